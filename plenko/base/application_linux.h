@@ -1,0 +1,13 @@
+#pragma once
+
+#include "plenko/base/application.h"
+#include "plenko/base/export.h"
+
+/// An application whose run() returns at once without running a frame.
+class PLENKO_API Application_Linux : public Application {
+public:
+    Application_Linux();
+
+    /// Returns 0 at once.
+    int run() override;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "plenko/base/application.h"
+#include "plenko/base/export.h"
+
+/// The working application: its run() paces frames at 60 per second on the
+/// engine's high-resolution counter until Director::end() is called.
+class PLENKO_API Application_Win32 : public Application {
+public:
+    Application_Win32(const std::string& title, int width, int height);
+    Application_Win32();
+
+    /// Runs frames until the director is told to end; returns 0.
+    int run() override;
+    /// Does nothing.
+    void init() override;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "plenko/base/export.h"
+
+class Ref;
+
+/// Singleton that holds the pending releases of autorelease(). The director
+/// drains it at the end of every frame. Each entry stands for one reference
+/// that the caller of autorelease() gave up; the pool owns none of its own.
+/// Frame-loop thread only. Created by the first getInstance(), never
+/// destroyed by the engine.
+class PLENKO_API AutoReleasePool {
+public:
+    static AutoReleasePool* getInstance();
+
+    /// Appends one pending release (no retain, no duplicate check).
+    void addObjct(Ref* object);
+    /// Cancels one pending release of the object, if there is one.
+    void removeObject(Ref* object);
+    /// Releases every entry in order; objects autoreleased during the drain
+    /// are released by the same drain.
+    void clear();
+    int getSize() const;
+
+    virtual ~AutoReleasePool();
+
+private:
+    AutoReleasePool();
+
+    std::vector<Ref*> _objects;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "plenko/base/export.h"
+
+class Action;
+
+/// Interface of copyable actions. No action copies itself: Action::copy
+/// returns null.
+class PLENKO_API Copy {
+public:
+    virtual Action* copy() const = 0;
+    virtual ~Copy() = default;
+};

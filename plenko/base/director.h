@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "plenko/base/export.h"
+#include "plenko/base/ref.h"
+#include "plenko/base/vec2.h"
+
+class Application;
+class Application_Win32;
+class EventDispatcher;
+class GLView;
+class Scene;
+class Scheduler;
+
+/// The engine-wide singleton that owns the running scene, the scheduler, the
+/// view and the event dispatcher, and runs one frame in a fixed order of
+/// steps. Frame-loop thread only, except addFuncToMainThread.
+class PLENKO_API Director : public Ref {
+public:
+    /// The singleton, created on first use (count 1, not autoreleased).
+    static Director* getInstance();
+
+    /// Clears the scheduler, releases the running scene and makes `scene`
+    /// current, taking over the caller's reference (scenes are made with
+    /// new), then calls its init(), which must return true.
+    void runWithScene(Scene* scene);
+    /// Stops the frame loop after the current frame.
+    void end();
+    bool isEnd() const;
+
+    const Vec2& getWindowSize() const;
+    float getFPS() const;
+    /// Seconds spent clearing and drawing the scene in the last frame.
+    float getRenderTime() const;
+    Scheduler* getScheduler() const;
+    EventDispatcher* getEventDispatcher() const;
+    GLView* getGLView() const;
+    Scene* getRunningScene() const;
+    void setShowDisplayStatus(bool show);
+    bool isShowDisplayStatus() const;
+    /// Replaces the view without retaining or releasing either.
+    void setGLView(GLView* view);
+
+    /// Queues func for the start of the next frame on the frame-loop thread.
+    /// Callable from any thread; must not be called from a queued function.
+    void addFuncToMainThread(const std::function<void()>& func);
+    /// Runs and empties the queue, in arrival order, under the queue lock.
+    void processOtherThreadFunc();
+
+    ~Director() override;
+
+private:
+    friend class Application;
+    friend class Application_Win32;
+    PLENKO_TEST_ACCESS
+
+    Director();
+    void init(Application* app);
+    void mainLoop();
+    void setFPS(float fps);
+    void setRenderTime(float seconds);
+    void setCounterFrequency(std::int64_t frequency, std::int64_t interval);
+
+    bool _isend;
+    bool _showdisplaystatus;
+    float _fps;
+    float _rendertime;
+    Scheduler* _scheduler;
+    GLView* _glview;
+    EventDispatcher* _eventdispatcher;
+    std::int64_t _frequency;
+    std::int64_t _interval;
+    std::int64_t _renderstart;
+    std::int64_t _renderend;
+    Scene* _currentscene;
+    std::vector<std::function<void()>> _funcqueue;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "plenko/base/export.h"
+#include "plenko/base/ref.h"
+#include "plenko/base/vec2.h"
+
+struct GLFWwindow;
+
+/// The engine's one window and its OpenGL context (GLFW). Created by the
+/// director, which owns it. Drawing uses the identity projection: device
+/// coordinates from -1 to 1. Main thread only.
+class PLENKO_API GLView : public Ref {
+public:
+    /// Opens a window of width x height pixels (truncated to int) and makes
+    /// its context current. Plain new, count 1: the caller owns it. A window
+    /// that cannot be created leaves getWindow() null.
+    static GLView* create(std::string title, float width, float height);
+
+    /// GLFW start, window hints, window and context, base GL state.
+    void initWindow();
+    /// Logs the GL version and renderer.
+    static void logGLInfo();
+    void pollEvents();
+    /// Clears the colour buffer (GL's default clear colour).
+    void clear();
+    /// Draws the three-line status text at the bottom left.
+    void drawStatus();
+    void swapBuffers();
+    /// True once the window system has asked the window to close.
+    bool isCloseRequested() const;
+
+    const Vec2& getWindowSize() const;
+    void setWindowSize(const Vec2& size);
+    void setTitle(std::string title);
+    GLFWwindow* getWindow() const;
+
+    /// The three status lines for the given figures (exposed for tests):
+    /// "%.1f/%.1f" of fps and 1/renderTime, "%d" of the object count, and
+    /// "%f" of the render time cut after seven characters.
+    static std::string formatStatusLine(int line, float fps, float renderTime, int objectCount);
+
+    ~GLView() override;
+
+private:
+    GLView();
+
+    std::string title;
+    GLFWwindow* window;
+    Vec2 windowSize;
+};

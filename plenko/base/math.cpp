@@ -1,0 +1,129 @@
+#include "plenko/base/math.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kTableSize = 18000;
+constexpr long kTableBytes = kTableSize * 4L;
+constexpr const char* kTableFile = "sin.dat";
+
+float s_sintable[kTableSize];
+
+bool tableLoaded()
+{
+    return s_sintable[1] != 0.0f;
+}
+
+// Reads sin.dat only when it holds exactly the whole table: a cut-short file
+// (a run that ended mid-write) would give plainly wrong sines.
+bool readTableFile()
+{
+    std::FILE* file = std::fopen(kTableFile, "rb");
+    if (!file)
+        return false;
+    bool whole = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == kTableBytes &&
+                 std::fseek(file, 0, SEEK_SET) == 0;
+    if (whole)
+        whole = std::fread(s_sintable, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
+    std::fclose(file);
+    return whole;
+}
+
+void computeTable()
+{
+    double angle = 0.0;
+    for (int i = 0; i < kTableSize; ++i) {
+        s_sintable[i] = static_cast<float>(std::sin(angle));
+        angle += 8.726646259971667e-5;
+    }
+}
+
+// Writes a temporary file beside sin.dat and renames it into place, so the
+// cache file is either absent or complete.
+void writeTableFile()
+{
+    std::string temporary = std::string(kTableFile) + ".tmp." + std::to_string(::getpid());
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+        return;
+    bool written = std::fwrite(s_sintable, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), kTableFile) != 0)
+        std::remove(temporary.c_str());
+}
+
+void loadTable()
+{
+    if (readTableFile())
+        return;
+    computeTable();
+    std::thread(writeTableFile).detach();
+}
+
+} // namespace
+
+float Math::sin(const float& degrees)
+{
+    if (!tableLoaded())
+        loadTable();
+
+    float x = degrees * 200.0f;
+    if (x >= 72000.0f || x < 0.0f) {
+        double rounded = x >= 0.0f ? static_cast<double>(x) + 0.5 : static_cast<double>(x) - 0.5;
+        // fmod of the truncated value is the integer remainder (sign of the
+        // dividend) and stays defined beyond the 32-bit range.
+        double wrapped = std::fmod(std::trunc(rounded), 72000.0);
+        if (wrapped < 0.0)
+            wrapped += 72000.0;
+        x = static_cast<float>(wrapped);
+    }
+    if (!(x >= 0.0f && x < 72000.0f))
+        return 0.0f; // NaN
+    int n = static_cast<int>(x);
+    switch (n / 18000) {
+    case 0:
+        return s_sintable[n];
+    case 1:
+        return n == 18000 ? 1.0f : s_sintable[36000 - n];
+    case 2:
+        return -s_sintable[n - 36000];
+    case 3:
+        return n == 54000 ? -1.0f : -s_sintable[72000 - n];
+    default:
+        return 0.0f;
+    }
+}
+
+float Math::cos(const float& degrees)
+{
+    return sin(degrees + 90.0f);
+}
+
+bool Math::isInRect(const Vec2& min, const Vec2& max, const Vec2& point)
+{
+    return min.x <= point.x && point.x <= max.x && min.y <= point.y && point.y <= max.y;
+}
+
+bool Math::isInRect(const Vec2& outerMin, const Vec2& outerMax, const Vec2& innerMin, const Vec2& innerMax)
+{
+    return innerMin.x >= outerMin.x && innerMin.y >= outerMin.y && outerMax.x >= innerMax.x &&
+           outerMax.y >= innerMax.y;
+}
+
+bool Math::isInUI(const Vec2& position, const Vec2& size, const Vec2& anchor, const Vec2& point)
+{
+    Vec2 lowerLeft(position.x - size.x * anchor.x, position.y - size.y * anchor.y);
+    return isInRect(lowerLeft, lowerLeft + size, point);
+}
+
+Vec2 Math::convertToGL(const Vec2& point)
+{
+    return Vec2(point.x / 600.0f - 1.0f, point.y / 600.0f - 1.0f);
+}

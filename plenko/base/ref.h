@@ -1,0 +1,49 @@
+#pragma once
+
+#include "plenko/base/export.h"
+
+/// Base of every shared engine object: an intrusive reference count that
+/// starts at 1, a deferred release through the autorelease pool, and
+/// membership of the process-wide list of live objects that printTrack()
+/// reports.
+///
+/// Ownership: the creator owns the first reference; retain() adds an owner,
+/// release() removes one and deletes the object when the count reaches 0.
+/// Counts are plain integers and change on the frame-loop thread only; the
+/// live-object list is locked, so objects may be constructed on any thread.
+class PLENKO_API Ref {
+public:
+    Ref();
+    virtual ~Ref();
+
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    /// Adds one owner.
+    void retain();
+    /// Drops one owner; deletes the object at exactly 0.
+    void release();
+    /// Schedules one release() for the end of the current frame (the pool's
+    /// drain). The count is not changed now.
+    void autorelease();
+    int getReferenceCount() const;
+
+    /// Called once per frame while the object is on the scheduler's
+    /// per-frame list. Does nothing here.
+    virtual void update();
+
+    /// Writes the leak report through log(): one line per live object,
+    /// oldest first, then the number of live objects.
+    static void printTrack();
+
+    /// Free counter for the status display: sprites add 1 each, text labels
+    /// the byte length of their string. Ref itself never changes it.
+    static int s_objectcount;
+
+private:
+    int _referencecount;
+    // Links of the live-object list (intrusive, so insertion and removal
+    // are O(1) and need no allocation).
+    Ref* _trackprev;
+    Ref* _tracknext;
+};

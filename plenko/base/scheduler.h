@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "plenko/base/export.h"
+#include "plenko/base/ref.h"
+
+class ScheduleCallBack;
+class Director;
+
+/// Per-frame updates and timed callbacks. Time advances by a fixed step of
+/// 1/60 s per pass, whatever real time passed. Owned by the director, which
+/// runs one pass per frame and clears it at every scene change.
+/// Frame-loop thread only.
+class PLENKO_API Scheduler : public Ref {
+public:
+    Scheduler();
+    ~Scheduler() override;
+
+    /// One call of func after `interval` seconds (repeat 1, id 0).
+    void addSchedule(std::function<void()> func, float interval);
+    /// `repeat` calls of func, one every `interval` seconds; `id` is for
+    /// removeScheduler and need not be unique.
+    void addSchedule(std::function<void()> func, float interval, int repeat, int id);
+    /// Removes and releases the first record with this id, if any.
+    void removeScheduler(int id);
+    /// Calls target->update() every pass. Not retained: take the object off
+    /// (or clear the list) before it is destroyed.
+    void addSchedulerPerFrame(Ref* target);
+    /// Removes the first entry equal to target, if any.
+    void removeSchedulerPerFrame(Ref* target);
+
+private:
+    friend class Director;
+    PLENKO_TEST_ACCESS
+
+    void update(float ignored);
+    void clear();
+    bool isExist(int id);
+
+    std::vector<ScheduleCallBack*> _callbacks;
+    std::vector<Ref*> _perframe;
+    float _step;
+    // Changes to _callbacks requested by a callback while a pass walks the
+    // list wait here until the pass is over.
+    bool _firing;
+    std::vector<ScheduleCallBack*> _added;
+    std::vector<ScheduleCallBack*> _removed;
+    bool _clearRequested;
+};

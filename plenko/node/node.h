@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plenko/base/export.h"
+#include "plenko/base/ref.h"
+#include "plenko/base/vec2.h"
+
+class Action;
+class ActionMgr;
+class EventDispatcher;
+class Scheduler;
+
+/// Element of the scene graph: position (pixels, relative to the parent,
+/// origin bottom-left, y up), scale, rotation (degrees, counterclockwise),
+/// anchor point, opacity, visibility, children and an action manager.
+/// Children are retained; the parent pointer is a plain back pointer.
+/// Needs Director::init to have run (it takes the director's scheduler and
+/// event dispatcher). Main thread only.
+class PLENKO_API Node : public Ref {
+public:
+    Node();
+    ~Node() override;
+
+    /// new Node, autoreleased.
+    static Node* create();
+
+    /// Called once per frame while on the scheduler's per-frame list.
+    void update() override;
+    /// Steps this node's actions, then (if visible) draws the children in
+    /// order.
+    virtual void draw();
+
+    /// Appends and retains child and sets its parent.
+    void addChild(Node* child);
+    /// The same; the integer is a drawing order: children are kept sorted by
+    /// it (stable, so equal values keep insertion order).
+    void addChild(Node* child, int order);
+    /// Removes the first occurrence; cleanup releases it, otherwise the
+    /// parent's reference passes to the caller.
+    void removeChild(Node* child, bool cleanup);
+    void removeAllChildren(bool cleanup);
+    /// parent->addChild(this).
+    void setParent(Node* parent);
+    Node* getParent() const;
+    int getChildCount() const;
+    /// The i-th child in drawing order (no bounds check beyond the vector's).
+    Node* getChildAt(int index) const;
+
+    /// Targets, retains and hands the action to this node's manager; a null
+    /// action is ignored.
+    void runAction(Action* action);
+    ActionMgr* getActionMgr() const;
+    void addScheduleUpdate();
+    void removeScheduleUpdate();
+
+    Vec2 getGlobalPosition();
+    float getGlobalRotation();
+    Vec2 getGlobalScale();
+    Vec2 getGlobalPoint(const Vec2& local);
+
+    const Vec2& getPosition() const;
+    float getPositionX() const;
+    float getPositionY() const;
+    void setPosition(const Vec2& position);
+    void setPosition(float x, float y);
+    void setPositionX(float x);
+    void setPositionY(float y);
+    const Vec2& getScale() const;
+    float getScaleX() const;
+    float getScaleY() const;
+    void setScale(const Vec2& scale);
+    void setScale(float scale);
+    void setScale(float x, float y);
+    void setScaleX(float x);
+    void setScaleY(float y);
+    float getRotation() const;
+    void setRotation(float degrees);
+    const Vec2& getAnchorPoint() const;
+    void setAnchorPoint(const Vec2& anchor);
+    float getOpacity() const;
+    void setOpacity(float opacity);
+    bool getVisible() const;
+    bool isVisible() const;
+    void setVisible(bool visible);
+    int getTag() const;
+    void setTag(int tag);
+    const char* getName() const;
+    void setName(const std::string& name);
+
+protected:
+    bool visible;
+    Vec2 position;
+    Vec2 scale;
+    std::vector<Node*> children;
+    int order;
+    int tag;
+    std::string name;
+    Node* parent;
+    Scheduler* scheduler;
+    Vec2 anchorPoint;
+    float opacity;
+    float rotation;
+    ActionMgr* actionMgr;
+    EventDispatcher* eventDispatcher;
+};

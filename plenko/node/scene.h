@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plenko/base/export.h"
+#include "plenko/node/node.h"
+
+class Director;
+
+/// Root node of one screen. Made with new (count 1) and handed to
+/// Director::runWithScene, which takes over that reference and calls init().
+class PLENKO_API Scene : public Node {
+public:
+    Scene();
+
+    void update() override;
+    /// Builds the screen; must return true.
+    virtual bool init();
+
+private:
+    friend class Director;
+    PLENKO_TEST_ACCESS
+
+    void drawScene();
+};

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs a command with an X display: the current one when there is one,
+# otherwise a private Xvfb on a free display number for the command's lifetime.
+set -euo pipefail
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    exec "$@"
+fi
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is missing" >&2
+    exit 1
+fi
+number=99
+while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
+    number=$((number + 1))
+done
+Xvfb ":${number}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+export DISPLAY=":${number}"
+for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X${number}" ] && break
+    sleep 0.05
+done
+"$@"

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds Plenko and Skimmo and runs every test: the plain Release suite, the
+# suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the
+# thread tests under ThreadSanitizer. Window tests run under Xvfb when there
+# is no display. `./test.sh --quick` runs the plain suite only.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+configure() { cmake -S . -B "$1" -Wno-dev "${@:2}" >/dev/null; }
+build() { cmake --build "$1" -j"$jobs"; }
+
+configure build -DCMAKE_BUILD_TYPE=Release
+build build
+if [ $quick -eq 0 ]; then
+    configure build-asan -DCMAKE_BUILD_TYPE=Debug -DPLENKO_SANITIZE=address,undefined -DPLENKO_BUILD_BENCH=OFF
+    build build-asan
+    configure build-tsan -DCMAKE_BUILD_TYPE=Debug -DPLENKO_SANITIZE=thread -DPLENKO_THREAD_TESTS_ONLY=ON \
+        -DPLENKO_BUILD_BENCH=OFF -DPLENKO_BUILD_GAME=OFF
+    build build-tsan
+fi
+
+run_suites() {
+    local status=0
+    echo "== Release suite"
+    ctest --test-dir build -j"$jobs" --output-on-failure || status=1
+    if [ "$1" -eq 0 ]; then
+        echo "== AddressSanitizer + UndefinedBehaviorSanitizer suite"
+        ctest --test-dir build-asan -j"$jobs" --output-on-failure || status=1
+        echo "== ThreadSanitizer suite"
+        ctest --test-dir build-tsan -j"$jobs" --output-on-failure || status=1
+    fi
+    return $status
+}
+export -f run_suites
+scripts/with-display.sh bash -c "run_suites $quick"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "plenko/node/node.h"
+
+class Application_Win32;
+
+namespace testsupport {
+
+/// Brings the engine up once per test process: an Application_Win32 with a
+/// real window (360 x 640 unless told otherwise) under the current DISPLAY.
+/// The application is never destroyed; each CTest entry is its own process.
+Application_Win32* startEngine(int width = 360, int height = 640);
+
+/// Runs one frame of the director (Director::mainLoop).
+void runFrame();
+void runFrames(int count);
+
+/// Drains the autorelease pool.
+void drainPool();
+
+/// A node that, when drawn, reads the whole back buffer (GL_RGBA bytes,
+/// bottom row first). Add it as the scene's last child so it sees the frame
+/// before the buffers are swapped.
+class PixelProbe : public Node {
+public:
+    static PixelProbe* create();
+    void draw() override;
+
+    bool captured() const { return !pixels.empty(); }
+    /// RGBA of the pixel at (x, y), y counted from the bottom.
+    unsigned int rgbaAt(int x, int y) const;
+    unsigned char channel(int x, int y, int c) const;
+    void reset() { pixels.clear(); }
+
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
+};
+
+/// A fresh temporary directory that becomes the working directory for the
+/// object's lifetime; removed with its content afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return _path; }
+    std::string file(const std::string& name) const { return _path + "/" + name; }
+
+private:
+    std::string _path;
+    std::string _previous;
+};
+
+/// Reads a whole file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+/// Writes bytes to a file; true on success.
+bool writeFile(const std::string& path, const std::string& bytes);
+/// The value of an environment variable, or fallback.
+std::string env(const char* name, const std::string& fallback = "");
+
+} // namespace testsupport
