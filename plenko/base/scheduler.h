@@ -38,6 +38,7 @@ private:
     void update(float ignored);
     void clear();
     bool isExist(int id);
+    void releaseCallbacks();
 
     std::vector<ScheduleCallBack*> _callbacks;
     std::vector<Ref*> _perframe;

@@ -1,0 +1,39 @@
+#include "plenko/base/application.h"
+
+#include "plenko/base/autoreleasepool.h"
+#include "plenko/base/director.h"
+
+Application::Application(const std::string& title, int width, int height)
+{
+    startEngine();
+    _title = title;
+    _width = width;
+    _height = height;
+    Director::getInstance()->init(this);
+}
+
+Application::Application() : Application("Plenko", 1300, 600)
+{
+}
+
+void Application::startEngine()
+{
+    // Every service exists before the window does, in this order.
+    Director::getInstance();
+    AutoReleasePool::getInstance();
+}
+
+const std::string& Application::getTitle() const
+{
+    return _title;
+}
+
+int Application::getWidth() const
+{
+    return _width;
+}
+
+int Application::getHeight() const
+{
+    return _height;
+}

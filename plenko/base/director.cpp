@@ -1,0 +1,196 @@
+#include "plenko/base/director.h"
+
+#include <GL/gl.h>
+
+#include <mutex>
+
+#include "plenko/base/application.h"
+#include "plenko/base/autoreleasepool.h"
+#include "plenko/base/clock.h"
+#include "plenko/base/eventdispatcher.h"
+#include "plenko/base/glview.h"
+#include "plenko/base/internal/check.h"
+#include "plenko/base/scheduler.h"
+#include "plenko/node/scene.h"
+
+namespace {
+
+// Guards the main-thread queue. Plain and non-recursive: a queued function
+// must not queue another.
+std::mutex s_queueMutex;
+
+Director* s_director = nullptr;
+
+} // namespace
+
+Director* Director::getInstance()
+{
+    if (!s_director)
+        s_director = new Director;
+    return s_director;
+}
+
+Director::Director()
+    : _isend(false),
+      _showdisplaystatus(true),
+      _fps(0.0f),
+      _rendertime(0.0f),
+      _scheduler(nullptr),
+      _glview(nullptr),
+      _eventdispatcher(nullptr),
+      _frequency(1),
+      _interval(0),
+      _renderstart(0),
+      _renderend(0),
+      _currentscene(nullptr)
+{
+}
+
+Director::~Director()
+{
+    AutoReleasePool::getInstance()->clear();
+    if (_currentscene)
+        _currentscene->release();
+    if (_scheduler)
+        _scheduler->release();
+    if (_glview)
+        _glview->release();
+    if (_eventdispatcher)
+        _eventdispatcher->release();
+}
+
+void Director::init(Application* app)
+{
+    _scheduler = new Scheduler;
+    _eventdispatcher = EventDispatcher::create();
+    _glview = GLView::create(app->getTitle(), static_cast<float>(app->getWidth()),
+                             static_cast<float>(app->getHeight()));
+    GLView::logGLInfo();
+}
+
+void Director::mainLoop()
+{
+    processOtherThreadFunc();
+    _scheduler->update(0.0f);
+    _glview->pollEvents();
+    _eventdispatcher->pollEvents();
+
+    _renderstart = Clock::counter();
+    _glview->clear();
+    glEnable(GL_TEXTURE_2D);
+    if (_currentscene)
+        _currentscene->drawScene();
+    glDisable(GL_TEXTURE_2D);
+    _renderend = Clock::counter();
+    setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) /
+                                     static_cast<double>(_frequency)));
+
+    if (_showdisplaystatus)
+        _glview->drawStatus();
+    _glview->swapBuffers();
+    AutoReleasePool::getInstance()->clear();
+
+    // Players expect the title bar's close button to end the game the way an
+    // exit button does.
+    if (_glview->isCloseRequested())
+        end();
+}
+
+void Director::runWithScene(Scene* scene)
+{
+    _scheduler->clear();
+    if (_currentscene)
+        _currentscene->release();
+    _currentscene = scene;
+    PLENKO_ASSERT(_currentscene->init(), "base/director");
+}
+
+void Director::end()
+{
+    _isend = true;
+}
+
+bool Director::isEnd() const
+{
+    return _isend;
+}
+
+const Vec2& Director::getWindowSize() const
+{
+    return _glview->getWindowSize();
+}
+
+float Director::getFPS() const
+{
+    return _fps;
+}
+
+float Director::getRenderTime() const
+{
+    return _rendertime;
+}
+
+Scheduler* Director::getScheduler() const
+{
+    return _scheduler;
+}
+
+EventDispatcher* Director::getEventDispatcher() const
+{
+    return _eventdispatcher;
+}
+
+GLView* Director::getGLView() const
+{
+    return _glview;
+}
+
+Scene* Director::getRunningScene() const
+{
+    return _currentscene;
+}
+
+void Director::setShowDisplayStatus(bool show)
+{
+    _showdisplaystatus = show;
+}
+
+bool Director::isShowDisplayStatus() const
+{
+    return _showdisplaystatus;
+}
+
+void Director::setGLView(GLView* view)
+{
+    _glview = view;
+}
+
+void Director::addFuncToMainThread(const std::function<void()>& func)
+{
+    std::lock_guard<std::mutex> lock(s_queueMutex);
+    _funcqueue.push_back(func);
+}
+
+void Director::processOtherThreadFunc()
+{
+    std::lock_guard<std::mutex> lock(s_queueMutex);
+    for (std::size_t i = 0; i < _funcqueue.size(); ++i)
+        _funcqueue[i]();
+    _funcqueue.clear();
+}
+
+void Director::setFPS(float fps)
+{
+    _fps = fps;
+}
+
+void Director::setRenderTime(float seconds)
+{
+    _rendertime = seconds;
+}
+
+void Director::setCounterFrequency(std::int64_t frequency, std::int64_t interval)
+{
+    _frequency = frequency;
+    _interval = interval;
+}

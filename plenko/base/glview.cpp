@@ -1,0 +1,161 @@
+#include "plenko/base/glview.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+
+#include "plenko/base/director.h"
+#include "plenko/base/log.h"
+
+namespace {
+
+void reportGlfwError(int, const char* description)
+{
+    std::printf("%s\n", description);
+    std::fflush(stdout);
+}
+
+// freeglut refuses to draw bitmap text before glutInit; the status text is
+// the engine's only use of it, so it is started on first use.
+void ensureGlutStarted()
+{
+    static bool started = false;
+    if (started)
+        return;
+    int argc = 1;
+    char name[] = "plenko";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    started = true;
+}
+
+void drawBitmapLine(float y, const std::string& text)
+{
+    glRasterPos3f(-1.0f, y, 0.0f);
+    for (char c : text)
+        glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<int>(static_cast<signed char>(c)));
+}
+
+} // namespace
+
+GLView::GLView() : window(nullptr)
+{
+}
+
+GLView::~GLView() = default;
+
+GLView* GLView::create(std::string title, float width, float height)
+{
+    GLView* view = new GLView;
+    view->setWindowSize(Vec2(width, height));
+    view->setTitle(title);
+    view->initWindow();
+    return view;
+}
+
+void GLView::initWindow()
+{
+    glfwSetErrorCallback(reportGlfwError);
+    if (!glfwInit()) {
+        std::printf("ERROR INIT\n");
+        std::fflush(stdout);
+    }
+    // Hints only take effect after glfwInit: given before it they are lost.
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_RED_BITS, 5);
+    glfwWindowHint(GLFW_GREEN_BITS, 6);
+    glfwWindowHint(GLFW_BLUE_BITS, 5);
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 16);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+
+    int width = static_cast<int>(windowSize.x);
+    int height = static_cast<int>(windowSize.y);
+    window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    if (!window)
+        return;
+    glfwMakeContextCurrent(window);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GLView::logGLInfo()
+{
+    const GLubyte* version = glGetString(GL_VERSION);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    log("[GLView]:OpenGL Version:%s", version ? reinterpret_cast<const char*>(version) : "");
+    log("[GLView]:OpenGL GPU:%s\n", renderer ? reinterpret_cast<const char*>(renderer) : "");
+}
+
+void GLView::pollEvents()
+{
+    glfwPollEvents();
+}
+
+void GLView::clear()
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+std::string GLView::formatStatusLine(int line, float fps, float renderTime, int objectCount)
+{
+    char buffer[100];
+    switch (line) {
+    case 0:
+        std::snprintf(buffer, sizeof buffer, "%.1f/%.1f", fps, 1.0 / renderTime);
+        break;
+    case 1:
+        std::snprintf(buffer, sizeof buffer, "%d", objectCount);
+        break;
+    default:
+        std::snprintf(buffer, sizeof buffer, "%f", renderTime);
+        buffer[7] = '\0';
+        break;
+    }
+    return buffer;
+}
+
+void GLView::drawStatus()
+{
+    ensureGlutStarted();
+    Director* director = Director::getInstance();
+    float fps = director->getFPS();
+    float renderTime = director->getRenderTime();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawBitmapLine(-0.865f, formatStatusLine(0, fps, renderTime, Ref::s_objectcount));
+    drawBitmapLine(-0.92f, formatStatusLine(1, fps, renderTime, Ref::s_objectcount));
+    drawBitmapLine(-0.975f, formatStatusLine(2, fps, renderTime, Ref::s_objectcount));
+}
+
+void GLView::swapBuffers()
+{
+    if (window)
+        glfwSwapBuffers(window);
+}
+
+bool GLView::isCloseRequested() const
+{
+    return window && glfwWindowShouldClose(window);
+}
+
+const Vec2& GLView::getWindowSize() const
+{
+    return windowSize;
+}
+
+void GLView::setWindowSize(const Vec2& size)
+{
+    windowSize = size;
+}
+
+void GLView::setTitle(std::string newTitle)
+{
+    title = newTitle;
+}
+
+GLFWwindow* GLView::getWindow() const
+{
+    return window;
+}
