@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "plenko/base/export.h"
+#include "plenko/base/ref.h"
+#include "plenko/base/vec2.h"
+#include "plenko/render/imagetype.h"
+
+class Texture2D;
+
+/// One picture file (PNG, JPEG or uncompressed 24-bit BMP) decoded into a
+/// heap buffer that glTexImage2D takes as it is. The decoder is chosen by the
+/// last three characters of the file name ("png", "jpg", "bmp", case
+/// sensitive). Files are untrusted: a file that cannot be opened, an unknown
+/// name or any decoding error leaves the image empty (null data, size 0,
+/// rect (0, 0)) and writes one log() line; nothing ends the process.
+///
+/// Ownership: reference counted (count 1 after new); the Texture2D made from
+/// it holds its only reference. Decoding BMP files calls GLU, so a GL context
+/// must be current on the calling thread. Frame-loop thread only.
+class PLENKO_API Image : public Ref {
+public:
+    Image();
+    ~Image() override;
+
+    /// Stores path and decodes the file it names. Call once per image.
+    void initWithFile(const std::string& path);
+
+    /// The pixel buffer (owned by the image), or null when nothing was loaded.
+    const unsigned char* getData() const;
+    /// The path given to initWithFile, unchanged.
+    const std::string& getFileName() const;
+    /// The decoder that filled the buffer; meaningful after a load only.
+    ImageType getImageType();
+    /// The picture's size in pixels as stored in the file; (0, 0) when empty.
+    /// BMP buffers may be larger (rounded to powers of two).
+    const Vec2& getRect() const;
+    /// Byte length of the pixel buffer; 0 when empty.
+    int getSize() const;
+
+private:
+    friend class Texture2D;
+    PLENKO_TEST_ACCESS
+
+    void loadWithBmp();
+    void loadWithJpg();
+    void loadWithPng();
+    /// Takes over buffer (malloc'ed) as the image's pixels.
+    void adopt(unsigned char* buffer, int size, int width, int height, int fileWidth, int fileHeight);
+
+    int _size;
+    Vec2 _rect;
+    unsigned char* _data;
+    ImageType _type;
+    std::string _filename;
+    // The dimensions handed to glTexImage2D (after any rescaling).
+    int _width;
+    int _height;
+};
