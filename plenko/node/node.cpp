@@ -1,0 +1,218 @@
+#include "plenko/node/node.h"
+
+#include "plenko/action/action.h"
+#include "plenko/action/actionmgr.h"
+#include "plenko/base/director.h"
+#include "plenko/base/math.h"
+#include "plenko/base/scheduler.h"
+
+namespace {
+
+// Turns v counterclockwise by the angle whose sine and cosine are given.
+Vec2 rotated(const Vec2& v, float s, float c)
+{
+    return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+} // namespace
+
+Node::Node()
+    : visible(true),
+      position(0.0f, 0.0f),
+      scale(1.0f, 1.0f),
+      order(0),
+      tag(0),
+      name("unnamed"),
+      parent(nullptr),
+      scheduler(Director::getInstance()->getScheduler()),
+      anchorPoint(0.5f, 0.5f),
+      opacity(1.0f),
+      rotation(0.0f),
+      actionMgr(new ActionMgr),
+      eventDispatcher(Director::getInstance()->getEventDispatcher())
+{
+}
+
+Node::~Node()
+{
+    // The per-frame list holds no reference; a node destroyed while still on
+    // it would be called after it is gone.
+    if (scheduler)
+        scheduler->removeSchedulerPerFrame(this);
+    actionMgr->release();
+    actionMgr = nullptr;
+    removeAllChildren(true);
+}
+
+Node* Node::create()
+{
+    Node* node = new Node;
+    node->autorelease();
+    return node;
+}
+
+void Node::update()
+{
+}
+
+void Node::draw()
+{
+    actionMgr->update();
+    if (!visible)
+        return;
+    // The size is read at every step: a child added during the pass is drawn
+    // in it, and a removal can never carry the index past the end.
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->draw();
+}
+
+void Node::addChild(Node* child)
+{
+    addChild(child, 0);
+}
+
+void Node::addChild(Node* child, int order)
+{
+    child->retain();
+    child->parent = this;
+    child->order = order;
+    // Children stay sorted by their order, equal orders in insertion order.
+    // The usual case (order not below the last child's) is a plain append.
+    std::size_t at = children.size();
+    while (at > 0 && children[at - 1]->order > order)
+        --at;
+    children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), child);
+}
+
+void Node::removeChild(Node* child, bool cleanup)
+{
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (*it == child) {
+            children.erase(it);
+            if (cleanup)
+                child->release();
+            return;
+        }
+    }
+}
+
+void Node::removeAllChildren(bool cleanup)
+{
+    // Released from a detached list: a child's destructor must not see a
+    // half-emptied vector of this node.
+    std::vector<Node*> dropped;
+    dropped.swap(children);
+    if (cleanup) {
+        for (Node* child : dropped)
+            child->release();
+    }
+}
+
+void Node::setParent(Node* newParent)
+{
+    newParent->addChild(this);
+}
+
+Node* Node::getParent() const
+{
+    return parent;
+}
+
+int Node::getChildCount() const
+{
+    return static_cast<int>(children.size());
+}
+
+Node* Node::getChildAt(int index) const
+{
+    return children.at(static_cast<std::size_t>(index));
+}
+
+void Node::runAction(Action* action)
+{
+    if (!action)
+        return;
+    action->setTarget(this);
+    action->retain();
+    actionMgr->addAction(action);
+}
+
+ActionMgr* Node::getActionMgr() const
+{
+    return actionMgr;
+}
+
+void Node::addScheduleUpdate()
+{
+    scheduler->addSchedulerPerFrame(this);
+}
+
+void Node::removeScheduleUpdate()
+{
+    scheduler->removeSchedulerPerFrame(this);
+}
+
+Vec2 Node::getGlobalPosition()
+{
+    if (!parent)
+        return position;
+    const float angle = parent->getGlobalRotation();
+    return parent->getGlobalPosition() + rotated(position, Math::sin(angle), Math::cos(angle));
+}
+
+float Node::getGlobalRotation()
+{
+    if (!parent)
+        return rotation;
+    return parent->getGlobalRotation() + rotation;
+}
+
+Vec2 Node::getGlobalScale()
+{
+    if (!parent)
+        return scale;
+    return parent->getGlobalScale() * scale;
+}
+
+Vec2 Node::getGlobalPoint(const Vec2& local)
+{
+    // Only this node's own rotation turns the point: the parents' rotations
+    // are already in its global position.
+    return getGlobalPosition() + rotated(local, Math::sin(rotation), Math::cos(rotation));
+}
+
+const Vec2& Node::getPosition() const { return position; }
+float Node::getPositionX() const { return position.x; }
+float Node::getPositionY() const { return position.y; }
+void Node::setPosition(const Vec2& p) { position = p; }
+void Node::setPosition(float x, float y) { position = Vec2(x, y); }
+void Node::setPositionX(float x) { position.x = x; }
+void Node::setPositionY(float y) { position.y = y; }
+
+const Vec2& Node::getScale() const { return scale; }
+float Node::getScaleX() const { return scale.x; }
+float Node::getScaleY() const { return scale.y; }
+void Node::setScale(const Vec2& s) { scale = s; }
+void Node::setScale(float s) { scale = Vec2(s, s); }
+void Node::setScale(float x, float y) { scale = Vec2(x, y); }
+void Node::setScaleX(float x) { scale.x = x; }
+void Node::setScaleY(float y) { scale.y = y; }
+
+float Node::getRotation() const { return rotation; }
+void Node::setRotation(float degrees) { rotation = degrees; }
+
+const Vec2& Node::getAnchorPoint() const { return anchorPoint; }
+void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint = anchor; }
+
+float Node::getOpacity() const { return opacity; }
+void Node::setOpacity(float value) { opacity = value; }
+
+bool Node::getVisible() const { return visible; }
+bool Node::isVisible() const { return visible; }
+void Node::setVisible(bool value) { visible = value; }
+
+int Node::getTag() const { return tag; }
+void Node::setTag(int value) { tag = value; }
+
+const char* Node::getName() const { return name.c_str(); }
+void Node::setName(const std::string& value) { name = value; }
