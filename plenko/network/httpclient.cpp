@@ -1,0 +1,146 @@
+#include "plenko/network/httpclient.h"
+
+#include <curl/curl.h>
+
+#include <thread>
+
+#include "plenko/base/director.h"
+#include "plenko/base/log.h"
+#include "plenko/network/httprequest.h"
+#include "plenko/network/httprespone.h"
+
+namespace {
+
+HttpStatus statusForCode(long code)
+{
+    if (code == 200)
+        return SUCCESS;
+    if (code == 0)
+        return NO_RESPONSE;
+    return FAILED;
+}
+
+// Runs on the frame-loop thread: the callback, then the client's two
+// releases of the request (its own hold from send() and the reference the
+// caller handed over) and the one of the response.
+void deliver(HttpRequest* request, HttpRespone* response)
+{
+    // A copy, so a callback that replaces the request's callback does not
+    // destroy the function object it is running in.
+    HttpRequest::Callback callback = request->getHttpCallback();
+    if (callback)
+        callback(request, response);
+    request->release();
+    request->release();
+    response->release();
+}
+
+} // namespace
+
+HttpClient* HttpClient::getInstance()
+{
+    static HttpClient* instance = new HttpClient;
+    return instance;
+}
+
+HttpClient::HttpClient() : timeoutForConnect(5), timeoutForRead(10)
+{
+    // The default set-up includes SSL, so https addresses work; nothing here
+    // relaxes libcurl's certificate or host checks.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::thread(&HttpClient::workFunc, this).detach();
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::send(HttpRequest* request)
+{
+    request->retain();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        requests.push_back(request);
+    }
+    condition.notify_one();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds)
+{
+    timeoutForConnect = seconds;
+}
+
+void HttpClient::setTimeoutForRead(int seconds)
+{
+    timeoutForRead = seconds;
+}
+
+int HttpClient::getTimeoutForConnect() const
+{
+    return timeoutForConnect;
+}
+
+int HttpClient::getTimeoutForRead() const
+{
+    return timeoutForRead;
+}
+
+void HttpClient::workFunc()
+{
+    for (;;) {
+        HttpRequest* request = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            condition.wait(lock, [this] { return !requests.empty(); });
+            request = requests.front();
+            requests.pop_front();
+        }
+        doRequest_curl(request);
+    }
+}
+
+void HttpClient::doRequest_curl(HttpRequest* request)
+{
+    HttpRespone* response = HttpRespone::create();
+    CURL* handle = curl_easy_init();
+
+    response->setHttpRequest(request);
+
+    long code = 0;
+    if (handle) {
+        curl_easy_setopt(handle, CURLOPT_URL, request->getUrl().c_str());
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpClient::writeFunction);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, response);
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeoutForRead.load()));
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutForConnect.load()));
+        if (request->getHttpType() == POST) {
+            curl_easy_setopt(handle, CURLOPT_POST, 1L);
+            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request->getPostData().c_str());
+        } else if (request->getHttpType() == GET) {
+            curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        }
+        request->setCURLhandle(handle);
+
+        // Only the response code decides the outcome, so the transfer's own
+        // result is not looked at.
+        curl_easy_perform(handle);
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
+    }
+
+    log1("  code:%ld", code);
+    response->setHttpStatus(statusForCode(code));
+    response->setOriginHttpCode(static_cast<int>(code));
+    if (!response->getData())
+        response->writeData(nullptr, 0);
+
+    // Queued only after the last write to the response: the director's queue
+    // lock then orders those writes before the callback's reads.
+    Director::getInstance()->addFuncToMainThread([request, response] { deliver(request, response); });
+}
+
+std::size_t HttpClient::writeFunction(char* bytes, std::size_t size, std::size_t count, void* userdata)
+{
+    HttpRespone* response = static_cast<HttpRespone*>(userdata);
+    std::size_t length = size * count;
+    // Returning less than the block makes libcurl stop with a write error;
+    // what arrived so far stays in the response.
+    return response->appendData(bytes, length) ? length : 0;
+}

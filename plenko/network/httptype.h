@@ -1,0 +1,8 @@
+#pragma once
+
+/// The method of an HTTP request. Any other value is sent with libcurl's
+/// default method (GET) and none of the per-method settings.
+enum HttpType {
+    POST = 0, ///< body taken from HttpRequest::getPostData
+    GET = 1,
+};
