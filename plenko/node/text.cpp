@@ -1,0 +1,251 @@
+#include "plenko/node/text.h"
+
+#include <GL/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BITMAP_H
+
+#include <cstdlib>
+
+#include "plenko/base/director.h"
+#include "plenko/base/log.h"
+#include "plenko/node/charbitmap.h"
+#include "plenko/node/internal/utf8.h"
+
+FT_LibraryRec_* Text::s_library = nullptr;
+FT_FaceRec_* Text::s_face = nullptr;
+bool Text::s_libraryinitialised = false;
+
+namespace {
+
+// Gap between neighbouring glyphs, as a fraction of the font size.
+constexpr float kGapFactor = 0.05f;
+// Drop from the position to the line's bottom at anchor y = 1, as a fraction
+// of the font size.
+constexpr float kBaselineFactor = 0.71f;
+// Codes above this are centred rather than bottom-aligned.
+constexpr unsigned short kLastBottomAlignedCode = 255;
+constexpr float kCentreRaise = 0.42f;
+
+// Copies the slot's bitmap into the glyph. Anything but 8-bit grey (a font's
+// embedded 1-, 2- or 4-bit bitmaps) is converted first, so the copy always
+// walks whole bytes within the bitmap's own rows.
+void copySlotBitmap(FT_Library library, const FT_Bitmap& bitmap, const Color3B& color, CharBitMap* glyph)
+{
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        glyph->setGreyBitmap(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
+                             bitmap.pitch, color);
+        return;
+    }
+    FT_Bitmap grey;
+    FT_Bitmap_Init(&grey);
+    if (FT_Bitmap_Convert(library, &bitmap, &grey, 1) == 0 && grey.num_grays > 1) {
+        // Converted levels run from 0 to num_grays - 1; coverage wants 0-255.
+        const unsigned int top = grey.num_grays - 1;
+        const size_t bytes = static_cast<size_t>(grey.rows) * static_cast<size_t>(grey.pitch < 0 ? -grey.pitch : grey.pitch);
+        for (size_t k = 0; k < bytes; ++k)
+            grey.buffer[k] = static_cast<unsigned char>(grey.buffer[k] * 255u / top);
+        glyph->setGreyBitmap(grey.buffer, static_cast<int>(grey.width), static_cast<int>(grey.rows), grey.pitch,
+                             color);
+    } else {
+        glyph->setGreyBitmap(nullptr, 0, 0, 0, color);
+    }
+    FT_Bitmap_Done(library, &grey);
+}
+
+} // namespace
+
+Text::Text()
+    : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(),
+      size(0.0f, 0.0f)
+{
+    if (!s_libraryinitialised) {
+        FT_Init_FreeType(&s_library);
+        s_libraryinitialised = true;
+    }
+    if (!s_face && FT_New_Face(s_library, "3.ttf", 0, &s_face) != 0) {
+        s_face = nullptr;
+        log("open ttf file error");
+        // Without the font no label can ever be drawn; the run cannot go on.
+        std::exit(1);
+    }
+}
+
+Text::~Text()
+{
+    clear();
+    Ref::s_objectcount -= static_cast<int>(text.size());
+}
+
+Text* Text::create(const std::string& text)
+{
+    Text* label = new Text;
+    label->autorelease();
+    label->setString(text);
+    return label;
+}
+
+void Text::setString(const std::string& value)
+{
+    Ref::s_objectcount -= static_cast<int>(text.size());
+    text = value;
+    stringDirty = true;
+    Ref::s_objectcount += static_cast<int>(text.size());
+}
+
+const std::string& Text::getString() const
+{
+    return text;
+}
+
+void Text::setFontSize(int value)
+{
+    fontSize = value;
+    stringDirty = true;
+}
+
+int Text::getFontSize() const
+{
+    return fontSize;
+}
+
+void Text::setColor(Color3B value)
+{
+    color = value;
+    colorDirty = true;
+}
+
+const Color3B& Text::getColor() const
+{
+    return color;
+}
+
+CharBitMap* Text::getCharBitMapData(unsigned short charCode)
+{
+    CharBitMap* glyph = new CharBitMap;
+    FT_Set_Pixel_Sizes(s_face, static_cast<FT_UInt>(fontSize), static_cast<FT_UInt>(fontSize));
+    const FT_UInt index = FT_Get_Char_Index(s_face, charCode);
+    FT_Load_Glyph(s_face, index, FT_LOAD_DEFAULT);
+    FT_Render_Glyph(s_face->glyph, FT_RENDER_MODE_NORMAL);
+
+    copySlotBitmap(s_library, s_face->glyph->bitmap, color, glyph);
+    glyph->charCode = charCode;
+    const int bitmapWidth = glyph->width;
+    if (charCode == 32)
+        glyph->width = static_cast<int>(fontSize / 2.0);
+    log1(" char %d   %d %d", charCode, bitmapWidth, glyph->height);
+
+    glyph->uploadTexture();
+    return glyph;
+}
+
+void Text::updateString()
+{
+    for (char16_t unit : decodeUtf8(text))
+        charBitMaps.push_back(getCharBitMapData(static_cast<unsigned short>(unit)));
+
+    const float gap = kGapFactor * fontSize;
+    size = Vec2(0.0f, static_cast<float>(fontSize));
+    for (CharBitMap* glyph : charBitMaps)
+        size.x += glyph->width + gap;
+    size.x -= gap;
+}
+
+void Text::clear()
+{
+    for (CharBitMap* glyph : charBitMaps) {
+        glyph->deleteTexture();
+        glyph->release();
+    }
+    charBitMaps.clear();
+}
+
+void Text::updateColor()
+{
+    for (CharBitMap* glyph : charBitMaps) {
+        glyph->setTexelColor(color);
+        glyph->deleteTexture();
+        glyph->uploadTexture();
+    }
+}
+
+void Text::draw()
+{
+    if (!visible) {
+        Node::draw();
+        return;
+    }
+    if (stringDirty) {
+        clear();
+        updateString();
+        stringDirty = false;
+    }
+    if (colorDirty) {
+        updateColor();
+        colorDirty = false;
+    }
+    drawGlyphs();
+    Node::draw();
+}
+
+void Text::drawGlyphs()
+{
+    const Vec2& window = Director::getInstance()->getWindowSize();
+    const Vec2 scale = getGlobalScale();
+    const Vec2 origin = getGlobalPosition();
+    const float fs = static_cast<float>(fontSize);
+    const float gap = kGapFactor * fs;
+
+    // Texels are modulated by the current colour: set it, or the glyphs
+    // would take whatever colour the previous drawing left behind.
+    glColor4f(1.0f, 1.0f, 1.0f, opacity);
+
+    float sum = 0.0f; // line's left edge to the current glyph's centre
+    for (size_t i = 0; i < charBitMaps.size(); ++i) {
+        const CharBitMap* glyph = charBitMaps[i];
+        glLoadIdentity();
+        glBindTexture(GL_TEXTURE_2D, glyph->textureID);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glBegin(GL_QUADS);
+
+        const float w = static_cast<float>(glyph->width);
+        const float h = static_cast<float>(glyph->height);
+        if (i == 0)
+            sum += w / 2.0f;
+        else
+            sum += (charBitMaps[i - 1]->width + w) / 2.0f + gap;
+
+        // Characters up to U+00FF stand on the line; others (CJK and the
+        // like) are centred a little above it.
+        const float raise = glyph->charCode > kLastBottomAlignedCode ? kCentreRaise * fs : h / 2.0f;
+        const float cx = origin.x + sum - size.x * anchorPoint.x;
+        const float cy = origin.y + raise - kBaselineFactor * fs * anchorPoint.y;
+
+        // Pixels to device coordinates (identity projection).
+        const float x = cx * 2.0f / window.x - 1.0f;
+        const float y = cy * 2.0f / window.y - 1.0f;
+        const float hx = w / window.x * scale.x;
+        const float hy = h / window.y * scale.y;
+
+        // Texel row 0 is the glyph's bottom row, so t = 0 is the bottom:
+        //   (0,1) 3 ---- 2 (1,1)
+        //         |      |
+        //   (0,0) 0 ---- 1 (1,0)
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(x - hx, y - hy);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(x + hx, y - hy);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(x + hx, y + hy);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(x - hx, y + hy);
+
+        glEnd();
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+    }
+}
