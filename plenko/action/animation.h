@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plenko/action/action.h"
+#include "plenko/base/export.h"
+
+class Node;
+class Sprite;
+class Texture2D;
+
+/// An action that flips a sprite through a list of textures, one per fixed
+/// delay (counted in 1/60 s steps), for a number of passes or for ever, and
+/// can give the sprite its own texture back when it ends. It runs even while
+/// paused.
+///
+/// Ownership: create() returns an autoreleased animation; Node::runAction
+/// or AnimationCache::addAnimation keeps it. It holds one reference on each
+/// frame texture and on the texture the sprite had when it was run; it does
+/// not own the sprite. One animation object keeps its state (frame, loop
+/// count, sprite) from one run to the next.
+/// Failure: with no frames, or run on a node that is not a Sprite, it does
+/// nothing. Frame-loop thread only.
+class PLENKO_API Animation : public Action {
+public:
+    /// An empty animation (loops 1, restores the sprite's texture);
+    /// autoreleased.
+    static Animation* create();
+    /// Releases the frames and the remembered texture.
+    ~Animation() override;
+
+    /// Appends the cached texture of fileName (loaded on first use) and
+    /// retains it. A file that cannot be loaded gives an empty frame.
+    void addFrameFile(std::string fileName);
+    /// Time each frame stays, in seconds.
+    void setPerFrameDelay(float delay);
+    /// A finite value L gives L + 2 passes over the frames; a negative value
+    /// is stored as the largest int (for ever in practice).
+    void setLoops(int loops);
+    /// Whether the sprite gets its own texture back when the animation ends.
+    void setOriginTexture(bool restore);
+
+protected:
+    PLENKO_TEST_ACCESS
+
+    Animation();
+    /// Takes node as the sprite to animate and retains its current texture
+    /// (releasing the one remembered from an earlier run). A node that is
+    /// not a Sprite leaves the animation without a sprite.
+    void setTarget(Node* node) override;
+    /// One 1/60 s step; pause is not honoured.
+    void update() override;
+    void reset();
+    /// Releases every frame texture and the remembered texture.
+    void clear();
+
+private:
+    Sprite* sprite;
+    bool restoreOrigin;
+    std::vector<Texture2D*> frames;
+    int frameIndex;
+    int loops;
+    int loopCount;
+    Texture2D* originTexture;
+};

@@ -1,0 +1,87 @@
+#include "plenko/node/button.h"
+
+#include <utility>
+
+#include "plenko/base/eventdispatcher.h"
+#include "plenko/base/eventtouchlistener.h"
+#include "plenko/base/math.h"
+#include "plenko/node/sprite.h"
+
+Button::Button() : normalSprite(nullptr), pressedSprite(nullptr), listener(nullptr) {}
+
+Button* Button::create(const std::string& normalFile, const std::string& pressedFile,
+                       std::function<void(Node*)> callback)
+{
+    Button* button = new Button;
+    button->initWithFile(normalFile, pressedFile);
+    button->callback = std::move(callback);
+    button->autorelease();
+    return button;
+}
+
+Button::~Button()
+{
+    // The dispatcher keeps the listener alive, marked dirty, until the frame
+    // ends, so a press being dispatched right now finds it inert.
+    if (listener && eventDispatcher)
+        eventDispatcher->removeEventListener(listener);
+    removeAllChildren(true);
+}
+
+void Button::initWithFile(const std::string& normalFile, const std::string& pressedFile)
+{
+    normalSprite = Sprite::create(normalFile);
+    pressedSprite = Sprite::create(pressedFile);
+    // The pressed picture is the first child, the normal one the second.
+    addChild(pressedSprite);
+    addChild(normalSprite);
+    pressedSprite->setVisible(false);
+
+    listener = EventTouchListener::create(this);
+    listener->onTouchBegan = [this](Node*, Event*) { return touchBegan(); };
+    listener->onTouchMoved = [this](Node*, Event*) { touchMoved(); };
+    listener->onTouchEnded = [this](Node*, Event*) { touchEnded(); };
+    eventDispatcher->addEventListener(TOUCH, listener);
+}
+
+bool Button::hitTest()
+{
+    const Vec2 size = normalSprite->getSize() * normalSprite->getGlobalScale();
+    return Math::isInUI(getGlobalPosition(), size, normalSprite->getAnchorPoint(),
+                        listener->getTouchGlobalPosition());
+}
+
+void Button::showPressed(bool pressed)
+{
+    normalSprite->setVisible(!pressed);
+    pressedSprite->setVisible(pressed);
+}
+
+bool Button::touchBegan()
+{
+    // Only the button's own flag counts, not its ancestors'.
+    if (!visible || listener->isDirty() || !hitTest())
+        return false;
+    showPressed(true);
+    return true;
+}
+
+void Button::touchMoved()
+{
+    if (listener->isDirty())
+        return;
+    showPressed(hitTest());
+}
+
+void Button::touchEnded()
+{
+    if (listener->isDirty())
+        return;
+    showPressed(false);
+    if (!hitTest() || !callback)
+        return;
+    // The callback may destroy this button and with it the stored function,
+    // so call a copy, and touch nothing of the button afterwards.
+    std::function<void(Node*)> call = callback;
+    call(this);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "plenko/base/export.h"
+#include "plenko/node/node.h"
+
+class Event;
+class EventTouchListener;
+class Sprite;
+
+/// A node made of two sprites, a normal and a pressed picture, that shows
+/// the pressed one while the left mouse button is held over it and calls a
+/// function when the press ends over it. The hit rectangle is the normal
+/// picture's, scaled by its global scale, about the button's global
+/// position; rotation is not taken into account; all four edges count.
+///
+/// Ownership: create() returns an autoreleased button. Its two sprites are
+/// its children; its touch listener is kept by the event dispatcher, and
+/// the button takes it off the dispatcher when destroyed. The callback may
+/// destroy the button (for example by replacing the running scene): nothing
+/// of the button is touched after it returns.
+/// Failure: pictures that cannot be loaded give empty sprites (nothing
+/// drawn, a 0 x 0 hit rectangle). Main thread only.
+class PLENKO_API Button : public Node {
+public:
+    /// A button showing normalFile, pressedFile while pressed, that calls
+    /// callback with itself on a release over it; autoreleased.
+    static Button* create(const std::string& normalFile, const std::string& pressedFile,
+                          std::function<void(Node*)> callback);
+
+    /// An empty button: no pictures, no listener, no callback.
+    Button();
+    /// Takes the listener off the dispatcher, then releases the sprites.
+    ~Button() override;
+
+private:
+    PLENKO_TEST_ACCESS
+
+    void initWithFile(const std::string& normalFile, const std::string& pressedFile);
+    bool hitTest();
+    void showPressed(bool pressed);
+    bool touchBegan();
+    void touchMoved();
+    void touchEnded();
+
+    Sprite* normalSprite;
+    Sprite* pressedSprite;
+    EventTouchListener* listener;
+    std::function<void(Node*)> callback;
+};

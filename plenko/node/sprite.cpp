@@ -1,0 +1,203 @@
+#include "plenko/node/sprite.h"
+
+#include <GL/gl.h>
+
+#include "plenko/base/director.h"
+#include "plenko/base/math.h"
+#include "plenko/render/texture2d.h"
+#include "plenko/render/texturecache.h"
+
+namespace {
+
+// Pixel-to-device factors 2/W and 2/H. The window never changes size, so
+// they are worked out at the first sprite draw and shared by every sprite.
+const Vec2& deviceFactors()
+{
+    static const Vec2 factors = [] {
+        const Vec2& window = Director::getInstance()->getWindowSize();
+        return Vec2(2.0f / window.x, 2.0f / window.y);
+    }();
+    return factors;
+}
+
+// Which corner each texture-coordinate pair goes to, indexed by
+// flipX + 2 * flipY. Corners and pairs are both numbered
+//
+//     3 ---- 2
+//     |      |
+//     0 ---- 1
+//
+// so mirroring left-right swaps 0<->1 and 3<->2, top-bottom swaps 0<->3 and
+// 1<->2, and both together turn the picture by 180 degrees.
+const int kCornerOfPair[4][4] = {
+    {0, 1, 2, 3},
+    {1, 0, 3, 2},
+    {3, 2, 1, 0},
+    {2, 3, 0, 1},
+};
+
+} // namespace
+
+Sprite::Sprite() : texture(nullptr), flipX(false), flipY(false) {}
+
+Sprite* Sprite::create(const std::string& fileName)
+{
+    Sprite* sprite = new Sprite;
+    sprite->texture = TextureCache::getInstance()->addFile(fileName);
+    if (sprite->texture)
+        sprite->texture->retain();
+    sprite->autorelease();
+    ++Ref::s_objectcount;
+    return sprite;
+}
+
+Sprite::~Sprite()
+{
+    --Ref::s_objectcount;
+    if (texture)
+        texture->release();
+}
+
+bool Sprite::hasPicture() const
+{
+    return texture && texture->getTextureID() != 0;
+}
+
+void Sprite::beginQuad()
+{
+    glLoadIdentity();
+    glBindTexture(GL_TEXTURE_2D, texture->getTextureID());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Fully transparent texels are dropped, not blended: they never reach
+    // the frame buffer.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    // MODULATE keeps the texel colours and multiplies their alpha by the
+    // opacity given as the current colour.
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glColor4f(1.0f, 1.0f, 1.0f, opacity);
+    glBegin(GL_QUADS);
+}
+
+void Sprite::draw()
+{
+    // An invisible sprite is skipped whole: its actions do not advance and
+    // its children are not drawn.
+    if (!visible)
+        return;
+
+    if (hasPicture()) {
+        const Vec2& picture = texture->getRect();
+        const Vec2 anchor(picture.x * anchorPoint.x, picture.y * anchorPoint.y);
+        const Vec2 corners[4] = {
+            Vec2(-anchor.x, -anchor.y),
+            Vec2(picture.x - anchor.x, -anchor.y),
+            Vec2(picture.x - anchor.x, picture.y - anchor.y),
+            Vec2(-anchor.x, picture.y - anchor.y),
+        };
+
+        const Vec2 position = getGlobalPosition();
+        const Vec2 globalScale = getGlobalScale();
+        const float angle = getGlobalRotation();
+        const float s = Math::sin(angle);
+        const float c = Math::cos(angle);
+        const Vec2& factors = deviceFactors();
+
+        const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
+        const float* coords = texture->getCoord2fPoints();
+
+        beginQuad();
+        for (int pair = 0; pair < 4; ++pair) {
+            const Vec2& corner = corners[cornerOf[pair]];
+            // Turn about the anchor first, then scale along the screen axes,
+            // so a turned picture stretches along x and y of the window.
+            const float x = (corner.x * c - corner.y * s) * globalScale.x + position.x;
+            const float y = (corner.x * s + corner.y * c) * globalScale.y + position.y;
+            glTexCoord2f(coords[2 * pair], coords[2 * pair + 1]);
+            glVertex2f(x * factors.x - 1.0f, y * factors.y - 1.0f);
+        }
+        glEnd();
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+    }
+
+    Node::draw();
+}
+
+void Sprite::draw1()
+{
+    if (!visible || !hasPicture())
+        return;
+
+    const Vec2& window = Director::getInstance()->getWindowSize();
+    const Vec2& picture = texture->getRect();
+    const Vec2 position = getGlobalPosition();
+    const Vec2 globalScale = getGlobalScale();
+
+    // The scale acts about the picture's centre, not about the anchor point.
+    const float centreX = position.x + picture.x * (0.5f - anchorPoint.x);
+    const float centreY = position.y + picture.y * (0.5f - anchorPoint.y);
+    const float halfW = picture.x * globalScale.x / 2.0f;
+    const float halfH = picture.y * globalScale.y / 2.0f;
+    const float left = (centreX - halfW) * 2.0f / window.x - 1.0f;
+    const float right = (centreX + halfW) * 2.0f / window.x - 1.0f;
+    const float bottom = (centreY - halfH) * 2.0f / window.y - 1.0f;
+    const float top = (centreY + halfH) * 2.0f / window.y - 1.0f;
+    const float* coords = texture->getCoord2fPoints();
+
+    beginQuad();
+    glTexCoord2f(coords[0], coords[1]);
+    glVertex2f(left, bottom);
+    glTexCoord2f(coords[2], coords[3]);
+    glVertex2f(right, bottom);
+    glTexCoord2f(coords[4], coords[5]);
+    glVertex2f(right, top);
+    glTexCoord2f(coords[6], coords[7]);
+    glVertex2f(left, top);
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+}
+
+const Vec2& Sprite::getSize() const
+{
+    static const Vec2 none;
+    return texture ? texture->getRect() : none;
+}
+
+Texture2D* Sprite::getTexture2D() const
+{
+    return texture;
+}
+
+void Sprite::setTexture2D(Texture2D* newTexture)
+{
+    // Retain first: the new texture may be the one already held, whose only
+    // other owner could be gone.
+    if (newTexture)
+        newTexture->retain();
+    if (texture)
+        texture->release();
+    texture = newTexture;
+}
+
+bool Sprite::getFlipX() const
+{
+    return flipX;
+}
+
+void Sprite::setFlipX(bool flip)
+{
+    flipX = flip;
+}
+
+bool Sprite::getFlipY() const
+{
+    return flipY;
+}
+
+void Sprite::setFlipY(bool flip)
+{
+    flipY = flip;
+}
