@@ -1,0 +1,31 @@
+# The library's interface is exactly the engine's classes (every class
+# declared PLENKO_API), the undecorated getName and getVersion, and the two
+# logging functions. Hidden visibility does most of it; the version script
+# also keeps out template instantiations of the standard library that would
+# otherwise leak into the dynamic symbol table.
+function(plenko_limit_exports target headers)
+    set(classes)
+    foreach(header ${headers})
+        file(STRINGS ${header} declarations REGEX "class PLENKO_API [A-Za-z0-9_]+")
+        foreach(declaration ${declarations})
+            string(REGEX MATCH "class PLENKO_API ([A-Za-z0-9_]+)" matched "${declaration}")
+            list(APPEND classes ${CMAKE_MATCH_1})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES classes)
+    list(SORT classes)
+
+    # In version scripts a glob cannot hold a blank, so '?' stands for it.
+    set(script "{\n  global:\n    getName;\n    getVersion;\n    extern \"C++\" {\n")
+    string(APPEND script "      \"log(char const*, ...)\";\n      \"log1(char const*, ...)\";\n")
+    foreach(class ${classes})
+        string(APPEND script "      ${class}::*;\n      typeinfo?for?${class};\n      typeinfo?name?for?${class};\n")
+        string(APPEND script "      vtable?for?${class};\n      non-virtual?thunk?to?${class}::*;\n      virtual?thunk?to?${class}::*;\n")
+    endforeach()
+    string(APPEND script "    };\n  local:\n    *;\n};\n")
+    set(map ${CMAKE_BINARY_DIR}/plenko-exports.map)
+    file(WRITE ${map}.new "${script}")
+    file(COPY_FILE ${map}.new ${map} ONLY_IF_DIFFERENT)
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()

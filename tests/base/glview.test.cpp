@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <vector>
+
+#include "access/director_access.h"
+#include "engine.h"
+#include "plenko/base/director.h"
+#include "plenko/base/glview.h"
+#include "plenko/node/scene.h"
+
+namespace {
+
+// Counts white pixels in the bottom-left corner, where the status text sits.
+int whitePixelsInStatusCorner()
+{
+    std::vector<unsigned char> pixels(200 * 60 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 200, 60, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int white = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        white += pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] > 200;
+    return white;
+}
+
+} // namespace
+
+TEST(GLView, FormatsTheThreeStatusLines)
+{
+    EXPECT_EQ(GLView::formatStatusLine(0, 60.0f, 0.0012345f, 7), "60.0/810.0");
+    EXPECT_EQ(GLView::formatStatusLine(1, 60.0f, 0.0012345f, 7), "7");
+    EXPECT_EQ(GLView::formatStatusLine(2, 60.0f, 0.0012345f, 7), "0.00123");
+    EXPECT_EQ(GLView::formatStatusLine(2, 60.0f, 12.5f, 7), "12.5000");
+}
+
+TEST(GLView, OddFloatSizesOpenATruncatedWindowAndKeepTheirValue)
+{
+    GLView* view = GLView::create("odd", 360.9f, 640.5f);
+    ASSERT_NE(view->getWindow(), nullptr);
+    int width = 0, height = 0;
+    glfwGetWindowSize(view->getWindow(), &width, &height);
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 640);
+    EXPECT_EQ(view->getWindowSize().x, 360.9f);
+    EXPECT_EQ(view->getWindowSize().y, 640.5f);
+    EXPECT_EQ(glfwGetWindowAttrib(view->getWindow(), GLFW_RESIZABLE), GLFW_FALSE);
+    view->release();
+}
+
+TEST(GLView, StatusTextIsDrawnInWhiteAtTheBottomLeft)
+{
+    testsupport::startEngine();
+    GLView* view = Director::getInstance()->getGLView();
+    glDisable(GL_TEXTURE_2D); // as the director leaves it before the status text
+    view->clear();
+    EXPECT_EQ(whitePixelsInStatusCorner(), 0);
+    PlenkoTestAccess<Director>::setFPS(Director::getInstance(), 60.0f);
+    PlenkoTestAccess<Director>::setRenderTime(Director::getInstance(), 0.0012345f);
+    view->drawStatus();
+    EXPECT_GT(whitePixelsInStatusCorner(), 50);
+}
+
+TEST(GLView, TheDirectorDrawsTheStatusOnlyWhileItIsSwitchedOn)
+{
+    // The back buffer keeps the last frame after a swap on this display, so
+    // the frame's last drawing can be read after the frame.
+    testsupport::startEngine();
+    Director::getInstance()->runWithScene(new Scene);
+    testsupport::runFrame();
+    EXPECT_GT(whitePixelsInStatusCorner(), 50);
+    Director::getInstance()->setShowDisplayStatus(false);
+    testsupport::runFrame();
+    EXPECT_EQ(whitePixelsInStatusCorner(), 0);
+}
+
+TEST(GLView, ACloseRequestEndsTheRunAfterTheFrame)
+{
+    testsupport::startEngine();
+    Director::getInstance()->runWithScene(new Scene);
+    testsupport::runFrame();
+    EXPECT_FALSE(Director::getInstance()->isEnd());
+    glfwSetWindowShouldClose(Director::getInstance()->getGLView()->getWindow(), GLFW_TRUE);
+    testsupport::runFrame();
+    EXPECT_TRUE(Director::getInstance()->isEnd());
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the engine from a build tree into a temporary prefix, then builds
+# and runs the example against it twice: through the CMake package and
+# through pkg-config.
+set -euo pipefail
+build_dir=$1
+source_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+test -f "$work/prefix/include/plenko/Plenko.h"
+test ! -e "$work/prefix/include/plenko/base/internal"
+
+cmake -S "$source_dir/examples/hello" -B "$work/hello" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/hello" >/dev/null
+LD_LIBRARY_PATH="$work/prefix/lib" "$work/hello/hello" | tee "$work/cmake.out"
+grep -qx 'Plenko 0.0.1 Alpha sin(90)=1 hit=1' "$work/cmake.out"
+
+libdir=$(ls -d "$work"/prefix/lib*/pkgconfig | head -n 1)
+export PKG_CONFIG_PATH=$libdir
+g++ -std=c++17 "$source_dir/examples/hello/main.cpp" -o "$work/hello-pc" $(pkg-config --cflags --libs plenko)
+LD_LIBRARY_PATH="$(dirname "$libdir")" "$work/hello-pc" | grep -qx 'Plenko 0.0.1 Alpha sin(90)=1 hit=1'
+echo "package check passed"
