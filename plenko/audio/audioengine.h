@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "plenko/base/export.h"
+#include "plenko/base/ref.h"
+
+/// The sound interface games use: one background music with pause, resume,
+/// stop and volume, and any number of overlapping short effects.
+///
+/// Paths are used unchanged (relative ones are relative to the working
+/// directory). Every operation is meant for the frame-loop thread. Failures
+/// (no sound device, a file that cannot be decoded) are never reported to the
+/// caller: the sound is simply not heard, and one log() line says why.
+class PLENKO_API AudioEngine : public Ref {
+public:
+    AudioEngine() = default;
+    ~AudioEngine() override = default;
+
+    /// The process's single engine, created with new on the first call
+    /// (reference count 1, not autoreleased). Nothing ever releases it.
+    static AudioEngine* getInstance();
+
+    /// Loads the file afresh and starts it, once or repeating until stopped.
+    /// A music that is already playing is neither stopped nor released: it
+    /// plays on, and only the new one answers the other music operations.
+    virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    /// Pauses the music; does nothing when there is none.
+    virtual void pauseBackgroundMusic() = 0;
+    /// Resumes a paused music; does nothing when there is none.
+    virtual void resumeBackgroundMusic() = 0;
+    /// Stops the music and frees it; does nothing when there is none.
+    virtual void stopBackgroundMusic() = 0;
+    /// Sets the music's volume, 0 (silent) to 1 (full); values outside are
+    /// clamped. Does nothing when there is no music.
+    virtual void setBackgroundMusicVolume(float volume) = 0;
+    /// Starts one more instance of the effect; calls in quick succession
+    /// overlap. Each path is loaded once and kept for the whole run.
+    virtual void playEffect(const std::string& path) = 0;
+};

@@ -1,0 +1,129 @@
+#include "plenko/audio/audioengine_sdlmixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "plenko/base/log.h"
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;
+constexpr int kMixingChannels = 32;
+
+} // namespace
+
+AudioEngineSDLMixer::AudioEngineSDLMixer()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("AudioEngine: no sound device, sound is off (%s)", SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+        log("AudioEngine: no sound device, sound is off (%s)", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kMixingChannels);
+    _open = true;
+}
+
+AudioEngineSDLMixer::~AudioEngineSDLMixer()
+{
+    if (!_open)
+        return;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
+{
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk && _failedpaths.insert(path).second)
+        log("AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
+    return chunk;
+}
+
+Mix_Chunk* AudioEngineSDLMixer::getSound(const std::string& path)
+{
+    auto found = sounds.find(path);
+    if (found != sounds.end())
+        return found->second;
+    Mix_Chunk* chunk = loadSound(path);
+    sounds.emplace(path, chunk);
+    return chunk;
+}
+
+void AudioEngineSDLMixer::playEffect(const std::string& path)
+{
+    if (!_open)
+        return;
+    Mix_Chunk* chunk = getSound(path);
+    if (!chunk)
+        return;
+    // When all channels are busy the effect is dropped (-1): the others play on.
+    effectChannel = Mix_PlayChannel(-1, chunk, 0);
+}
+
+void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop)
+{
+    if (!_open)
+        return;
+    // Music is a whole decoded chunk on an ordinary channel rather than
+    // SDL_mixer's streamed music, which allows only one at a time: a second
+    // music is meant to start while the first plays on.
+    Mix_Chunk* chunk = loadSound(path);
+    if (!chunk)
+        return;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        Mix_FreeChunk(chunk);
+        return;
+    }
+    musicSound = chunk;
+    musicChannel = channel;
+}
+
+bool AudioEngineSDLMixer::isMusicOnChannel() const
+{
+    return musicSound && musicChannel >= 0 && Mix_Playing(musicChannel) &&
+           Mix_GetChunk(musicChannel) == musicSound;
+}
+
+void AudioEngineSDLMixer::pauseBackgroundMusic()
+{
+    if (_open && isMusicOnChannel())
+        Mix_Pause(musicChannel);
+}
+
+void AudioEngineSDLMixer::resumeBackgroundMusic()
+{
+    if (_open && isMusicOnChannel())
+        Mix_Resume(musicChannel);
+}
+
+void AudioEngineSDLMixer::stopBackgroundMusic()
+{
+    if (!_open || !musicSound)
+        return;
+    // The channel is halted before the chunk is freed: the mixer must never
+    // read a sound that is gone.
+    if (isMusicOnChannel())
+        Mix_HaltChannel(musicChannel);
+    Mix_FreeChunk(musicSound);
+    musicSound = nullptr;
+    musicChannel = -1;
+}
+
+void AudioEngineSDLMixer::setBackgroundMusicVolume(float volume)
+{
+    if (!_open || !musicSound)
+        return;
+    // The volume belongs to the music's chunk, not to its channel: a channel
+    // keeps its volume for whatever plays on it next, and that may be an effect.
+    float clamped = std::clamp(volume, 0.0f, 1.0f);
+    Mix_VolumeChunk(musicSound, static_cast<int>(clamped * MIX_MAX_VOLUME + 0.5f));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "plenko/audio/audioengine.h"
+#include "plenko/base/export.h"
+
+struct Mix_Chunk;
+
+/// The audio engine on SDL_mixer: 44100 Hz 16-bit stereo output, 32 mixing
+/// channels shared by the music and the effects. SDL is started for audio
+/// only; the window belongs to GLFW.
+///
+/// Without a sound device every operation does nothing; the failure is
+/// logged once. A file that cannot be decoded is logged once per path and
+/// never heard. Frame-loop thread only.
+class PLENKO_API AudioEngineSDLMixer : public AudioEngine {
+public:
+    /// Opens the sound device (see the class comment for failure).
+    AudioEngineSDLMixer();
+    /// Closes the device. The effect sounds are not freed one by one: the
+    /// engine lives until the process ends.
+    ~AudioEngineSDLMixer() override;
+
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    void stopBackgroundMusic() override;
+    void setBackgroundMusicVolume(float volume) override;
+    void playEffect(const std::string& path) override;
+
+private:
+    /// The cached effect for the path, loaded on first use; null when the
+    /// file could not be decoded (kept, so the path is not tried again).
+    Mix_Chunk* getSound(const std::string& path);
+    /// Decodes a whole file into memory; null (and one log line per path)
+    /// on failure.
+    Mix_Chunk* loadSound(const std::string& path);
+    /// True while musicChannel still plays (or holds paused) musicSound. A
+    /// channel number is reused once its sound ends, so a finished music
+    /// must not pause, resume or stop whatever effect took its place.
+    bool isMusicOnChannel() const;
+
+    /// Effect sounds loaded so far, by path as given.
+    std::unordered_map<std::string, Mix_Chunk*> sounds;
+    /// The background music's sound; null when there is none.
+    Mix_Chunk* musicSound = nullptr;
+    /// The mixing channel of the music; -1 when there is none.
+    int musicChannel = -1;
+    /// The channel of the most recently started effect; -1 before any.
+    int effectChannel = -1;
+
+    /// False when the device could not be opened: everything is then silent.
+    bool _open = false;
+    /// Paths already reported as undecodable, so each is logged once.
+    std::unordered_set<std::string> _failedpaths;
+};
