@@ -1,0 +1,157 @@
+#include "plenko/render/internal/bmpdecoder.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kHeaderSize = 54; // 14-byte file header + 40-byte info header
+constexpr std::uint32_t kInfoHeaderSize = 40;
+
+struct BmpHeader {
+    std::int32_t width;
+    std::int32_t height;
+};
+
+std::uint32_t readLe32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+std::uint16_t readLe16(const unsigned char* p)
+{
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+// 3 bytes per pixel, padded to a multiple of 4, as both the file and
+// OpenGL's alignment of 4 expect. 64-bit so hostile widths cannot wrap.
+std::int64_t paddedRow(std::int64_t width)
+{
+    return (width * 3 + 3) / 4 * 4;
+}
+
+// Smallest power of two >= v for 2 < v <= 4096; 1, 2 and anything above
+// 4096 stay as they are.
+int roundToPowerOfTwo(int v)
+{
+    if (v <= 2 || v > 4096)
+        return v;
+    int p = 2;
+    while (p < v)
+        p *= 2;
+    return p;
+}
+
+std::int64_t fileLength(std::FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    return ftello(file);
+}
+
+// Only the one variant the engine supports: "BM", 40-byte info header,
+// 24 bits per pixel, uncompressed, bottom-up rows, sides within bounds.
+bool parseHeader(std::FILE* file, BmpHeader& header, std::string& reason)
+{
+    unsigned char bytes[kHeaderSize];
+    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(bytes, sizeof bytes, 1, file) != 1) {
+        reason = "file too short for a bitmap header";
+        return false;
+    }
+    if (bytes[0] != 'B' || bytes[1] != 'M') {
+        reason = "not a bitmap (no \"BM\" signature)";
+        return false;
+    }
+    if (readLe32(bytes + 14) != kInfoHeaderSize) {
+        reason = "unsupported bitmap header size";
+        return false;
+    }
+    if (readLe16(bytes + 28) != 24) {
+        reason = "unsupported bit depth (only 24 bits per pixel)";
+        return false;
+    }
+    if (readLe32(bytes + 30) != 0) {
+        reason = "compressed bitmaps are not supported";
+        return false;
+    }
+    header.width = std::int32_t(readLe32(bytes + 18));
+    header.height = std::int32_t(readLe32(bytes + 22));
+    if (header.width <= 0 || header.height <= 0 || header.width > kMaxImageSide || header.height > kMaxImageSide) {
+        reason = "unsupported bitmap dimensions";
+        return false;
+    }
+    return true;
+}
+
+unsigned char* readPixelArray(std::FILE* file, const BmpHeader& header, std::string& reason)
+{
+    const std::int64_t total = paddedRow(header.width) * header.height;
+    if (fileLength(file) < kHeaderSize + total) {
+        reason = "file holds fewer pixel bytes than its header announces";
+        return nullptr;
+    }
+    auto* buffer = static_cast<unsigned char*>(std::malloc(std::size_t(total)));
+    if (!buffer) {
+        reason = "out of memory";
+        return nullptr;
+    }
+    if (std::fseek(file, kHeaderSize, SEEK_SET) != 0 || std::fread(buffer, std::size_t(total), 1, file) != 1) {
+        std::free(buffer);
+        reason = "cannot read the pixel array";
+        return nullptr;
+    }
+    return buffer;
+}
+
+// gluScaleImage reads and writes rows with the context's pixel-store
+// alignment; pin it to the 4 that BMP rows are padded to, whatever the last
+// upload left behind. GL_RGB keeps the file's B, G, R order because every
+// component is filtered on its own.
+bool rescale(const unsigned char* in, int width, int height, DecodedPixels& pixels, std::string& reason)
+{
+    const int newWidth = roundToPowerOfTwo(width);
+    const int newHeight = roundToPowerOfTwo(height);
+    const std::int64_t size = paddedRow(newWidth) * newHeight;
+    auto* out = static_cast<unsigned char*>(std::malloc(std::size_t(size)));
+    if (!out) {
+        reason = "out of memory";
+        return false;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const GLint status = gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, in, newWidth, newHeight,
+                                       GL_UNSIGNED_BYTE, out);
+    if (status != 0) {
+        std::free(out);
+        const GLubyte* text = gluErrorString(GLenum(status));
+        reason = "rescaling failed: ";
+        reason += text ? reinterpret_cast<const char*>(text) : "unknown GLU error";
+        return false;
+    }
+    pixels.data = out;
+    pixels.size = int(size);
+    pixels.width = newWidth;
+    pixels.height = newHeight;
+    pixels.fileWidth = width;
+    pixels.fileHeight = height;
+    return true;
+}
+
+} // namespace
+
+bool decodeBmp(std::FILE* file, DecodedPixels& pixels, std::string& reason)
+{
+    BmpHeader header{};
+    if (!parseHeader(file, header, reason))
+        return false;
+    unsigned char* fileRows = readPixelArray(file, header, reason);
+    if (!fileRows)
+        return false;
+    const bool ok = rescale(fileRows, header.width, header.height, pixels, reason);
+    std::free(fileRows);
+    return ok;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "plenko/render/internal/decodedpixels.h"
+
+// Decodes an uncompressed 24-bit Windows bitmap (40-byte info header, bottom-up
+// rows) into B, G, R rows padded to 4 bytes, rescaled to power-of-two sides
+// with gluScaleImage: needs a current GL context.
+// Reads the already opened file and does not close it. On success fills
+// pixels and returns true; on failure frees whatever it allocated, leaves
+// pixels untouched and puts a short reason into reason.
+bool decodeBmp(std::FILE* file, DecodedPixels& pixels, std::string& reason);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "plenko/render/internal/decodedpixels.h"
+
+// Decodes a JPEG file into packed R, G, B rows, top row first (greyscale becomes
+// RGB; CMYK is refused).
+// Reads the already opened file and does not close it. On success fills
+// pixels and returns true; on failure frees whatever it allocated, leaves
+// pixels untouched and puts a short reason into reason.
+bool decodeJpeg(std::FILE* file, DecodedPixels& pixels, std::string& reason);

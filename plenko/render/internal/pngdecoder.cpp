@@ -1,0 +1,102 @@
+#include "plenko/render/internal/pngdecoder.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Messages {
+    char error[256];
+};
+
+// libpng's default handler prints to standard error; keep the text for the
+// caller's single log line and jump back into decodePng.
+[[noreturn]] void onError(png_structp png, png_const_charp message)
+{
+    auto* messages = static_cast<Messages*>(png_get_error_ptr(png));
+    std::snprintf(messages->error, sizeof messages->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// Warnings (bad ancillary chunks, incorrect colour profiles...) do not stop
+// the picture from loading and are common in harmless files.
+void onWarning(png_structp, png_const_charp)
+{
+}
+
+[[noreturn]] void fail(png_structp png, const char* message)
+{
+    onError(png, message);
+}
+
+// Every colour type and bit depth ends up as 8-bit R, G, B, A.
+void requestRgba8(png_structp png)
+{
+    png_set_expand(png);   // palette -> RGB, grey < 8 bits -> 8 bits, tRNS -> alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER); // opaque alpha where none exists
+    png_set_interlace_handling(png);
+}
+
+} // namespace
+
+// Everything that can fail jumps back to the setjmp below, so the locals it
+// cleans up are volatile and nothing with a destructor lives in this frame.
+bool decodePng(std::FILE* file, DecodedPixels& pixels, std::string& reason)
+{
+    Messages messages{};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, onError, onWarning);
+    if (!png) {
+        reason = "cannot create the PNG reader";
+        return false;
+    }
+    png_infop volatile info = nullptr;
+    unsigned char* volatile buffer = nullptr;
+    png_bytep* volatile rows = nullptr;
+
+    if (setjmp(png_jmpbuf(png))) {
+        std::free(rows);
+        std::free(buffer);
+        png_infop infoToFree = info;
+        png_destroy_read_struct(&png, infoToFree ? &infoToFree : nullptr, nullptr);
+        reason = messages.error[0] ? messages.error : "cannot decode the PNG file";
+        return false;
+    }
+
+    info = png_create_info_struct(png);
+    if (!info)
+        fail(png, "out of memory");
+    png_init_io(png, file);
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_read_info(png, info);
+    requestRgba8(png);
+    png_read_update_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const std::size_t stride = std::size_t(width) * 4;
+    if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 8 ||
+        png_get_rowbytes(png, info) != stride)
+        fail(png, "unsupported pixel format");
+
+    buffer = static_cast<unsigned char*>(std::malloc(stride * height));
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (!buffer || !rows)
+        fail(png, "out of memory");
+    for (png_uint_32 i = 0; i < height; ++i)
+        rows[i] = buffer + i * stride;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+
+    std::free(rows);
+    pixels.data = buffer;
+    pixels.size = int(stride * height);
+    pixels.width = pixels.fileWidth = int(width);
+    pixels.height = pixels.fileHeight = int(height);
+    png_infop infoToFree = info;
+    png_destroy_read_struct(&png, &infoToFree, nullptr);
+    return true;
+}

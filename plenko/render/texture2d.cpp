@@ -1,0 +1,132 @@
+#include "plenko/render/texture2d.h"
+
+#include <GL/gl.h>
+
+#include "plenko/base/internal/check.h"
+#include "plenko/render/image.h"
+
+namespace {
+
+//  The quad's corners, in the order sprites emit them:
+//
+//    3 (top-left) ---- 2 (top-right)
+//    |                 |
+//    0 (bottom-left) - 1 (bottom-right)
+//
+// The first buffer row always lands at t = 0. PNG and JPEG buffers start
+// with the picture's top row, BMP buffers with its bottom row, so each
+// layout gets its own table and both appear upright.
+float s_topDownCoords[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+float s_bottomUpCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+
+#ifndef GL_BGR_EXT
+#define GL_BGR_EXT 0x80E0
+#endif
+
+const std::string& emptyName()
+{
+    static const std::string* name = new std::string;
+    return *name;
+}
+
+const Vec2& zeroRect()
+{
+    static const Vec2 rect;
+    return rect;
+}
+
+} // namespace
+
+Texture2D* Texture2D::create(const std::string& fileName)
+{
+    auto* texture = new Texture2D;
+    auto* image = new Image;
+    image->initWithFile(fileName);
+    texture->initWithImage(image);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::Texture2D() : _textureid(0), _image(nullptr), _coords(s_topDownCoords)
+{
+}
+
+Texture2D::~Texture2D()
+{
+    if (_textureid != 0)
+        glDeleteTextures(1, &_textureid);
+    if (_image)
+        _image->release();
+}
+
+void Texture2D::initWithImage(Image* image)
+{
+    if (_image)
+        _image->release();
+    _image = image;
+    if (_textureid != 0) {
+        glDeleteTextures(1, &_textureid);
+        _textureid = 0;
+    }
+    _coords = s_topDownCoords;
+    // A bad file leaves an empty image: there are no pixels to upload, so no
+    // GL texture is made and sprites draw a quad of size 0.
+    if (!image || !image->getData())
+        return;
+
+    GLenum format = GL_RGBA;
+    GLint alignment = 1; // PNG and JPEG rows are packed
+    switch (image->getImageType()) {
+    case PNG:
+        format = GL_RGBA;
+        break;
+    case JPG:
+        format = GL_RGB;
+        break;
+    case BMP:
+        format = GL_BGR_EXT;
+        alignment = 4; // BMP rows are padded to 4 bytes
+        _coords = s_bottomUpCoords;
+        break;
+    }
+
+    glGenTextures(1, &_textureid);
+    if (_textureid == 0)
+        PLENKO_ASSERT(false, "render/texture2d");
+    glBindTexture(GL_TEXTURE_2D, _textureid);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    // Set for every upload, so none depends on what the previous one left.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->_width, image->_height, 0, format, GL_UNSIGNED_BYTE,
+                 image->getData());
+    glBindTexture(GL_TEXTURE_2D, _textureid);
+}
+
+float* Texture2D::getCoord2fPoints() const
+{
+    return _coords;
+}
+
+const std::string& Texture2D::getFileName() const
+{
+    return _image ? _image->getFileName() : emptyName();
+}
+
+int Texture2D::getImageSize() const
+{
+    return _image ? _image->getSize() : 0;
+}
+
+const Vec2& Texture2D::getRect() const
+{
+    return _image ? _image->getRect() : zeroRect();
+}
+
+unsigned int Texture2D::getTextureID() const
+{
+    return _textureid;
+}

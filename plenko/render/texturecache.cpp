@@ -1,0 +1,95 @@
+#include "plenko/render/texturecache.h"
+
+#include <xxhash.h>
+
+#include "plenko/base/log.h"
+#include "plenko/render/texture2d.h"
+
+namespace {
+
+// Reset by the destructor, so a later getInstance() builds a fresh cache
+// instead of handing out a dead one.
+TextureCache* s_instance = nullptr;
+
+} // namespace
+
+TextureCache* TextureCache::getInstance()
+{
+    if (!s_instance)
+        s_instance = new TextureCache;
+    return s_instance;
+}
+
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache()
+{
+    removeAllTextures();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+Texture2D* TextureCache::addFile(const std::string& fileName)
+{
+    const unsigned int key = Hash(fileName);
+    auto found = _textures.find(key);
+    if (found != _textures.end())
+        return found->second;
+    Texture2D* texture = Texture2D::create(fileName);
+    texture->retain();
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::getTexture2DByName(const std::string& fileName)
+{
+    return addFile(fileName);
+}
+
+void TextureCache::addTexture2D(Texture2D* texture, const std::string& fileName)
+{
+    if (!texture)
+        return;
+    if (_textures.emplace(Hash(fileName), texture).second)
+        texture->retain();
+}
+
+void TextureCache::removeTexture2DByName(const std::string& fileName)
+{
+    auto found = _textures.find(Hash(fileName));
+    if (found == _textures.end())
+        return;
+    Texture2D* texture = found->second;
+    _textures.erase(found);
+    texture->release();
+}
+
+void TextureCache::removeAllTextures()
+{
+    // Empty the map before releasing, so a texture's destructor never sees
+    // a half-cleared cache.
+    std::unordered_map<unsigned int, Texture2D*> dropped;
+    dropped.swap(_textures);
+    for (auto& entry : dropped)
+        entry.second->release();
+}
+
+void TextureCache::printInfo()
+{
+    long long totalBytes = 0;
+    int count = 0;
+    for (const auto& entry : _textures) {
+        const Texture2D* texture = entry.second;
+        ++count;
+        totalBytes += texture->getImageSize();
+        log("[TextureCache]: file:%s   size:%d Kb   width:%d pix   height:%d pix   Ref count:%d ",
+            texture->getFileName().c_str(), texture->getImageSize() / 1024, int(texture->getRect().x),
+            int(texture->getRect().y), texture->getReferenceCount());
+    }
+    log("[TextureCache]:total %d Kb  %d files\n", int(totalBytes / 1024), count);
+}
+
+unsigned int TextureCache::Hash(const std::string& fileName)
+{
+    return XXH32(fileName.data(), fileName.size(), 0);
+}
