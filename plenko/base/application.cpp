@@ -1,7 +1,11 @@
 #include "plenko/base/application.h"
 
+#include "plenko/action/animationcache.h"
+#include "plenko/audio/audioengine.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
+#include "plenko/network/httpclient.h"
+#include "plenko/render/texturecache.h"
 
 Application::Application(const std::string& title, int width, int height)
 {
@@ -21,6 +25,10 @@ void Application::startEngine()
     // Every service exists before the window does, in this order.
     Director::getInstance();
     AutoReleasePool::getInstance();
+    AudioEngine::getInstance();
+    TextureCache::getInstance();
+    AnimationCache::getInstance();
+    HttpClient::getInstance();
 }
 
 const std::string& Application::getTitle() const

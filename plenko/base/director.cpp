@@ -12,6 +12,7 @@
 #include "plenko/base/internal/check.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
+#include "plenko/render/texturecache.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ Director::~Director()
         _glview->release();
     if (_eventdispatcher)
         _eventdispatcher->release();
+    TextureCache::getInstance()->release();
 }
 
 void Director::init(Application* app)
