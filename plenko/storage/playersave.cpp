@@ -1,0 +1,13 @@
+#include "plenko/storage/playersave.h"
+
+#include "plenko/storage/playersavetinyxml.h"
+
+PlayerSave::PlayerSave() : fileName("PlenkoPlayerSave.xml") {}
+
+PlayerSave* PlayerSave::getInstance()
+{
+    static PlayerSave* instance = nullptr;
+    if (!instance)
+        instance = new PlayerSaveTinyXml;
+    return instance;
+}

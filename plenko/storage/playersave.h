@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "plenko/base/export.h"
+
+/// The typed key/value store that keeps a game's values across runs, in the
+/// file "PlenkoPlayerSave.xml" of the working directory.
+///
+/// Any key can be read with any getter: the value is kept as text and each
+/// getter converts it by its own rule, returning the type's default (0, 0.0,
+/// false, empty) for a key never stored. Every change rewrites the whole
+/// file without making the caller wait. Frame-loop thread only. Not a Ref:
+/// the store is never destroyed.
+class PLENKO_API PlayerSave {
+public:
+    /// The process's single store, created with new on the first call; the
+    /// save file is read then, from the working directory of that moment.
+    static PlayerSave* getInstance();
+
+    /// atof of the stored text, narrowed to float.
+    virtual float getFloat(const std::string& key) = 0;
+    /// atoi of the stored text.
+    virtual int getInt(const std::string& key) = 0;
+    /// The stored text.
+    virtual std::string getString(const std::string& key) = 0;
+    /// True exactly when the stored text is "true".
+    virtual bool getBool(const std::string& key) = 0;
+
+    /// Stores the value as printf's "%f" (1.5 becomes "1.500000").
+    virtual void setFloat(const std::string& key, float value) = 0;
+    /// Stores the value as printf's "%d".
+    virtual void setInt(const std::string& key, int value) = 0;
+    /// Stores the string as it is.
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    /// Stores "true" or "false".
+    virtual void setBool(const std::string& key, bool value) = 0;
+    /// Forgets the key; when it was never stored the file is not touched.
+    virtual void removeKey(const std::string& key) = 0;
+    /// Writes the current state to the file in the background; returns at once.
+    virtual void flush() = 0;
+    /// Forgets every key and rewrites the file empty.
+    virtual void clearAll() = 0;
+
+    virtual ~PlayerSave() = default;
+
+protected:
+    PlayerSave();
+
+    /// The save file's name, "PlenkoPlayerSave.xml": relative, so it lives in
+    /// the working directory.
+    const char* fileName;
+};

@@ -1,0 +1,181 @@
+#include "plenko/storage/playersavetinyxml.h"
+
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plenko/base/log.h"
+#include "plenko/storage/internal/savefilewriter.h"
+#include "plenko/storage/internal/xmlname.h"
+
+namespace {
+
+// The writer works on its own thread and may run after the working directory
+// has changed: it is given the path the file had when flush() was called.
+std::string absolutePath(const std::string& name)
+{
+    if (!name.empty() && name[0] == '/')
+        return name;
+    char directory[PATH_MAX];
+    if (!getcwd(directory, sizeof directory))
+        return name;
+    return std::string(directory) + "/" + name;
+}
+
+} // namespace
+
+PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
+{
+    // No file, or an empty one, is an empty store (the first run, or after
+    // clearAll); only a damaged file is worth a line.
+    if (!document->LoadFile(TIXML_ENCODING_UTF8) &&
+        document->ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE &&
+        document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
+        log("PlayerSave: \"%s\" is not well-formed XML (%s at line %d); only what comes before is kept",
+            fileName, document->ErrorDesc(), document->ErrorRow());
+}
+
+PlayerSaveTinyXml::~PlayerSaveTinyXml()
+{
+    delete document;
+}
+
+TiXmlElement* PlayerSaveTinyXml::findElement(const std::string& key) const
+{
+    for (TiXmlElement* element = document->FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        if (element->ValueStr() == key)
+            return element;
+    }
+    return nullptr;
+}
+
+const char* PlayerSaveTinyXml::findText(const std::string& key) const
+{
+    TiXmlElement* element = findElement(key);
+    if (!element)
+        return nullptr;
+    TiXmlNode* first = element->FirstChild();
+    if (!first || !first->ToText())
+        return nullptr;
+    return first->Value();
+}
+
+float PlayerSaveTinyXml::getFloat(const std::string& key)
+{
+    const char* text = findText(key);
+    return text ? static_cast<float>(std::atof(text)) : 0.0f;
+}
+
+int PlayerSaveTinyXml::getInt(const std::string& key)
+{
+    const char* text = findText(key);
+    return text ? std::atoi(text) : 0;
+}
+
+std::string PlayerSaveTinyXml::getString(const std::string& key)
+{
+    const char* text = findText(key);
+    return text ? std::string(text) : std::string();
+}
+
+bool PlayerSaveTinyXml::getBool(const std::string& key)
+{
+    const char* text = findText(key);
+    return text && std::strcmp(text, "true") == 0;
+}
+
+void PlayerSaveTinyXml::setText(const std::string& key, const std::string& text)
+{
+    // TinyXML writes element names as they are: a key that is not a name
+    // would make the whole file unreadable at the next start.
+    if (!isXmlElementName(key)) {
+        log("PlayerSave: \"%s\" is not a valid key (keys are XML element names); nothing stored",
+            key.c_str());
+        return;
+    }
+    TiXmlElement* element = findElement(key);
+    if (!element) {
+        element = new TiXmlElement(key);
+        element->LinkEndChild(new TiXmlText(text));
+        document->LinkEndChild(element);
+    } else if (TiXmlNode* first = element->FirstChild()) {
+        if (TiXmlText* value = first->ToText()) {
+            value->SetValue(text);
+            // A hand-written CDATA section would be written back unescaped.
+            value->SetCDATA(false);
+        } else {
+            element->InsertBeforeChild(first, TiXmlText(text));
+        }
+    } else {
+        element->LinkEndChild(new TiXmlText(text));
+    }
+    flush();
+}
+
+void PlayerSaveTinyXml::setFloat(const std::string& key, float value)
+{
+    char text[512]; // "%f" of the largest float has 39 digits before the point
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    setText(key, text);
+}
+
+void PlayerSaveTinyXml::setInt(const std::string& key, int value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", value);
+    setText(key, text);
+}
+
+void PlayerSaveTinyXml::setString(const std::string& key, const std::string& value)
+{
+    setText(key, value);
+}
+
+void PlayerSaveTinyXml::setBool(const std::string& key, bool value)
+{
+    setText(key, value ? "true" : "false");
+}
+
+void PlayerSaveTinyXml::removeKey(const std::string& key)
+{
+    TiXmlElement* element = findElement(key);
+    if (!element)
+        return;
+    document->RemoveChild(element);
+    flush();
+}
+
+void PlayerSaveTinyXml::clearAll()
+{
+    document->Clear();
+    flush();
+}
+
+void PlayerSaveTinyXml::flush()
+{
+    // The text is made here, on the caller's thread, so changes made after
+    // this call cannot reach what this call writes. TinyXML prints into a
+    // memory stream exactly the bytes its SaveFile would put in the file.
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (!memory) {
+        log("PlayerSave: cannot write \"%s\" (out of memory)", fileName);
+        return;
+    }
+    document->SaveFile(memory);
+    std::fclose(memory);
+    std::string text(buffer, size);
+    std::free(buffer);
+    SaveFileWriter::instance().write(absolutePath(document->ValueStr()), std::move(text));
+}
+
+void PlayerSaveTinyXml::waitForPendingWrites()
+{
+    SaveFileWriter::instance().waitUntilIdle();
+}

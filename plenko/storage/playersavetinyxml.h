@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include "plenko/base/export.h"
+#include "plenko/storage/playersave.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+
+/// The save store kept as a TinyXML document: each key is one top-level
+/// element named after it whose text is the value, one element per line, no
+/// root element.
+///
+/// Keys must be XML element names (a letter, "_" or a non-ASCII character,
+/// then also digits, ".", "-" and ":"); a setter refuses any other key, logs
+/// one line and changes nothing, so the file always stays readable.
+///
+/// Writes: flush() turns the document into text at once, on the caller's
+/// thread, and hands the text to the one background writer of the process.
+/// That writer lands the texts of each file in the order of the flushes,
+/// each through a temporary file renamed over the save file, so a crash at
+/// any moment leaves the old file or the new one, never a torn one. Writes
+/// still waiting when the process exits normally are finished first. A file
+/// that cannot be written is logged and left as it was; the values stay in
+/// memory for the rest of the run.
+class PLENKO_API PlayerSaveTinyXml : public PlayerSave {
+    PLENKO_TEST_ACCESS
+public:
+    /// Reads the save file from the working directory as UTF-8. A missing
+    /// file leaves the store empty; a file that is not well-formed XML keeps
+    /// what was read before the error (and is logged).
+    PlayerSaveTinyXml();
+    /// Frees the document; writes already flushed still land.
+    ~PlayerSaveTinyXml() override;
+
+    PlayerSaveTinyXml(const PlayerSaveTinyXml&) = delete;
+    PlayerSaveTinyXml& operator=(const PlayerSaveTinyXml&) = delete;
+
+    float getFloat(const std::string& key) override;
+    int getInt(const std::string& key) override;
+    std::string getString(const std::string& key) override;
+    bool getBool(const std::string& key) override;
+
+    void setFloat(const std::string& key, float value) override;
+    void setInt(const std::string& key, int value) override;
+    void setString(const std::string& key, const std::string& value) override;
+    void setBool(const std::string& key, bool value) override;
+    void removeKey(const std::string& key) override;
+    void flush() override;
+    void clearAll() override;
+
+private:
+    /// The first top-level element named key, in document order; null when
+    /// there is none.
+    TiXmlElement* findElement(const std::string& key) const;
+    /// The element's text; null when it has none (an empty element, or one
+    /// whose first child is not text), which reads as the type's default.
+    const char* findText(const std::string& key) const;
+    /// Stores text under key and flushes; refuses keys that are not element
+    /// names.
+    void setText(const std::string& key, const std::string& text);
+    /// Blocks until every write flushed so far, by any store, has landed.
+    static void waitForPendingWrites();
+
+    /// The parsed save file; owned.
+    TiXmlDocument* document;
+};
