@@ -1,10 +1,14 @@
+#include "mainscene.h"
 #include "plenko/Plenko.h"
 
 int main()
 {
-    Application_Win32 application("skimmo", 360, 640);
-    Director::getInstance()->runWithScene(new Scene);
-    application.run();
-    Director::getInstance()->release();
+    {
+        Application_Win32 application("skimmo", 360, 640);
+        Director::getInstance()->runWithScene(new MainScene);
+        application.run();
+        Director::getInstance()->release();
+    }
+    Ref::printTrack();
     return 0;
 }

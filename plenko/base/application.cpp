@@ -6,6 +6,7 @@
 #include "plenko/base/director.h"
 #include "plenko/network/httpclient.h"
 #include "plenko/render/texturecache.h"
+#include "plenko/storage/playersave.h"
 
 Application::Application(const std::string& title, int width, int height)
 {
@@ -28,6 +29,7 @@ void Application::startEngine()
     AudioEngine::getInstance();
     TextureCache::getInstance();
     AnimationCache::getInstance();
+    PlayerSave::getInstance();
     HttpClient::getInstance();
 }
 

@@ -125,9 +125,14 @@ TEST(ApplicationPacing, RealClockRunsFramesAtSixtyPerSecond)
     EXPECT_GT(Director::getInstance()->getFPS(), 0.0f);
 }
 
+// Application_Linux leaves init() abstract; a game would supply it.
+struct LinuxApplication : Application_Linux {
+    void init() override {}
+};
+
 TEST(Application, OpensTheDefaultWindowAndLinuxRunReturnsAtOnce)
 {
-    Application_Linux application;
+    LinuxApplication application;
     EXPECT_EQ(application.getTitle(), "Plenko");
     GLFWwindow* window = Director::getInstance()->getGLView()->getWindow();
     ASSERT_NE(window, nullptr);

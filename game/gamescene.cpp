@@ -1,0 +1,197 @@
+#include "gamescene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Everything moves in whole frames by fixed pixel amounts.
+constexpr float kSinkPerFrame = 3.0f;
+constexpr float kScrollPerFrame = 3.0f;
+constexpr float kFlapLift = 50.0f;
+constexpr float kPairGap = 500.0f;      // lower pipe to upper pipe
+constexpr float kRecycleX = 500.0f;
+constexpr float kLeftScreenX = -20.0f;
+constexpr int kGapRange = 200;          // new lower-pipe y: rand() % 200
+constexpr float kLevelBand = 40.0f;     // |pipe x - bird x| below this: level
+constexpr float kLowestClearance = 170.0f;
+constexpr float kHighestClearance = -350.0f;
+constexpr int kLabelFontSize = 45;
+constexpr const char* kBestKey = "best";
+
+void startNewRound(Node*)
+{
+    Director::getInstance()->runWithScene(new GameScene());
+}
+
+void exitGame(Node*)
+{
+    Director::getInstance()->end();
+}
+
+} // namespace
+
+GameScene::GameScene()
+    : pipeUp1(nullptr), pipeDown1(nullptr), pipeUp2(nullptr), pipeDown2(nullptr), bird(nullptr),
+      scoreText(nullptr), score(0), textBuffer(), gameOver(false), winSize(), bestText(nullptr),
+      overSprite(nullptr), boardSprite(nullptr), exitButton(nullptr), newButton(nullptr), overLayer(nullptr)
+{
+}
+
+bool GameScene::init()
+{
+    winSize = Director::getInstance()->getWindowSize();
+    buildPlayfield();
+    buildOverLayer();
+    buildScoreLabel();
+    setGameOver(false);
+    addScheduleUpdate();
+    return true;
+}
+
+void GameScene::buildPlayfield()
+{
+    const float w = winSize.x;
+    const float h = winSize.y;
+
+    Button* background = Button::create("res/bg_day.png", "res/bg_day.png", [this](Node*) { flap(); });
+    addChild(background);
+    background->setPosition(winSize / 2.0f);
+    background->setScale(1.5f);
+
+    bird = Sprite::create("res/b3.png");
+    addChild(bird);
+    bird->runAction(AnimationCache::getInstance()->getAnimation("fly"));
+    bird->setPosition(w / 2 - 100, h / 2 + 100);
+
+    pipeDown1 = Sprite::create("res/pipe_down.png");
+    addChild(pipeDown1);
+    pipeDown1->setPosition(400, kPairGap);
+    pipeUp1 = Sprite::create("res/pipe_up.png");
+    addChild(pipeUp1);
+    pipeUp1->setPosition(400, 0);
+    pipeDown2 = Sprite::create("res/pipe_down.png");
+    addChild(pipeDown2);
+    pipeDown2->setPosition(650, kPairGap);
+    pipeUp2 = Sprite::create("res/pipe_up.png");
+    addChild(pipeUp2);
+    pipeUp2->setPosition(650, 0);
+}
+
+void GameScene::buildOverLayer()
+{
+    const float w = winSize.x;
+    const float h = winSize.y;
+
+    overLayer = Node::create();
+    addChild(overLayer);
+
+    overSprite = Sprite::create("res/over.png");
+    overLayer->addChild(overSprite);
+    overSprite->setPosition(w / 2, h - 100);
+
+    boardSprite = Sprite::create("res/broad.png");
+    overLayer->addChild(boardSprite);
+    boardSprite->setPosition(w / 2, h / 2 + 80);
+
+    bestText = Text::create("0");
+    bestText->setFontSize(kLabelFontSize);
+    overLayer->addChild(bestText);
+    bestText->setPosition(w / 2, h / 2 + 40);
+
+    newButton = Button::create("res/new.png", "res/new.png", startNewRound);
+    overLayer->addChild(newButton);
+    newButton->setPosition(w / 2, h / 2 - 50);
+
+    exitButton = Button::create("res/exit.png", "res/exit.png", exitGame);
+    overLayer->addChild(exitButton);
+    exitButton->setPosition(w / 2, h / 2 - 150);
+}
+
+void GameScene::buildScoreLabel()
+{
+    scoreText = Text::create("0");
+    scoreText->setFontSize(kLabelFontSize);
+    addChild(scoreText);
+    scoreText->setPosition(20, winSize.y - 60);
+}
+
+void GameScene::update()
+{
+    // Below the bottom edge the world freezes until a flap brings the bird back.
+    if (bird->getPositionY() < 0.0f)
+        return;
+    bird->setPositionY(bird->getPositionY() - kSinkPerFrame);
+    movePair(pipeDown1, pipeUp1);
+    movePair(pipeDown2, pipeUp2);
+    checkCollision(pipeDown1, pipeUp1);
+    checkCollision(pipeDown2, pipeUp2);
+}
+
+void GameScene::movePair(Sprite* pipeDown, Sprite* pipeUp)
+{
+    pipeDown->setPositionX(pipeDown->getPositionX() - kScrollPerFrame);
+    pipeUp->setPositionX(pipeUp->getPositionX() - kScrollPerFrame);
+    if (pipeDown->getPositionX() < kLeftScreenX) {
+        pipeDown->setPositionX(kRecycleX);
+        pipeUp->setPositionX(kRecycleX);
+        // Never seeded: every start of the game repeats the same gaps.
+        pipeUp->setPositionY(static_cast<float>(std::rand() % kGapRange));
+        pipeDown->setPositionY(pipeUp->getPositionY() + kPairGap);
+        addScore();
+    }
+}
+
+void GameScene::checkCollision(Sprite* pipeDown, Sprite* pipeUp)
+{
+    if (std::fabs(pipeDown->getPositionX() - bird->getPositionX()) >= kLevelBand)
+        return;
+    if (bird->getPositionY() - pipeUp->getPositionY() < kLowestClearance) {
+        removeScheduleUpdate();
+        setGameOver(true);
+        return;
+    }
+    const float aboveLimit = pipeUp->getPositionY() - bird->getPositionY();
+    if (aboveLimit < kHighestClearance) {
+        std::printf("%f\n", aboveLimit);
+        std::fflush(stdout);
+        removeScheduleUpdate();
+        setGameOver(true);
+    }
+}
+
+void GameScene::flap()
+{
+    if (gameOver)
+        return;
+    bird->setPositionY(bird->getPositionY() + kFlapLift);
+    AudioEngine::getInstance()->playEffect("res/Wing.wav");
+}
+
+void GameScene::addScore()
+{
+    score += 1;
+    std::snprintf(textBuffer, sizeof textBuffer, "%d", score);
+    scoreText->setString(textBuffer);
+}
+
+void GameScene::setGameOver(bool over)
+{
+    gameOver = over;
+    exitButton->setVisible(over);
+    newButton->setVisible(over);
+    if (!over) {
+        overLayer->setVisible(false);
+        return;
+    }
+    overLayer->setVisible(true);
+    PlayerSave* save = PlayerSave::getInstance();
+    int best = save->getInt(kBestKey);
+    if (score >= best) {
+        best = score;
+        save->setInt(kBestKey, best);
+    }
+    std::snprintf(textBuffer, sizeof textBuffer, "%d", best);
+    bestText->setString(textBuffer);
+}

@@ -1,0 +1,61 @@
+#include "mainscene.h"
+
+#include "gamescene.h"
+
+namespace {
+
+void startPlay(Node*)
+{
+    Director::getInstance()->runWithScene(new GameScene());
+}
+
+void exitGame(Node*)
+{
+    Director::getInstance()->end();
+}
+
+void registerFlyAnimation()
+{
+    Animation* animation = Animation::create();
+    animation->addFrameFile("res/b1.png");
+    animation->addFrameFile("res/b2.png");
+    animation->addFrameFile("res/b3.png");
+    animation->setPerFrameDelay(0.1f);
+    animation->setLoops(-1);
+    animation->setOriginTexture(true);
+    AnimationCache::getInstance()->addAnimation("fly", animation);
+}
+
+} // namespace
+
+bool MainScene::init()
+{
+    AudioEngine::getInstance()->playEffect("res/logo.mp3");
+    Vec2 size = Director::getInstance()->getWindowSize();
+    const float w = size.x;
+    const float h = size.y;
+
+    Sprite* background = Sprite::create("res/bg_day.png");
+    addChild(background);
+    background->setPosition(size / 2.0f);
+    background->setScale(1.5f);
+
+    Sprite* title = Sprite::create("res/title.png");
+    addChild(title);
+    title->setPosition(w / 2, h / 2 + 200);
+
+    Sprite* bird = Sprite::create("res/b3.png");
+    addChild(bird);
+    registerFlyAnimation();
+    bird->runAction(AnimationCache::getInstance()->getAnimation("fly"));
+    bird->setPosition(w / 2, h / 2 + 100);
+
+    Button* newButton = Button::create("res/new.png", "res/new.png", startPlay);
+    addChild(newButton);
+    newButton->setPosition(w / 2, h / 2 - 50);
+
+    Button* exitButton = Button::create("res/exit.png", "res/exit.png", exitGame);
+    addChild(exitButton);
+    exitButton->setPosition(w / 2, h / 2 - 150);
+    return true;
+}
