@@ -1,0 +1,15 @@
+#include "plenko/action/rotationby.h"
+
+RotationBy* RotationBy::create(float delta, float duration)
+{
+    RotationBy* action = new RotationBy(delta, duration);
+    action->autorelease();
+    return action;
+}
+
+RotationBy::RotationBy(float delta, float duration) : RotationTo(delta, duration)
+{
+    if (duration > 0.0f)
+        step = delta / (60.0f * duration);
+    started = true;
+}

@@ -1,0 +1,20 @@
+#include "plenko/action/scaleby.h"
+
+ScaleBy* ScaleBy::create(const Vec2& delta, float duration)
+{
+    ScaleBy* action = new ScaleBy(delta, duration);
+    action->autorelease();
+    return action;
+}
+
+ScaleBy* ScaleBy::create(float delta, float duration)
+{
+    return create(Vec2(delta, delta), duration);
+}
+
+ScaleBy::ScaleBy(const Vec2& delta, float duration) : ScaleTo(delta, duration)
+{
+    if (duration > 0.0f)
+        step.div(60.0f * duration);
+    started = true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "plenko/action/scaleto.h"
+#include "plenko/base/export.h"
+#include "plenko/base/vec2.h"
+
+/// Adds a delta to its node's scale, spread over the duration with
+/// ScaleTo's timing: delta / (60 × duration) per update. A duration <= 0
+/// adds the whole delta at the first update.
+/// Ownership: create() returns an autoreleased action.
+class PLENKO_API ScaleBy : public ScaleTo {
+public:
+    /// new ScaleBy adding delta (x, y), autoreleased; duration in seconds.
+    static ScaleBy* create(const Vec2& delta, float duration);
+    /// The same with the delta (delta, delta).
+    static ScaleBy* create(float delta, float duration);
+
+protected:
+    ScaleBy(const Vec2& delta, float duration);
+};

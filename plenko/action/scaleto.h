@@ -1,0 +1,27 @@
+#pragma once
+
+#include "plenko/action/action.h"
+#include "plenko/base/export.h"
+#include "plenko/base/vec2.h"
+
+/// Scales its node towards a scale by a fixed step per 1/60 s update. The
+/// start scale is read at the first update and each step adds to the node's
+/// current scale, so scalings combine. Ends on the update where the elapsed
+/// time reaches the duration, without a final correction. A duration <= 0
+/// sets the scale at the first update. Ownership: create() returns an
+/// autoreleased action; Node::runAction keeps it. Frame-loop thread only.
+class PLENKO_API ScaleTo : public Action {
+public:
+    /// new ScaleTo to scale (x, y factors), autoreleased; duration in seconds.
+    static ScaleTo* create(const Vec2& scale, float duration);
+    /// The same with the scale (scale, scale).
+    static ScaleTo* create(float scale, float duration);
+
+protected:
+    ScaleTo(const Vec2& scale, float duration);
+    void update() override;
+
+    /// The target scale until the first update, then the per-update step
+    /// (for ScaleBy always the per-update step).
+    Vec2 step;
+};
