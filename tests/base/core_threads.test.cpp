@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plenko/base/director.h"
+#include "plenko/base/log.h"
+#include "plenko/base/ref.h"
+
+// Threads that log at the same time never mix characters within a line.
+TEST(LogThreads, LinesFromManyThreadsStayWhole)
+{
+    testing::internal::CaptureStderr();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            const std::string body(200, static_cast<char>('a' + t));
+            for (int i = 0; i < 200; ++i)
+                log("%d:%s", t, body.c_str());
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::istringstream lines(testing::internal::GetCapturedStderr());
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_EQ(line.size(), 202u) << line;
+        const char letter = static_cast<char>('a' + (line[0] - '0'));
+        EXPECT_EQ(line.find_first_not_of(letter, 2), std::string::npos) << line;
+        ++count;
+    }
+    EXPECT_EQ(count, 800);
+}
+
+// Objects constructed and destroyed on several threads at once keep the
+// live-object list consistent.
+TEST(RefThreads, LiveObjectListSurvivesConcurrentConstruction)
+{
+    Ref* survivor = new Ref;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 2000; ++i) {
+                Ref* object = new Ref;
+                object->release();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    testing::internal::CaptureStderr();
+    Ref::printTrack();
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("[Memeory Track]: 1 objects are alive"), std::string::npos) << report;
+    survivor->release();
+}
+
+// Functions queued from other threads run on the draining thread, in the
+// order each thread queued them, and the queue is empty afterwards.
+TEST(DirectorThreads, MainThreadQueueRunsEverythingQueuedFromOtherThreads)
+{
+    Director* director = Director::getInstance();
+    std::vector<std::vector<int>> seen(3);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> wrongThread(0);
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 3; ++p) {
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < 300; ++i) {
+                director->addFuncToMainThread([&, p, i] {
+                    if (std::this_thread::get_id() != mainThread)
+                        ++wrongThread;
+                    seen[p].push_back(i);
+                });
+            }
+        });
+    }
+    while (seen[0].size() + seen[1].size() + seen[2].size() < 900)
+        director->processOtherThreadFunc();
+    for (std::thread& producer : producers)
+        producer.join();
+    director->processOtherThreadFunc();
+
+    EXPECT_EQ(wrongThread.load(), 0);
+    for (const std::vector<int>& values : seen) {
+        ASSERT_EQ(values.size(), 300u);
+        for (int i = 0; i < 300; ++i)
+            EXPECT_EQ(values[i], i);
+    }
+}
