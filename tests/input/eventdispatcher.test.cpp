@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "input_display.h"
+#include "scene_actions.h"
+#include "plenko/base/director.h"
+#include "plenko/base/eventdispatcher.h"
+#include "plenko/base/eventtouchlistener.h"
+#include "plenko/base/glview.h"
+#include "plenko/node/scene.h"
+
+// X11 last: its macros (None, True, Status...) clash with C++ names.
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/extensions/XTest.h>
+
+using testsupport::CountingAction;
+
+namespace {
+
+// Drives the real pointer of the test's own X server through XTest, in
+// window coordinates (origin top-left, y down).
+class Pointer {
+public:
+    void attach(GLFWwindow* window)
+    {
+        display = glfwGetX11Display();
+        glfwGetWindowPos(window, &originX, &originY);
+    }
+    void moveTo(int x, int y)
+    {
+        XTestFakeMotionEvent(display, -1, originX + x, originY + y, CurrentTime);
+        XSync(display, False);
+    }
+    void press()
+    {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XSync(display, False);
+        held = true;
+    }
+    void release()
+    {
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        held = false;
+    }
+
+    bool held = false;
+
+private:
+    Display* display = nullptr;
+    int originX = 0;
+    int originY = 0;
+};
+
+std::string describe(const std::string& id, const char* what, Event* event)
+{
+    const Vec2 at = event->getTouchGlobalPosition();
+    return id + " " + what + " " + std::to_string(static_cast<int>(at.x)) + "," +
+           std::to_string(static_cast<int>(at.y));
+}
+
+// Keeps a touch listener for as long as it lives, the way a button does:
+// registered on construction, taken off on destruction.
+class ListeningNode : public Node {
+public:
+    static ListeningNode* create(std::vector<std::string>* calls, const std::string& id,
+                                 std::function<void()> onEnded = nullptr)
+    {
+        ListeningNode* node = new ListeningNode;
+        node->autorelease();
+        node->listener = EventTouchListener::create(node);
+        node->listener->onTouchBegan = [calls, id](Node*, Event* event) {
+            if (event->isDirty())
+                return false;
+            calls->push_back(id + " began");
+            return true;
+        };
+        // The callback lives in the listener, which outlasts this node's
+        // destruction until the frame ends.
+        node->listener->onTouchEnded = [calls, id, onEnded](Node*, Event* event) {
+            if (event->isDirty())
+                return;
+            calls->push_back(id + " ended");
+            if (onEnded)
+                onEnded();
+        };
+        node->eventDispatcher->addEventListener(TOUCH, node->listener);
+        return node;
+    }
+    ~ListeningNode() override
+    {
+        eventDispatcher->removeEventListener(listener);
+        if (destroyed)
+            *destroyed = true;
+    }
+
+    EventTouchListener* listener = nullptr;
+    bool* destroyed = nullptr;
+};
+
+class NextScene : public Scene {
+public:
+    explicit NextScene(std::vector<std::string>* calls) : calls(calls) {}
+    bool init() override
+    {
+        addChild(ListeningNode::create(calls, "next"));
+        runAction(steps = CountingAction::create());
+        return true;
+    }
+    std::vector<std::string>* calls;
+    CountingAction* steps = nullptr;
+};
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool displayReady = false;
+        if (!displayReady) {
+            ASSERT_TRUE(testsupport::usePrivateDisplay()) << "cannot start Xvfb";
+            displayReady = true;
+        }
+        testsupport::startEngine();
+        Director* director = Director::getInstance();
+        director->setShowDisplayStatus(false);
+        scene = new Scene;
+        director->runWithScene(scene);
+        target = Node::create();
+        scene->addChild(target);
+        dispatcher = director->getEventDispatcher();
+        pointer.attach(director->getGLView()->getWindow());
+        pointer.moveTo(5, 5);
+        testsupport::runFrame();
+    }
+
+    void TearDown() override
+    {
+        if (pointer.held) {
+            pointer.release();
+            testsupport::runFrame();
+        }
+        for (EventTouchListener* listener : registered)
+            dispatcher->removeEventListener(listener);
+        testsupport::drainPool();
+    }
+
+    // A listener on `target` that logs its calls with the touch point in node
+    // coordinates; it accepts presses when `accept` is true.
+    EventTouchListener* listen(const std::string& id, bool accept = true)
+    {
+        EventTouchListener* listener = EventTouchListener::create(target);
+        listener->onTouchBegan = [this, id, accept](Node* node, Event* event) {
+            EXPECT_EQ(node, target);
+            calls.push_back(describe(id, "began", event));
+            return accept;
+        };
+        listener->onTouchMoved = [this, id](Node* node, Event* event) {
+            EXPECT_EQ(node, target);
+            calls.push_back(describe(id, "moved", event));
+        };
+        listener->onTouchEnded = [this, id](Node* node, Event* event) {
+            EXPECT_EQ(node, target);
+            calls.push_back(describe(id, "ended", event));
+        };
+        dispatcher->addEventListener(TOUCH, listener);
+        registered.push_back(listener);
+        return listener;
+    }
+
+    std::vector<std::string> takeCalls()
+    {
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+
+    using Calls = std::vector<std::string>;
+
+    Scene* scene = nullptr;
+    Node* target = nullptr;
+    EventDispatcher* dispatcher = nullptr;
+    Pointer pointer;
+    std::vector<std::string> calls;
+    std::vector<EventTouchListener*> registered;
+};
+
+} // namespace
+
+TEST_F(InputTest, PressMoveReleaseReachListenersInRegistrationOrder)
+{
+    EventTouchListener* a = listen("a");
+    EventTouchListener* b = listen("b", false);
+    EventTouchListener* c = listen("c");
+
+    pointer.moveTo(10, 40);
+    pointer.press();
+    testsupport::runFrame();
+    // Window (10, 40) is node point (10, 600) in a 640-pixel-high window.
+    EXPECT_EQ(takeCalls(), (Calls{"a began 10,600", "b began 10,600", "c began 10,600"}));
+    EXPECT_TRUE(a->isTouching);
+    EXPECT_FALSE(b->isTouching);
+    EXPECT_TRUE(c->isTouching);
+    EXPECT_EQ(a->touchPos.x, 10.0f);
+    EXPECT_EQ(a->touchPos.y, 40.0f);
+
+    testsupport::runFrame(); // held still: nothing new
+    EXPECT_TRUE(takeCalls().empty());
+
+    pointer.moveTo(30, 50);
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"a moved 30,590", "c moved 30,590"}));
+    EXPECT_EQ(b->touchPos.x, 30.0f); // every listener learns the position
+
+    pointer.release();
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"a ended 30,590", "c ended 30,590"}));
+    EXPECT_FALSE(a->isTouching);
+    EXPECT_FALSE(c->isTouching);
+}
+
+TEST_F(InputTest, PressAndReleaseBetweenTwoPollsProduceNoEvent)
+{
+    EventTouchListener* a = listen("a");
+    pointer.moveTo(100, 100);
+    pointer.press();
+    pointer.release();
+    testsupport::runFrame();
+    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_FALSE(a->isTouching);
+
+    pointer.press(); // the next held press is seen as usual
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"a began 100,540"}));
+}
+
+TEST_F(InputTest, MoveNeedsBothCoordinatesToChangeFromTheLastReport)
+{
+    listen("a");
+    pointer.moveTo(100, 100);
+    pointer.press();
+    testsupport::runFrame();
+    takeCalls();
+
+    struct Step {
+        int x, y;
+        Calls expected;
+    };
+    const Step steps[] = {
+        {150, 100, {}},                 // only x differs from the press
+        {100, 130, {}},                 // only y differs
+        {150, 130, {"a moved 150,510"}}, // both differ from the press position
+        {150, 200, {}},                 // x equals the last report now
+        {160, 200, {"a moved 160,440"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
+        pointer.moveTo(step.x, step.y);
+        testsupport::runFrame();
+        EXPECT_EQ(takeCalls(), step.expected);
+    }
+}
+
+TEST_F(InputTest, HandlerRemovingItsOwnListenerMakesTheNextOneMissTheEvent)
+{
+    EventTouchListener* a = listen("a");
+    listen("b");
+    listen("c");
+    testsupport::drainPool();
+    a->retain(); // watch it past the frame
+    auto began = a->onTouchBegan;
+    a->onTouchBegan = [this, began](Node* node, Event* event) {
+        dispatcher->removeEventListener(static_cast<EventTouchListener*>(event));
+        EXPECT_TRUE(event->isDirty());
+        EXPECT_EQ(event->getReferenceCount(), 2); // alive until the frame's drain
+        return began(node, event);
+    };
+
+    pointer.moveTo(20, 20);
+    pointer.press();
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"a began 20,620", "c began 20,620"}));
+    EXPECT_EQ(a->getReferenceCount(), 1);
+
+    pointer.release();
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"c ended 20,620"}));
+    a->release();
+}
+
+TEST_F(InputTest, ListenerAddedInsideAHandlerSeesTheCurrentEvent)
+{
+    EventTouchListener* a = listen("a");
+    auto began = a->onTouchBegan;
+    bool added = false;
+    a->onTouchBegan = [this, began, &added](Node* node, Event* event) {
+        if (!added) {
+            added = true;
+            listen("late");
+        }
+        return began(node, event);
+    };
+    listen("b");
+
+    pointer.moveTo(20, 20);
+    pointer.press();
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"a began 20,620", "b began 20,620", "late began 20,620"}));
+}
+
+TEST_F(InputTest, ListenerRegisteredDuringAPressGetsNoEndForIt)
+{
+    listen("a");
+    pointer.moveTo(20, 20);
+    pointer.press();
+    testsupport::runFrame();
+    takeCalls();
+
+    EventTouchListener* late = listen("late");
+    pointer.release();
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"a ended 20,620"}));
+    EXPECT_FALSE(late->isTouching);
+}
+
+TEST_F(InputTest, OnlyTouchListenersAreRegistered)
+{
+    EventTouchListener* other = EventTouchListener::create(target);
+    other->onTouchBegan = [this](Node*, Event*) {
+        calls.push_back("other began");
+        return true;
+    };
+    dispatcher->addEventListener(static_cast<EventType>(1), other);
+    EXPECT_EQ(other->getReferenceCount(), 1);
+
+    dispatcher->removeEventListener(other); // not registered: no change
+    EXPECT_FALSE(other->isDirty());
+    EXPECT_EQ(other->getReferenceCount(), 1);
+
+    pointer.moveTo(20, 20);
+    pointer.press();
+    testsupport::runFrame();
+    EXPECT_TRUE(takeCalls().empty());
+}
+
+TEST_F(InputTest, ListenerWithoutEndHandlerKeepsTouchingAfterRelease)
+{
+    EventTouchListener* a = listen("a");
+    a->onTouchEnded = nullptr;
+    pointer.moveTo(20, 20);
+    pointer.press();
+    testsupport::runFrame();
+    pointer.release();
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"a began 20,620"}));
+    EXPECT_TRUE(a->isTouching);
+}
+
+TEST_F(InputTest, SceneReplacedFromAListenerCallbackIsNeverTouchedAgain)
+{
+    Director* director = Director::getInstance();
+    NextScene* next = new NextScene(&calls);
+    bool oldSceneGone = false;
+    bool replaced = false;
+    auto replace = [director, next, &oldSceneGone, &replaced]() {
+        director->runWithScene(next);
+        // The old scene and its nodes went during the call.
+        replaced = oldSceneGone;
+    };
+    ListeningNode* first = ListeningNode::create(&calls, "first", replace);
+    ListeningNode* second = ListeningNode::create(&calls, "second");
+    first->destroyed = &oldSceneGone;
+    scene->addChild(first);
+    scene->addChild(second);
+
+    pointer.moveTo(50, 50);
+    pointer.press();
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"first began", "second began"}));
+
+    pointer.release();
+    testsupport::runFrame();
+    EXPECT_TRUE(replaced);
+    // The second node's listener was taken off with its scene before its turn
+    // came; the new scene's listener did not accept this press.
+    EXPECT_EQ(takeCalls(), (Calls{"first ended"}));
+    EXPECT_EQ(director->getRunningScene(), next);
+
+    testsupport::runFrame();
+    // Input comes before drawing, so the new scene was drawn in the frame of
+    // the switch already.
+    EXPECT_EQ(next->steps->updates, 2);
+    pointer.press();
+    testsupport::runFrame();
+    pointer.release();
+    testsupport::runFrame();
+    EXPECT_EQ(takeCalls(), (Calls{"next began", "next ended"}));
+}

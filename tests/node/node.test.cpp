@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "scene_actions.h"
+#include "plenko/action/actionmgr.h"
+#include "plenko/base/director.h"
+#include "plenko/node/node.h"
+#include "plenko/node/scene.h"
+
+using testsupport::CountingAction;
+
+namespace {
+
+// Writes its name into a shared log each time it is drawn, and notes its
+// destruction.
+class RecordingNode : public Node {
+public:
+    static RecordingNode* create(std::vector<std::string>* log, const std::string& id)
+    {
+        RecordingNode* node = new RecordingNode;
+        node->log = log;
+        node->setName(id);
+        node->autorelease();
+        return node;
+    }
+    ~RecordingNode() override
+    {
+        if (destroyed)
+            *destroyed = true;
+    }
+    void draw() override
+    {
+        if (log)
+            log->push_back(getName());
+        Node::draw();
+    }
+    void update() override { ++updates; }
+
+    std::vector<std::string>* log = nullptr;
+    bool* destroyed = nullptr;
+    int updates = 0;
+};
+
+class NodeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::startEngine();
+        scene = new Scene;
+        Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override { testsupport::drainPool(); }
+
+    Scene* scene = nullptr;
+    std::vector<std::string> drawn;
+};
+
+constexpr float kTableError = 2e-3f; // table sine in 0.005 degree steps, lengths of about 10
+
+void expectNear(const Vec2& actual, float x, float y)
+{
+    EXPECT_NEAR(actual.x, x, kTableError);
+    EXPECT_NEAR(actual.y, y, kTableError);
+}
+
+} // namespace
+
+TEST_F(NodeTest, NewNodeHasTheDocumentedDefaults)
+{
+    Node* node = Node::create();
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_TRUE(node->getVisible());
+    EXPECT_EQ(node->getPositionX(), 0.0f);
+    EXPECT_EQ(node->getPositionY(), 0.0f);
+    EXPECT_EQ(node->getScaleX(), 1.0f);
+    EXPECT_EQ(node->getScaleY(), 1.0f);
+    EXPECT_EQ(node->getRotation(), 0.0f);
+    EXPECT_EQ(node->getOpacity(), 1.0f);
+    EXPECT_EQ(node->getAnchorPoint().x, 0.5f);
+    EXPECT_EQ(node->getAnchorPoint().y, 0.5f);
+    EXPECT_EQ(node->getTag(), 0);
+    EXPECT_STREQ(node->getName(), "unnamed");
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_EQ(node->getChildCount(), 0);
+    EXPECT_EQ(node->getActionMgr()->getActionCount(), 0);
+    // One reference, held by the pool until the frame ends.
+    EXPECT_EQ(node->getReferenceCount(), 1);
+}
+
+TEST_F(NodeTest, ScaleSettersCoverBothAxesOrOne)
+{
+    Node* node = Node::create();
+    node->setScale(3.0f);
+    expectNear(node->getScale(), 3.0f, 3.0f);
+    node->setScaleY(0.5f);
+    expectNear(node->getScale(), 3.0f, 0.5f);
+    node->setScale(Vec2(-1.0f, 2.0f));
+    expectNear(node->getScale(), -1.0f, 2.0f);
+}
+
+TEST_F(NodeTest, ChildUnderRotatedScaledParentTurnsButIsNotScaled)
+{
+    Node* parent = Node::create();
+    parent->setPosition(100.0f, 100.0f);
+    parent->setRotation(90.0f);
+    parent->setScale(2.0f, 2.0f);
+    parent->setAnchorPoint(Vec2(0.0f, 1.0f)); // plays no part either
+    Node* child = Node::create();
+    child->setPosition(10.0f, 0.0f);
+    child->setScale(3.0f, 0.5f);
+    child->setRotation(15.0f);
+    parent->addChild(child);
+
+    expectNear(child->getGlobalPosition(), 100.0f, 110.0f);
+    expectNear(child->getGlobalScale(), 6.0f, 1.0f);
+    EXPECT_FLOAT_EQ(child->getGlobalRotation(), 105.0f);
+    // A root node's globals are its own fields.
+    expectNear(parent->getGlobalPosition(), 100.0f, 100.0f);
+    EXPECT_FLOAT_EQ(parent->getGlobalRotation(), 90.0f);
+}
+
+TEST_F(NodeTest, NestedRotationsAccumulateDownTheChain)
+{
+    Node* root = Node::create();
+    root->setRotation(90.0f);
+    Node* middle = Node::create();
+    middle->setPosition(10.0f, 0.0f);
+    middle->setRotation(90.0f);
+    Node* leaf = Node::create();
+    leaf->setPosition(10.0f, 0.0f);
+    leaf->setRotation(-45.0f);
+    root->addChild(middle);
+    middle->addChild(leaf);
+
+    expectNear(middle->getGlobalPosition(), 0.0f, 10.0f);
+    // The leaf's offset is turned by root + middle = 180 degrees.
+    expectNear(leaf->getGlobalPosition(), -10.0f, 10.0f);
+    EXPECT_FLOAT_EQ(leaf->getGlobalRotation(), 135.0f);
+
+    // Nothing is cached: moving the root moves everything below at once.
+    root->setPosition(5.0f, 5.0f);
+    expectNear(leaf->getGlobalPosition(), -5.0f, 15.0f);
+}
+
+TEST_F(NodeTest, GlobalPointUsesOnlyTheNodesOwnRotation)
+{
+    Node* parent = Node::create();
+    parent->setRotation(90.0f);
+    Node* node = Node::create();
+    node->setPosition(20.0f, 0.0f);
+    node->setRotation(90.0f);
+    node->setScale(4.0f);
+    parent->addChild(node);
+
+    const Vec2 origin = node->getGlobalPosition();
+    expectNear(origin, 0.0f, 20.0f);
+    // (10, 0) turned by the node's own 90 degrees, unscaled: + (0, 10), not
+    // the (-10, 0) that the accumulated 180 degrees would give.
+    expectNear(node->getGlobalPoint(Vec2(10.0f, 0.0f)), origin.x, origin.y + 10.0f);
+    expectNear(node->getGlobalPoint(Vec2(0.0f, 10.0f)), origin.x - 10.0f, origin.y);
+}
+
+TEST_F(NodeTest, AddChildRetainsAndSetsTheParent)
+{
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    EXPECT_EQ(child->getReferenceCount(), 2);
+    EXPECT_EQ(child->getParent(), parent);
+    EXPECT_EQ(parent->getChildCount(), 1);
+    EXPECT_EQ(parent->getChildAt(0), child);
+    testsupport::drainPool(); // frees the parent, which releases the child
+}
+
+TEST_F(NodeTest, ChildAddedTwiceIsDrawnAndSteppedTwicePerFrame)
+{
+    RecordingNode* twice = RecordingNode::create(&drawn, "twice");
+    CountingAction* action = CountingAction::create();
+    twice->runAction(action);
+    scene->addChild(twice);
+    scene->addChild(twice);
+    testsupport::drainPool();
+    EXPECT_EQ(twice->getReferenceCount(), 2);
+    EXPECT_EQ(scene->getChildCount(), 2);
+
+    testsupport::runFrame();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"twice", "twice"}));
+    EXPECT_EQ(action->updates, 2);
+
+    bool destroyed = false;
+    twice->destroyed = &destroyed;
+    scene->removeChild(twice, true);
+    EXPECT_EQ(scene->getChildCount(), 1);
+    EXPECT_EQ(twice->getReferenceCount(), 1);
+    EXPECT_FALSE(destroyed);
+    scene->removeChild(twice, true);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(scene->getChildCount(), 0);
+}
+
+TEST_F(NodeTest, RemoveChildReleasesOnlyWithCleanup)
+{
+    for (bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "cleanup" : "no cleanup");
+        Node* parent = Node::create();
+        parent->retain();
+        Node* first = Node::create();
+        Node* second = Node::create();
+        parent->addChild(first);
+        parent->addChild(second);
+        parent->addChild(first);
+        testsupport::drainPool();
+        first->retain(); // the test's own hold, to watch the count
+        ASSERT_EQ(first->getReferenceCount(), 3);
+
+        parent->removeChild(first, cleanup);
+        // Only the first entry goes; the others keep their order.
+        ASSERT_EQ(parent->getChildCount(), 2);
+        EXPECT_EQ(parent->getChildAt(0), second);
+        EXPECT_EQ(parent->getChildAt(1), first);
+        EXPECT_EQ(first->getReferenceCount(), cleanup ? 2 : 3);
+        EXPECT_EQ(first->getParent(), parent);
+
+        if (!cleanup)
+            first->release(); // the parent's reference passed to us
+        parent->release();
+        EXPECT_EQ(first->getReferenceCount(), 1);
+        EXPECT_EQ(first->getParent(), parent); // a stale back pointer, never cleared
+        first->release();
+    }
+}
+
+TEST_F(NodeTest, RemovingAStrangerChangesNothing)
+{
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    Node* stranger = Node::create();
+    parent->addChild(child);
+    parent->removeChild(stranger, true);
+    EXPECT_EQ(parent->getChildCount(), 1);
+    EXPECT_EQ(stranger->getReferenceCount(), 1);
+    EXPECT_EQ(child->getReferenceCount(), 2);
+}
+
+TEST_F(NodeTest, RemoveAllChildrenReleasesOnlyWithCleanup)
+{
+    for (bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "cleanup" : "no cleanup");
+        Node* parent = Node::create();
+        Node* a = Node::create();
+        Node* b = Node::create();
+        parent->addChild(a);
+        parent->addChild(b);
+        parent->removeAllChildren(cleanup);
+        EXPECT_EQ(parent->getChildCount(), 0);
+        EXPECT_EQ(a->getReferenceCount(), cleanup ? 1 : 2);
+        EXPECT_EQ(b->getReferenceCount(), cleanup ? 1 : 2);
+        EXPECT_EQ(a->getParent(), parent);
+        if (!cleanup) {
+            a->release();
+            b->release();
+        }
+        testsupport::drainPool();
+    }
+}
+
+TEST_F(NodeTest, DestroyingANodeReleasesItsChildrenAndActions)
+{
+    bool childGone = false;
+    bool actionGone = false;
+    Node* parent = Node::create();
+    RecordingNode* child = RecordingNode::create(nullptr, "child");
+    child->destroyed = &childGone;
+    CountingAction* action = CountingAction::create();
+    action->destroyed = &actionGone;
+    parent->addChild(child);
+    parent->runAction(action);
+    EXPECT_EQ(action->getTatget(), parent);
+    EXPECT_EQ(action->getReferenceCount(), 2);
+    testsupport::drainPool();
+    EXPECT_TRUE(childGone);
+    EXPECT_TRUE(actionGone);
+}
+
+TEST_F(NodeTest, RunActionIgnoresNull)
+{
+    Node* node = Node::create();
+    node->runAction(nullptr);
+    EXPECT_EQ(node->getActionMgr()->getActionCount(), 0);
+    testsupport::runFrame(); // a null entry would crash the step
+}
+
+TEST_F(NodeTest, InvisibleNodeStepsItsOwnActionsButNotItsChildren)
+{
+    RecordingNode* parent = RecordingNode::create(&drawn, "parent");
+    RecordingNode* child = RecordingNode::create(&drawn, "child");
+    CountingAction* own = CountingAction::create();
+    CountingAction* childs = CountingAction::create();
+    parent->runAction(own);
+    child->runAction(childs);
+    parent->addChild(child);
+    scene->addChild(parent);
+    parent->setVisible(false);
+
+    testsupport::runFrames(3);
+    EXPECT_EQ(own->updates, 3);
+    EXPECT_EQ(childs->updates, 0);
+    EXPECT_EQ(drawn, std::vector<std::string>(3, "parent"));
+
+    drawn.clear();
+    parent->setVisible(true);
+    testsupport::runFrame();
+    EXPECT_EQ(own->updates, 4);
+    EXPECT_EQ(childs->updates, 1);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"parent", "child"}));
+}
+
+TEST_F(NodeTest, ChildrenAreDrawnDepthFirstInInsertionOrder)
+{
+    RecordingNode* a = RecordingNode::create(&drawn, "a");
+    RecordingNode* b = RecordingNode::create(&drawn, "b");
+    RecordingNode* a1 = RecordingNode::create(&drawn, "a1");
+    scene->addChild(a);
+    scene->addChild(b);
+    a->addChild(a1);
+    testsupport::runFrame();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a", "a1", "b"}));
+}
+
+TEST_F(NodeTest, OrderIntegerSortsChildrenStablyForEqualValues)
+{
+    struct Case {
+        const char* id;
+        int order;
+        bool plain; // added with addChild(child)
+    };
+    const Case cases[] = {
+        {"p", 5, false}, {"q", -1, false}, {"r", 5, false}, {"s", 0, true}, {"t", -1, false}, {"u", 9, false},
+        {"v", 0, false},
+    };
+    for (const Case& c : cases) {
+        RecordingNode* node = RecordingNode::create(&drawn, c.id);
+        if (c.plain)
+            scene->addChild(node);
+        else
+            scene->addChild(node, c.order);
+    }
+    testsupport::runFrame();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"q", "t", "s", "v", "p", "r", "u"}));
+    ASSERT_EQ(scene->getChildCount(), 7);
+    EXPECT_STREQ(scene->getChildAt(0)->getName(), "q");
+    EXPECT_STREQ(scene->getChildAt(6)->getName(), "u");
+}
+
+TEST_F(NodeTest, ChildAddedDuringTheDrawPassIsDrawnInThatPass)
+{
+    RecordingNode* late = RecordingNode::create(&drawn, "late");
+    late->retain();
+    RecordingNode* first = RecordingNode::create(&drawn, "first");
+    CountingAction* adder = CountingAction::create();
+    adder->onUpdate = [this, late](CountingAction* self) {
+        if (self->updates == 1)
+            scene->addChild(late);
+    };
+    first->runAction(adder);
+    scene->addChild(first);
+    testsupport::runFrame();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"first", "late"}));
+    late->release();
+}
+
+TEST_F(NodeTest, SetParentAddsToTheNewParentAndStaysInTheOld)
+{
+    Node* first = Node::create();
+    Node* second = Node::create();
+    Node* child = Node::create();
+    child->setParent(first);
+    child->setParent(second);
+    EXPECT_EQ(first->getChildCount(), 1);
+    EXPECT_EQ(second->getChildCount(), 1);
+    EXPECT_EQ(child->getParent(), second);
+    EXPECT_EQ(child->getReferenceCount(), 3);
+}
+
+TEST_F(NodeTest, ScheduleUpdateRunsOncePerFrameUntilRemoved)
+{
+    RecordingNode* node = RecordingNode::create(nullptr, "n");
+    scene->addChild(node);
+    node->addScheduleUpdate();
+    testsupport::runFrames(2);
+    EXPECT_EQ(node->updates, 2);
+    node->removeScheduleUpdate();
+    testsupport::runFrame();
+    EXPECT_EQ(node->updates, 2);
+}
+
+TEST_F(NodeTest, DestroyedNodeLeavesThePerFrameList)
+{
+    RecordingNode* doomed = RecordingNode::create(nullptr, "doomed");
+    RecordingNode* survivor = RecordingNode::create(nullptr, "survivor");
+    scene->addChild(survivor);
+    doomed->addScheduleUpdate();
+    survivor->addScheduleUpdate();
+    bool destroyed = false;
+    doomed->destroyed = &destroyed;
+    testsupport::runFrame(); // the drain at its end destroys the unowned node
+    ASSERT_TRUE(destroyed);
+    EXPECT_EQ(survivor->updates, 1);
+    testsupport::runFrames(2); // would call the freed node
+    EXPECT_EQ(survivor->updates, 3);
+}

@@ -1,0 +1,109 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "engine.h"
+#include "scene_actions.h"
+#include "plenko/base/director.h"
+#include "plenko/node/scene.h"
+
+using testsupport::CountingAction;
+using testsupport::PixelProbe;
+
+namespace {
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::startEngine();
+        scene = new Scene;
+        Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override { testsupport::drainPool(); }
+
+    Scene* scene = nullptr;
+};
+
+// Draws a quad over the whole window when reached, so a pixel read afterwards
+// tells whether this node was drawn at all.
+class FillNode : public Node {
+public:
+    static FillNode* create()
+    {
+        FillNode* node = new FillNode;
+        node->autorelease();
+        return node;
+    }
+    void draw() override
+    {
+        ++draws;
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(-1.0f, -1.0f);
+        glVertex2f(1.0f, -1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glVertex2f(-1.0f, 1.0f);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        Node::draw();
+    }
+    int draws = 0;
+};
+
+bool allBlack(const PixelProbe* probe)
+{
+    for (int y = 0; y < probe->height; ++y)
+        for (int x = 0; x < probe->width; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (probe->channel(x, y, c) != 0)
+                    return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(SceneTest, PlainSceneInitsAndDrawsNothing)
+{
+    Scene* plain = new Scene;
+    EXPECT_TRUE(plain->init());
+    plain->release();
+
+    PixelProbe* probe = PixelProbe::create();
+    scene->addChild(probe);
+    testsupport::runFrame();
+    ASSERT_TRUE(probe->captured());
+    EXPECT_EQ(probe->width, 360);
+    EXPECT_EQ(probe->height, 640);
+    EXPECT_TRUE(allBlack(probe));
+}
+
+TEST_F(SceneTest, DirectorDrawsTheSceneOncePerFrame)
+{
+    FillNode* fill = FillNode::create();
+    PixelProbe* probe = PixelProbe::create();
+    CountingAction* action = CountingAction::create();
+    scene->runAction(action);
+    scene->addChild(fill);
+    scene->addChild(probe);
+    testsupport::runFrames(3);
+    EXPECT_EQ(action->updates, 3);
+    EXPECT_EQ(fill->draws, 3);
+    ASSERT_TRUE(probe->captured());
+    EXPECT_EQ(probe->rgbaAt(180, 320) >> 8, 0xFFFFFFu);
+}
+
+TEST_F(SceneTest, InvisibleSceneStepsItsActionsButDrawsNoChild)
+{
+    FillNode* fill = FillNode::create();
+    CountingAction* own = CountingAction::create();
+    CountingAction* childs = CountingAction::create();
+    scene->runAction(own);
+    fill->runAction(childs);
+    scene->addChild(fill);
+    scene->setVisible(false);
+    testsupport::runFrames(2);
+    EXPECT_EQ(own->updates, 2);
+    EXPECT_EQ(childs->updates, 0);
+    EXPECT_EQ(fill->draws, 0);
+}
