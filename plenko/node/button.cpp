@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "plenko/base/event.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/math.h"
@@ -37,10 +38,19 @@ void Button::initWithFile(const std::string& normalFile, const std::string& pres
     addChild(normalSprite);
     pressedSprite->setVisible(false);
 
+    // A dirty listener outlives its button until the frame ends, so its
+    // handlers ask the listener (passed in, still valid) before they touch
+    // the button at all.
     listener = EventTouchListener::create(this);
-    listener->onTouchBegan = [this](Node*, Event*) { return touchBegan(); };
-    listener->onTouchMoved = [this](Node*, Event*) { touchMoved(); };
-    listener->onTouchEnded = [this](Node*, Event*) { touchEnded(); };
+    listener->onTouchBegan = [this](Node*, Event* event) { return !event->isDirty() && touchBegan(); };
+    listener->onTouchMoved = [this](Node*, Event* event) {
+        if (!event->isDirty())
+            touchMoved();
+    };
+    listener->onTouchEnded = [this](Node*, Event* event) {
+        if (!event->isDirty())
+            touchEnded();
+    };
     eventDispatcher->addEventListener(TOUCH, listener);
 }
 
@@ -60,7 +70,7 @@ void Button::showPressed(bool pressed)
 bool Button::touchBegan()
 {
     // Only the button's own flag counts, not its ancestors'.
-    if (!visible || listener->isDirty() || !hitTest())
+    if (!visible || !hitTest())
         return false;
     showPressed(true);
     return true;
@@ -68,15 +78,11 @@ bool Button::touchBegan()
 
 void Button::touchMoved()
 {
-    if (listener->isDirty())
-        return;
     showPressed(hitTest());
 }
 
 void Button::touchEnded()
 {
-    if (listener->isDirty())
-        return;
     showPressed(false);
     if (!hitTest() || !callback)
         return;

@@ -1,0 +1,49 @@
+#include "xtest_pointer.h"
+
+// X11 last: its macros (None, True, Status...) clash with C++ names.
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/extensions/XTest.h>
+
+namespace testsupport {
+
+XTestPointer::XTestPointer(GLFWwindow* window) : _window(window) {}
+
+XTestPointer::~XTestPointer()
+{
+    if (_held)
+        release();
+}
+
+void XTestPointer::moveTo(int x, int y)
+{
+    int originX = 0;
+    int originY = 0;
+    int width = 0;
+    int height = 0;
+    glfwGetWindowPos(_window, &originX, &originY);
+    glfwGetWindowSize(_window, &width, &height);
+    Display* display = glfwGetX11Display();
+    // The window system counts y downward from the window's top edge.
+    XTestFakeMotionEvent(display, -1, originX + x, originY + (height - y), CurrentTime);
+    XSync(display, False);
+}
+
+void XTestPointer::press()
+{
+    Display* display = glfwGetX11Display();
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    _held = true;
+}
+
+void XTestPointer::release()
+{
+    Display* display = glfwGetX11Display();
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    _held = false;
+}
+
+} // namespace testsupport
