@@ -1,5 +1,6 @@
 #include "plenko/storage/playersavetinyxml.h"
 
+#include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
@@ -30,6 +31,13 @@ std::string absolutePath(const std::string& name)
 
 PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
 {
+    // TinyXML would take a directory's size for a file's and fail to
+    // allocate it: anything that is not a plain file is left unread.
+    struct stat info;
+    if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
+        log("PlayerSave: \"%s\" is not a file; the store starts empty", fileName);
+        return;
+    }
     // No file, or an empty one, is an empty store (the first run, or after
     // clearAll); only a damaged file is worth a line.
     if (!document->LoadFile(TIXML_ENCODING_UTF8) &&

@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "access/playersavetinyxml_access.h"
+#include "engine.h"
+#include "plenko/storage/playersave.h"
+#include "plenko/storage/playersavetinyxml.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const kSaveFile = "PlenkoPlayerSave.xml";
+
+class PlayerSaveTest : public ::testing::Test {
+protected:
+    // Reads the save file once every write flushed so far has landed.
+    std::string saved() const
+    {
+        PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
+        return testsupport::readFile(dir.file(kSaveFile));
+    }
+
+    bool savedExists() const
+    {
+        PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
+        return std::filesystem::exists(dir.file(kSaveFile));
+    }
+
+    void writeSave(const std::string& text) const { ASSERT_TRUE(testsupport::writeFile(dir.file(kSaveFile), text)); }
+
+    std::vector<std::string> filesInDir() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    testsupport::TempDir dir;
+};
+
+int countLines(const std::string& text)
+{
+    int lines = 0;
+    for (char c : text)
+        lines += c == '\n';
+    return lines;
+}
+
+int countOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(PlayerSaveTest, AbsentKeysReadAsDefaultsAndReadingWritesNothing)
+{
+    writeSave("<other>5</other>\n");
+    PlayerSaveTinyXml save;
+    EXPECT_EQ(save.getInt("best"), 0);
+    EXPECT_EQ(save.getFloat("best"), 0.0f);
+    EXPECT_EQ(save.getBool("best"), false);
+    EXPECT_EQ(save.getString("best"), "");
+    // Keys are whole, case-sensitive names.
+    EXPECT_EQ(save.getInt("Other"), 0);
+    EXPECT_EQ(save.getInt("othe"), 0);
+    EXPECT_EQ(save.getInt("other"), 5);
+    EXPECT_EQ(saved(), "<other>5</other>\n");
+}
+
+TEST_F(PlayerSaveTest, MissingFileIsAnEmptyStoreUntilTheFirstSet)
+{
+    PlayerSaveTinyXml save;
+    EXPECT_EQ(save.getString("name"), "");
+    EXPECT_FALSE(savedExists());
+    save.setString("name", "bird");
+    EXPECT_EQ(saved(), "<name>bird</name>\n");
+}
+
+struct Encoding {
+    const char* what;
+    std::function<void(PlayerSave&)> store;
+    const char* fileText;
+    int asInt;
+    float asFloat;
+    bool asBool;
+    const char* asString;
+};
+
+TEST_F(PlayerSaveTest, ValuesAreWrittenAsTextAndReadBackByEachGettersRule)
+{
+    const Encoding table[] = {
+        {"int", [](PlayerSave& s) { s.setInt("k", 7); }, "<k>7</k>\n", 7, 7.0f, false, "7"},
+        {"negative int", [](PlayerSave& s) { s.setInt("k", -42); }, "<k>-42</k>\n", -42, -42.0f, false, "-42"},
+        {"float 0.1", [](PlayerSave& s) { s.setFloat("k", 0.1f); }, "<k>0.100000</k>\n", 0, 0.1f, false,
+         "0.100000"},
+        {"float 1.5", [](PlayerSave& s) { s.setFloat("k", 1.5f); }, "<k>1.500000</k>\n", 1, 1.5f, false,
+         "1.500000"},
+        {"bool true", [](PlayerSave& s) { s.setBool("k", true); }, "<k>true</k>\n", 0, 0.0f, true, "true"},
+        {"bool false", [](PlayerSave& s) { s.setBool("k", false); }, "<k>false</k>\n", 0, 0.0f, false, "false"},
+        {"string", [](PlayerSave& s) { s.setString("k", "3 <birds> & \"one\""); },
+         "<k>3 &lt;birds&gt; &amp; &quot;one&quot;</k>\n", 3, 3.0f, false, "3 <birds> & \"one\""},
+    };
+    for (const Encoding& row : table) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(dir.file(kSaveFile));
+        {
+            PlayerSaveTinyXml save;
+            row.store(save);
+            EXPECT_EQ(saved(), row.fileText);
+            EXPECT_EQ(save.getInt("k"), row.asInt);
+            EXPECT_FLOAT_EQ(save.getFloat("k"), row.asFloat);
+            EXPECT_EQ(save.getBool("k"), row.asBool);
+            EXPECT_EQ(save.getString("k"), row.asString);
+        }
+        PlayerSaveTinyXml reread;
+        EXPECT_EQ(reread.getInt("k"), row.asInt);
+        EXPECT_FLOAT_EQ(reread.getFloat("k"), row.asFloat);
+        EXPECT_EQ(reread.getBool("k"), row.asBool);
+        EXPECT_EQ(reread.getString("k"), row.asString);
+    }
+}
+
+TEST_F(PlayerSaveTest, HandWrittenTextsFollowTheSameRules)
+{
+    writeSave("<a>True</a>\n<b>1</b>\n<c>2.75</c>\n<d>12abc</d>\n<e>TRUE</e>\n");
+    PlayerSaveTinyXml save;
+    EXPECT_FALSE(save.getBool("a"));
+    EXPECT_FALSE(save.getBool("b"));
+    EXPECT_FALSE(save.getBool("e"));
+    EXPECT_EQ(save.getInt("b"), 1);
+    EXPECT_EQ(save.getInt("c"), 2);
+    EXPECT_FLOAT_EQ(save.getFloat("c"), 2.75f);
+    EXPECT_EQ(save.getInt("d"), 12);
+    EXPECT_EQ(save.getInt("a"), 0);
+}
+
+TEST_F(PlayerSaveTest, SettingAKeyAgainRewritesItsElementInPlace)
+{
+    PlayerSaveTinyXml save;
+    save.setInt("best", 7);
+    EXPECT_EQ(saved(), "<best>7</best>\n");
+    save.setInt("best", 9);
+    EXPECT_EQ(saved(), "<best>9</best>\n");
+    EXPECT_EQ(save.getInt("best"), 9);
+
+    // Elements stay in the order their keys were first stored.
+    save.setBool("sound", true);
+    save.setInt("best", 12);
+    EXPECT_EQ(saved(), "<best>12</best>\n<sound>true</sound>\n");
+}
+
+TEST_F(PlayerSaveTest, DuplicateElementsAnswerAndUpdateTheFirst)
+{
+    writeSave("<k>1</k>\n<k>2</k>\n");
+    PlayerSaveTinyXml save;
+    EXPECT_EQ(save.getInt("k"), 1);
+    save.setInt("k", 5);
+    EXPECT_EQ(saved(), "<k>5</k>\n<k>2</k>\n");
+    save.removeKey("k");
+    EXPECT_EQ(saved(), "<k>2</k>\n");
+    EXPECT_EQ(save.getInt("k"), 2);
+}
+
+TEST_F(PlayerSaveTest, RemoveKeyDropsOnlyThatKey)
+{
+    PlayerSaveTinyXml save;
+    save.setInt("a", 1);
+    save.setInt("b", 2);
+    save.removeKey("a");
+    EXPECT_EQ(saved(), "<b>2</b>\n");
+    EXPECT_EQ(save.getInt("a"), 0);
+    EXPECT_EQ(save.getInt("b"), 2);
+}
+
+TEST_F(PlayerSaveTest, RemovingAnAbsentKeyDoesNotTouchTheFile)
+{
+    const std::string text = "<best>3</best>\n";
+    writeSave(text);
+    // An old time stamp, so that any rewrite would show even on a coarse clock.
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, kSaveFile, old, 0), 0);
+
+    PlayerSaveTinyXml save;
+    save.removeKey("missing");
+    save.removeKey("Best");
+    EXPECT_EQ(saved(), text);
+    struct stat after;
+    ASSERT_EQ(stat(kSaveFile, &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(after.st_mtim.tv_nsec, 0);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{kSaveFile});
+}
+
+TEST_F(PlayerSaveTest, ClearAllForgetsEverythingAndLeavesAnEmptyFile)
+{
+    PlayerSaveTinyXml save;
+    save.setInt("best", 4);
+    save.setString("name", "bird");
+    save.clearAll();
+    EXPECT_EQ(save.getInt("best"), 0);
+    EXPECT_EQ(save.getString("name"), "");
+    EXPECT_TRUE(savedExists());
+    EXPECT_EQ(saved(), "");
+
+    // The next run starts from the empty file quietly.
+    testing::internal::CaptureStderr();
+    PlayerSaveTinyXml next;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(next.getInt("best"), 0);
+    next.setInt("best", 1);
+    EXPECT_EQ(saved(), "<best>1</best>\n");
+}
+
+TEST_F(PlayerSaveTest, FileThatIsNotWellFormedKeepsWhatCameBeforeTheError)
+{
+    writeSave("<a>1</a>\n<b>2</b\n<c>3</c>\n");
+    testing::internal::CaptureStderr();
+    PlayerSaveTinyXml save;
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(log), 1) << log;
+    EXPECT_NE(log.find("not well-formed"), std::string::npos) << log;
+    EXPECT_EQ(save.getInt("a"), 1);
+    EXPECT_EQ(save.getInt("c"), 0);
+
+    // The next write produces a document TinyXML reads without error.
+    save.setInt("c", 8);
+    TiXmlDocument check;
+    check.Parse(saved().c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_FALSE(check.Error()) << check.ErrorDesc();
+    PlayerSaveTinyXml reread;
+    EXPECT_EQ(reread.getInt("a"), 1);
+    EXPECT_EQ(reread.getInt("c"), 8);
+}
+
+TEST_F(PlayerSaveTest, ElementsWithoutTextReadAsDefaultsAndSettersGiveThemText)
+{
+    writeSave("<e />\n<f></f>\n<g>\n    <h />5\n</g>\n");
+    {
+        PlayerSaveTinyXml save;
+        EXPECT_EQ(save.getInt("e"), 0);
+        EXPECT_EQ(save.getString("f"), "");
+        EXPECT_FALSE(save.getBool("f"));
+        // The first child of g is an element, not text.
+        EXPECT_EQ(save.getInt("g"), 0);
+        save.setInt("e", 4);
+        save.setString("f", "x");
+        save.setInt("g", 1);
+        PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
+    }
+    PlayerSaveTinyXml reread;
+    EXPECT_EQ(reread.getInt("e"), 4);
+    EXPECT_EQ(reread.getString("f"), "x");
+    EXPECT_EQ(reread.getInt("g"), 1);
+    EXPECT_NE(saved().find("<h />"), std::string::npos) << saved();
+}
+
+TEST_F(PlayerSaveTest, AnEmptyStringSurvivesARestartAsAnEmptyString)
+{
+    {
+        PlayerSaveTinyXml save;
+        save.setString("name", "");
+        EXPECT_EQ(saved(), "<name></name>\n");
+    }
+    PlayerSaveTinyXml reread;
+    EXPECT_EQ(reread.getString("name"), "");
+    reread.setString("name", "bird");
+    EXPECT_EQ(reread.getString("name"), "bird");
+}
+
+TEST_F(PlayerSaveTest, KeysThatAreNotElementNamesAreRefused)
+{
+    const std::string refused[] = {
+        "", "1st", "-x", ".x", ":x", "a b", "a<b", "a>b", "a/b", "a&b", "a\"b", "a=b", "tab\t", "a\nb",
+        std::string("a\0b", 3), "\x7f", "bad\xff", "\xc3", "\xc3(", "\xed\xa0\x80", "\xc3\x97x",
+    };
+    writeSave("<best>3</best>\n");
+    PlayerSaveTinyXml save;
+    for (const std::string& key : refused) {
+        SCOPED_TRACE("key \"" + key + "\"");
+        testing::internal::CaptureStderr();
+        save.setInt(key, 1);
+        save.setString(key, "x");
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countOf(log, "not a valid key"), 2) << log;
+        EXPECT_EQ(save.getInt(key), 0);
+    }
+    EXPECT_EQ(saved(), "<best>3</best>\n");
+    EXPECT_EQ(save.getInt("best"), 3);
+}
+
+TEST_F(PlayerSaveTest, KeysThatAreElementNamesSurviveARestart)
+{
+    const std::string accepted[] = {"best", "_x", "x1", "a.b-c:d", "h\xc3\xb6" "chst", "\xe5\x90\x8d\xe5\x89\x8d",
+                                    "xmlish", "A_B"};
+    {
+        PlayerSaveTinyXml save;
+        int value = 1;
+        for (const std::string& key : accepted)
+            save.setInt(key, value++);
+        PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
+    }
+    testing::internal::CaptureStderr();
+    PlayerSaveTinyXml reread;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    int value = 1;
+    for (const std::string& key : accepted)
+        EXPECT_EQ(reread.getInt(key), value++) << key;
+}
+
+TEST_F(PlayerSaveTest, WritesLeaveNoTemporaryFilesAndKeepThePermissions)
+{
+    PlayerSaveTinyXml save;
+    save.setInt("best", 1);
+    PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
+    ASSERT_EQ(chmod(kSaveFile, 0600), 0);
+    for (int i = 2; i <= 20; ++i)
+        save.setInt("best", i);
+    EXPECT_EQ(saved(), "<best>20</best>\n");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{kSaveFile});
+    struct stat info;
+    ASSERT_EQ(stat(kSaveFile, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(PlayerSaveTest, AFileThatCannotBeWrittenKeepsTheValuesInMemory)
+{
+    // A directory in the file's place cannot be replaced, even by root.
+    std::filesystem::create_directory(dir.file(kSaveFile));
+    testing::internal::CaptureStderr();
+    PlayerSaveTinyXml save;
+    save.setInt("best", 5);
+    PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(log), 2) << log;
+    EXPECT_EQ(countOf(log, "is not a file"), 1) << log;
+    EXPECT_EQ(countOf(log, "cannot write"), 1) << log;
+    EXPECT_EQ(save.getInt("best"), 5);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file(kSaveFile)));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{kSaveFile});
+}
+
+TEST_F(PlayerSaveTest, WritesGoToTheDirectoryOfTheFlushEvenIfItChangesAfterwards)
+{
+    // A big write first keeps the writer busy, so the next one is still
+    // queued when the working directory changes.
+    PlayerSaveTinyXml big;
+    PlayerSaveTinyXml save;
+    big.setString("pad", std::string(8 << 20, 'x'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    save.setInt("best", 6);
+    testsupport::TempDir elsewhere;
+    EXPECT_EQ(saved(), "<best>6</best>\n");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.file(kSaveFile)));
+}
+
+TEST_F(PlayerSaveTest, GetInstanceIsOneStoreReadFromTheWorkingDirectory)
+{
+    writeSave("<best>12</best>\n");
+    PlayerSave* save = PlayerSave::getInstance();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(PlayerSave::getInstance(), save);
+    EXPECT_NE(dynamic_cast<PlayerSaveTinyXml*>(save), nullptr);
+    EXPECT_EQ(save->getInt("best"), 12);
+    save->setInt("best", 13);
+    EXPECT_EQ(saved(), "<best>13</best>\n");
+}
+
+// Runs the helper program in the working directory; returns its pid.
+pid_t startChild(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), PLENKO_SAVE_CHILD);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, PLENKO_SAVE_CHILD, nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+TEST_F(PlayerSaveTest, WritesStillPendingAtANormalExitAreFinished)
+{
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        pid_t child = startChild({"300"});
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        // The child returned from main right after its last change.
+        EXPECT_EQ(testsupport::readFile(dir.file(kSaveFile)), "<best>" + std::to_string(300 * round) + "</best>\n");
+    }
+}
+
+TEST_F(PlayerSaveTest, AKilledWriterNeverLeavesATornFile)
+{
+    const std::size_t kPadding = 64 * 1024;
+    const std::string pad(kPadding, 'x');
+    writeSave("<pad>" + pad + "</pad>\n<best>0</best>\n");
+    const std::string head = "<pad>" + pad + "</pad>\n<best>";
+    const std::string tail = "</best>\n";
+
+    std::mt19937 random(20240607u);
+    // A write (with its fsyncs) takes up to a few hundred milliseconds on a
+    // disk: the kills fall before, during and between writes.
+    std::uniform_int_distribution<int> delayMs(50, 450);
+    long previous = 0;
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        pid_t child = startChild({"0", std::to_string(kPadding)});
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+
+        std::string text = testsupport::readFile(dir.file(kSaveFile));
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+        // Exactly the text of one complete write, nothing more or less.
+        ASSERT_GT(text.size(), head.size() + tail.size());
+        ASSERT_EQ(text.compare(0, head.size(), head), 0) << text.substr(0, 80);
+        ASSERT_EQ(text.compare(text.size() - tail.size(), tail.size(), tail), 0) << text.substr(text.size() - 80);
+        std::string digits = text.substr(head.size(), text.size() - head.size() - tail.size());
+        ASSERT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << digits;
+        // Values only grow: a file never goes back to an older state.
+        long best = std::stol(digits);
+        EXPECT_GE(best, previous);
+        previous = best;
+    }
+    // The children did write while they were killed, many times over.
+    EXPECT_GT(previous, 50);
+}
+
+} // namespace

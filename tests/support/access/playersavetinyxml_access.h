@@ -1,0 +1,11 @@
+#pragma once
+
+#include "plenko/storage/playersavetinyxml.h"
+
+// Test-only access to the save store: flush() returns before the file is
+// written, and tests need to look at the file afterwards.
+template <>
+struct PlenkoTestAccess<PlayerSaveTinyXml> {
+    /// Blocks until every write flushed so far has landed.
+    static void waitForWrites() { PlayerSaveTinyXml::waitForPendingWrites(); }
+};
