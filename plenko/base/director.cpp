@@ -59,6 +59,9 @@ Director::~Director()
     if (_eventdispatcher)
         _eventdispatcher->release();
     TextureCache::getInstance()->release();
+    // Releasing the scene hands its buttons' listeners to the pool; drain it
+    // once more so they do not outlive the director as false leaks.
+    AutoReleasePool::getInstance()->clear();
 }
 
 void Director::init(Application* app)

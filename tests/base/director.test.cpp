@@ -126,3 +126,20 @@ TEST(Director, ReleasingTheDirectorReleasesTheSceneAndDrainsThePool)
     director()->release();
     EXPECT_EQ(g_steps, (std::vector<std::string>{"drain", "destroyed"}));
 }
+
+// A scene whose destruction hands an object to the pool, as a button's
+// listener does.
+class AutoreleasingScene : public Scene {
+public:
+    ~AutoreleasingScene() override { (new DrainWitness)->autorelease(); }
+};
+
+TEST(Director, ObjectsGivenUpWhileTheSceneIsReleasedAreDrainedToo)
+{
+    testsupport::startEngine();
+    director()->runWithScene(new AutoreleasingScene);
+    g_steps.clear();
+    director()->release();
+    EXPECT_EQ(g_steps, std::vector<std::string>{"drain"});
+    EXPECT_EQ(AutoReleasePool::getInstance()->getSize(), 0);
+}
