@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "audiooutput.h"
+#include "engine.h"
+#include "plenko/audio/audioengine.h"
+
+namespace {
+
+using audiotest::kLatencyBytes;
+using audiotest::outputMark;
+using audiotest::peakBetween;
+using audiotest::waitOutput;
+
+constexpr int kAmplitude = 8000;
+constexpr int kAudible = 1000;
+
+// One engine per process, writing to a file in a directory that lives as
+// long as the process (each test normally has a process of its own).
+class AudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static testsupport::TempDir* dir = new testsupport::TempDir;
+        static AudioEngine* instance = [] {
+            audiotest::useDiskOutput(dir->file("out.raw"));
+            return AudioEngine::getInstance();
+        }();
+        engine = instance;
+        output = dir->file("out.raw");
+        folder = dir->path();
+    }
+
+    // A hump of the given length and height, written once per name.
+    std::string sound(const std::string& name, double seconds, int amplitude = kAmplitude)
+    {
+        std::string path = folder + "/" + name;
+        EXPECT_TRUE(audiotest::writeHumpWav(path, seconds, amplitude));
+        return path;
+    }
+
+    std::size_t mark() const { return outputMark(output); }
+    std::size_t wait(std::size_t from, double seconds) const { return waitOutput(output, from, seconds); }
+    // Peak of what was mixed after the operation at mark `from`, up to `to`.
+    int peakAfter(std::size_t from, std::size_t to) const { return peakBetween(output, from + kLatencyBytes, to); }
+
+    AudioEngine* engine = nullptr;
+    std::string output;
+    std::string folder;
+};
+
+TEST_F(AudioEngineTest, AnEffectIsHeardAtItsOwnLevelOnSilence)
+{
+    std::size_t start = mark();
+    std::size_t quiet = wait(start, 0.2);
+    EXPECT_EQ(peakBetween(output, start, quiet), 0);
+
+    engine->playEffect(sound("hump.wav", 0.3));
+    std::size_t played = mark();
+    std::size_t end = wait(played, 0.6);
+    EXPECT_NEAR(peakBetween(output, played, end), kAmplitude, kAmplitude * 0.02);
+}
+
+TEST_F(AudioEngineTest, Mp3FilesPlayAsEffectsAndAsMusic)
+{
+    // The game's logo sound is an MP3; the encoder is one of the test tools.
+    std::string wav = sound("logo.wav", 0.4);
+    std::string mp3 = folder + "/logo.mp3";
+    ASSERT_EQ(std::system(("lame --quiet -b 128 '" + wav + "' '" + mp3 + "'").c_str()), 0);
+
+    std::size_t effect = mark();
+    engine->playEffect(mp3);
+    EXPECT_NEAR(peakBetween(output, effect, wait(effect, 0.8)), kAmplitude, kAmplitude * 0.2);
+
+    std::size_t music = mark();
+    engine->playBackgroundMusic(mp3, true);
+    EXPECT_NEAR(peakAfter(music, wait(music, 0.8)), kAmplitude, kAmplitude * 0.2);
+    engine->stopBackgroundMusic();
+}
+
+TEST_F(AudioEngineTest, EffectsOverlapAndEachPathIsLoadedOnce)
+{
+    std::string hump = sound("hump.wav", 0.4);
+    std::size_t one = mark();
+    engine->playEffect(hump);
+    int peakOne = peakBetween(output, one, wait(one, 0.7));
+    ASSERT_GT(peakOne, kAudible);
+
+    // The file is gone: the effect is still there, loaded by the first call.
+    ASSERT_EQ(std::remove(hump.c_str()), 0);
+    std::size_t two = mark();
+    engine->playEffect(hump);
+    engine->playEffect(hump);
+    int peakTwo = peakBetween(output, two, wait(two, 0.7));
+    EXPECT_GT(peakTwo, peakOne * 1.8);
+    EXPECT_LT(peakTwo, peakOne * 2.05);
+}
+
+TEST_F(AudioEngineTest, MusicPlaysOnceOrRepeatsUntilStopped)
+{
+    std::size_t once = mark();
+    engine->playBackgroundMusic(sound("short.wav", 0.2), false);
+    std::size_t end = wait(once, 0.9);
+    EXPECT_GT(peakBetween(output, once, end), kAudible);
+    EXPECT_EQ(peakAfter(once + static_cast<std::size_t>(0.3 * audiotest::kBytesPerSecond), end), 0);
+
+    std::size_t looped = mark();
+    engine->playBackgroundMusic(sound("short.wav", 0.2), true);
+    end = wait(looped, 0.9);
+    EXPECT_GT(peakAfter(looped + static_cast<std::size_t>(0.5 * audiotest::kBytesPerSecond), end), kAudible);
+
+    engine->stopBackgroundMusic();
+    std::size_t stopped = mark();
+    EXPECT_EQ(peakAfter(stopped, wait(stopped, 0.5)), 0);
+}
+
+TEST_F(AudioEngineTest, PausedMusicAddsNothingUntilResumed)
+{
+    engine->playBackgroundMusic(sound("music.wav", 0.25), true);
+    wait(mark(), 0.2);
+    engine->pauseBackgroundMusic();
+    std::size_t paused = mark();
+    EXPECT_EQ(peakAfter(paused, wait(paused, 0.5)), 0);
+
+    engine->resumeBackgroundMusic();
+    std::size_t resumed = mark();
+    EXPECT_GT(peakAfter(resumed, wait(resumed, 0.5)), kAudible);
+}
+
+TEST_F(AudioEngineTest, StoppedMusicNeverResumesButANewOneStartsAfresh)
+{
+    std::string music = sound("music.wav", 0.25);
+    engine->playBackgroundMusic(music, true);
+    wait(mark(), 0.2);
+    engine->stopBackgroundMusic();
+    engine->resumeBackgroundMusic();
+    engine->setBackgroundMusicVolume(1.0f);
+    std::size_t stopped = mark();
+    EXPECT_EQ(peakAfter(stopped, wait(stopped, 0.5)), 0);
+
+    engine->playBackgroundMusic(music, true);
+    std::size_t again = mark();
+    EXPECT_GT(peakAfter(again, wait(again, 0.5)), kAudible);
+    engine->pauseBackgroundMusic();
+    std::size_t paused = mark();
+    EXPECT_EQ(peakAfter(paused, wait(paused, 0.4)), 0);
+}
+
+TEST_F(AudioEngineTest, VolumeScalesTheMusicAndNotTheEffects)
+{
+    engine->playBackgroundMusic(sound("music.wav", 0.25), true);
+    struct Case {
+        float volume;
+        double expected;
+    } cases[] = {{0.5f, 0.5}, {1.0f, 1.0}, {2.0f, 1.0}, {-1.0f, 0.0}, {0.0f, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        engine->setBackgroundMusicVolume(c.volume);
+        std::size_t from = mark();
+        EXPECT_NEAR(peakAfter(from, wait(from, 0.5)), kAmplitude * c.expected, kAmplitude * 0.03);
+    }
+
+    // The music is silent now; an effect still plays at full level.
+    std::size_t effect = mark();
+    engine->playEffect(sound("effect.wav", 0.3));
+    EXPECT_NEAR(peakAfter(effect, wait(effect, 0.6)), kAmplitude, kAmplitude * 0.02);
+}
+
+TEST_F(AudioEngineTest, MusicOperationsBeforeAnyMusicDoNothing)
+{
+    testing::internal::CaptureStderr();
+    engine->pauseBackgroundMusic();
+    engine->resumeBackgroundMusic();
+    engine->stopBackgroundMusic();
+    engine->setBackgroundMusicVolume(0.0f);
+    std::size_t before = mark();
+    EXPECT_EQ(peakBetween(output, before, wait(before, 0.2)), 0);
+
+    std::size_t effect = mark();
+    engine->playEffect(sound("effect.wav", 0.3));
+    EXPECT_NEAR(peakAfter(effect, wait(effect, 0.6)), kAmplitude, kAmplitude * 0.02);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(AudioEngineTest, AFileThatCannotBeDecodedIsSilentAndLoggedOncePerPath)
+{
+    std::string bad = folder + "/bad.wav";
+    ASSERT_TRUE(testsupport::writeFile(bad, "RIFF, but not really a sound"));
+    std::string missing = folder + "/missing.wav";
+
+    testing::internal::CaptureStderr();
+    std::size_t from = mark();
+    for (int i = 0; i < 2; ++i) {
+        engine->playEffect(bad);
+        engine->playBackgroundMusic(bad, true);
+        engine->playEffect(missing);
+    }
+    engine->pauseBackgroundMusic();
+    engine->resumeBackgroundMusic();
+    engine->setBackgroundMusicVolume(1.0f);
+    engine->stopBackgroundMusic();
+    EXPECT_EQ(peakBetween(output, from, wait(from, 0.4)), 0);
+    std::string log = testing::internal::GetCapturedStderr();
+
+    int lines = 0, badLines = 0, missingLines = 0;
+    for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = log.substr(start, end - start);
+        ++lines;
+        badLines += line.find("bad.wav") != std::string::npos;
+        missingLines += line.find("missing.wav") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 2) << log;
+    EXPECT_EQ(badLines, 1) << log;
+    EXPECT_EQ(missingLines, 1) << log;
+
+    // The engine still works.
+    std::size_t effect = mark();
+    engine->playEffect(sound("effect.wav", 0.3));
+    EXPECT_GT(peakAfter(effect, wait(effect, 0.6)), kAudible);
+}
+
+TEST_F(AudioEngineTest, ASecondMusicPlaysOverTheFirstWhichPlaysOn)
+{
+    engine->playBackgroundMusic(sound("first.wav", 0.25), true);
+    engine->playBackgroundMusic(sound("second.wav", 0.25), true);
+    std::size_t both = mark();
+    EXPECT_GT(peakAfter(both, wait(both, 0.6)), kAmplitude * 1.8);
+
+    // Only the second answers; the first was left playing.
+    engine->stopBackgroundMusic();
+    std::size_t first = mark();
+    EXPECT_NEAR(peakAfter(first, wait(first, 0.6)), kAmplitude, kAmplitude * 0.03);
+}
+
+TEST_F(AudioEngineTest, AFinishedMusicDoesNotControlTheEffectThatTookItsChannel)
+{
+    engine->playBackgroundMusic(sound("short.wav", 0.1), false);
+    wait(mark(), 0.4);
+    // The music's channel is free again and the effect takes it.
+    engine->playEffect(sound("long.wav", 2.0));
+    std::size_t from = mark();
+    wait(from, 0.1);
+    engine->pauseBackgroundMusic();
+    engine->setBackgroundMusicVolume(0.0f);
+    std::size_t after = mark();
+    EXPECT_GT(peakAfter(after, wait(after, 0.5)), kAudible);
+    engine->stopBackgroundMusic();
+    std::size_t stopped = mark();
+    EXPECT_GT(peakAfter(stopped, wait(stopped, 0.4)), kAudible);
+}
+
+} // namespace
