@@ -1,0 +1,7 @@
+# The resource checks read the shipped pictures themselves, with libpng. The
+# source folder is also compiled in, so they find res/ without the test
+# environment.
+if(TARGET test_game_res)
+    target_link_libraries(test_game_res PRIVATE PkgConfig::PNG)
+    target_compile_definitions(test_game_res PRIVATE PLENKO_RES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()
