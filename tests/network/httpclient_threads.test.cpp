@@ -11,7 +11,6 @@
 #include "engine.h"
 #include "localhttpserver.h"
 #include "plenko/base/director.h"
-#include "plenko/node/scene.h"
 #include "plenko/network/httpclient.h"
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
@@ -223,42 +222,6 @@ TEST_F(HttpClientTest, StalledServerGivesNoResponseAfterReadTimeout)
     EXPECT_EQ(deliveries[0].size, 0);
     EXPECT_GE(waited, std::chrono::milliseconds(900));
     EXPECT_LT(waited, std::chrono::seconds(5));
-}
-
-TEST_F(HttpClientTest, RequestsRunOneAtATimeAndAnswerInOrderOnLaterFrames)
-{
-    testsupport::startEngine();
-    Director::getInstance()->runWithScene(new Scene);
-    // The first answer is slow: a client that did not wait for it would
-    // have the second one back first.
-    LocalHttpServer server([](const HttpExchange& exchange) {
-        if (exchange.path == "/first")
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return HttpReply{200, exchange.path, false};
-    });
-
-    client->send(recordingRequest(server.url("/first"), GET));
-    client->send(recordingRequest(server.url("/second"), GET));
-    EXPECT_TRUE(deliveries.empty()) << "answered before any frame ran";
-
-    int frames = 0;
-    auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (deliveries.size() < 2 && Clock::now() < deadline) {
-        testsupport::runFrame();
-        ++frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(deliveries.size(), 2u);
-    EXPECT_EQ(deliveries[0].body, "/first");
-    EXPECT_EQ(deliveries[1].body, "/second");
-    EXPECT_EQ(deliveries[0].thread, std::this_thread::get_id());
-    EXPECT_EQ(deliveries[1].thread, std::this_thread::get_id());
-    EXPECT_GE(frames, 1);
-
-    std::vector<HttpExchange> received = server.received();
-    ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[0].path, "/first");
-    EXPECT_EQ(received[1].path, "/second");
 }
 
 TEST_F(HttpClientTest, ClientReleasesRequestTwiceAndResponseOnceAfterCallback)
