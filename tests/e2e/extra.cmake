@@ -1,0 +1,14 @@
+# Skimmo played end to end from its run folder (each case on its own X server).
+if(TARGET Skimmo AND NOT PLENKO_SANITIZE)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    foreach(case
+            test_title_screen_shows_its_art_and_plays_the_logo
+            test_round_without_flaps_ends_by_itself_and_saves_best_zero
+            test_flaps_raise_the_bird
+            test_exit_ends_with_status_zero_and_the_leak_report)
+        add_test(NAME e2e.${case}
+            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/skimmo_e2e.py SkimmoEndToEnd.${case})
+        set_tests_properties(e2e.${case} PROPERTIES
+            ENVIRONMENT "${PLENKO_TEST_ENVIRONMENT}" TIMEOUT 180)
+    endforeach()
+endif()

@@ -1,0 +1,118 @@
+"""Skimmo played end to end: the real program from its run folder, a private
+X server, real pointer input, the screen and the files it writes read back."""
+
+import os
+import re
+import shutil
+import struct
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.environ["PLENKO_SOURCE_DIR"], "tools"))
+import skimmo_driver as driver  # noqa: E402
+
+RUN_DIR = os.environ["PLENKO_RUN_DIR"]
+RES = os.path.join(RUN_DIR, "res")
+
+
+def resource(name):
+    return driver.Picture(os.path.join(RES, name), alpha=True)
+
+
+class SkimmoEndToEnd(unittest.TestCase):
+    def setUp(self):
+        self.display = driver.PrivateDisplay()
+        self.work = tempfile.mkdtemp(prefix="skimmo-e2e-")
+        self.shots = tempfile.mkdtemp(prefix="skimmo-shots-")
+        self.audio = os.path.join(self.work, "audio.raw")
+        self.game = driver.Skimmo(RUN_DIR, self.display, work_dir=self.work, audio_file=self.audio)
+
+    def tearDown(self):
+        self.game.kill()
+        self.display.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+        shutil.rmtree(self.shots, ignore_errors=True)
+
+    def shot(self, name):
+        return self.game.screenshot(os.path.join(self.shots, name + ".png"))
+
+    def wait_for(self, condition, timeout=20.0, what="condition"):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.25)
+        self.fail("timed out waiting for " + what)
+
+    def title_is_showing(self):
+        screen = self.shot("title")
+        return all(driver.region_match(screen, resource(name), x, y) > 0.9
+                   for name, x, y in (("title.png", 180, 520), ("new.png", 180, 270), ("exit.png", 180, 170)))
+
+    def start_round(self):
+        self.wait_for(self.title_is_showing, what="the title screen")
+        self.game.click(180, 270)
+
+    def game_over_is_showing(self):
+        screen = self.shot("over")
+        return (driver.region_match(screen, resource("over.png"), 180, 540) > 0.9 and
+                driver.region_match(screen, resource("broad.png"), 180, 400) > 0.7)
+
+    def test_title_screen_shows_its_art_and_plays_the_logo(self):
+        self.wait_for(self.title_is_showing, what="the title screen")
+        screen = self.shot("title-check")
+        background = resource("bg_day.png")
+        # The background fills the window at scale 1.5: its top-left texel
+        # shows in the window's top-left corner.
+        corner = background.pixel(1, 1)[:3]
+        for got, expected in zip(screen.pixel(2, 2), corner):
+            self.assertLessEqual(abs(got - expected), 20)
+        bird_colour = driver.dominant_colour(resource("b3.png"))
+        self.assertIsNotNone(driver.bird_row(screen, bird_colour, column_range=(160, 200)),
+                             "the bird flaps above the buttons")
+        # The logo sound reached the (disk) sound device.
+        def audible():
+            if not os.path.exists(self.audio):
+                return False
+            with open(self.audio, "rb") as raw:
+                data = raw.read()
+            samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
+            return max((abs(s) for s in samples), default=0) > 1000
+        self.wait_for(audible, timeout=10, what="the logo sound")
+
+    def test_round_without_flaps_ends_by_itself_and_saves_best_zero(self):
+        self.start_round()
+        self.wait_for(self.game_over_is_showing, what="the game-over layer")
+        save = self.game.file("PlenkoPlayerSave.xml")
+        self.wait_for(lambda: os.path.exists(save) and open(save).read().strip(), what="the save file")
+        with open(save) as saved:
+            self.assertEqual(saved.read().strip(), "<best>0</best>")
+
+    def test_flaps_raise_the_bird(self):
+        self.start_round()
+        colour = driver.dominant_colour(resource("b3.png"))
+        before = driver.bird_row(self.game.quick_screenshot(), colour)
+        self.assertIsNotNone(before)
+        # About eight flaps a second lift 400 pixels a second against a
+        # sinking of 180 at the full frame rate (less when frames are slower,
+        # which is also when a press might be missed).
+        self.game.click(250, 100, hold=0.06, gap=0.06, times=4)
+        after = driver.bird_row(self.game.quick_screenshot(), colour)
+        self.assertIsNotNone(after)
+        self.assertLess(after, before - 30, "the bird is higher on screen")
+
+    def test_exit_ends_with_status_zero_and_the_leak_report(self):
+        self.wait_for(self.title_is_showing, what="the title screen")
+        self.game.click(180, 170)
+        self.assertEqual(self.game.wait_exit(), 0)
+        with open(self.game.file("stderr.txt")) as err:
+            lines = [line for line in err.read().splitlines() if line.strip()]
+        self.assertRegex(lines[-1], r"^\[Memeory Track\]: \d+ objects are alive$")
+        self.assertEqual(os.path.getsize(self.game.file("sin.dat")), 72000)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,192 @@
+"""Drives the real Skimmo as a player would: a private X server, real pointer
+input through xdotool, and the screen read back with ImageMagick.
+
+Used by the end-to-end tests and by the scripted demo of ./run.sh."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+CONVERT = "/usr/bin/convert"  # ImageMagick's, by full path
+IMPORT = "/usr/bin/import"
+WIDTH, HEIGHT = 360, 640
+
+
+class PrivateDisplay:
+    """An Xvfb server of our own, so nothing else shares its pointer."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+
+class Picture:
+    """RGB pixels of a screenshot, or RGBA of a resource picture."""
+
+    def __init__(self, path=None, alpha=False, raw=None, size=None):
+        self.channels = 4 if alpha else 3
+        if raw is not None:
+            self.width, self.height = size
+            self.data = raw
+            return
+        geometry = subprocess.run([CONVERT, path, "-format", "%w %h", "info:"],
+                                  check=True, capture_output=True, text=True).stdout.split()
+        self.width, self.height = int(geometry[0]), int(geometry[1])
+        kind = "rgba:-" if alpha else "rgb:-"
+        self.data = subprocess.run([CONVERT, path, "-depth", "8", kind], check=True, capture_output=True).stdout
+
+    def pixel(self, x, y):
+        """Pixel at column x, row y counted from the top."""
+        i = (y * self.width + x) * self.channels
+        return tuple(self.data[i:i + self.channels])
+
+
+def row_of(game_y):
+    """Window row (from the top) of a game y (from the bottom)."""
+    return HEIGHT - int(game_y)
+
+
+class Skimmo:
+    """One run of the game in a fresh copy of its run folder."""
+
+    def __init__(self, run_dir, display, work_dir=None, audio_file=None):
+        self.work = work_dir or tempfile.mkdtemp(prefix="skimmo-")
+        shutil.copytree(run_dir, self.work, dirs_exist_ok=True)
+        for leftover in ("PlenkoPlayerSave.xml", "sin.dat"):
+            path = os.path.join(self.work, leftover)
+            if os.path.exists(path):
+                os.remove(path)
+        self.env = dict(os.environ, DISPLAY=display.name)
+        if audio_file:
+            self.env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio_file)
+        else:
+            self.env.update(SDL_AUDIODRIVER="dummy")
+        self.out = open(os.path.join(self.work, "stdout.txt"), "w")
+        self.err = open(os.path.join(self.work, "stderr.txt"), "w")
+        self.process = subprocess.Popen(["./Skimmo"], cwd=self.work, env=self.env,
+                                        stdout=self.out, stderr=self.err)
+        self.window = self._find_window()
+
+    def _xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def _find_window(self):
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--name", "^skimmo$"], env=self.env,
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                return found[0]
+            if self.process.poll() is not None:
+                raise RuntimeError("Skimmo ended before its window appeared")
+            time.sleep(0.1)
+        raise RuntimeError("no Skimmo window")
+
+    def click(self, game_x, game_y, hold=0.1, times=1, gap=0.1):
+        """Presses and releases the left button at a game position, `times`
+        times in one quick burst. The game samples the button once a frame, so
+        each press is held, and each release kept, for several frames."""
+        command = ["mousemove", "--window", self.window, str(int(game_x)), str(row_of(game_y))]
+        for _ in range(times):
+            command += ["mousedown", "1", "sleep", str(hold), "mouseup", "1", "sleep", str(gap)]
+        self._xdotool(*command)
+
+    def screenshot(self, path):
+        # import fails now and then while the window is being (re)drawn or
+        # mapped; a short retry gets the next frame.
+        for attempt in range(10):
+            taken = subprocess.run([IMPORT, "-display", self.env["DISPLAY"], "-window", self.window, path],
+                                   env=self.env, capture_output=True, text=True)
+            if taken.returncode == 0:
+                return Picture(path)
+            time.sleep(0.2)
+        raise RuntimeError("import failed: " + taken.stderr.strip())
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.process.wait(timeout=timeout)
+        finally:
+            self.out.close()
+            self.err.close()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.out.close()
+        self.err.close()
+
+    def quick_screenshot(self):
+        """The window's pixels without writing a file: one process, for
+        moments that must be caught quickly."""
+        for attempt in range(10):
+            taken = subprocess.run([IMPORT, "-display", self.env["DISPLAY"], "-window", self.window,
+                                    "-depth", "8", "rgb:-"], env=self.env, capture_output=True)
+            if taken.returncode == 0 and len(taken.stdout) == WIDTH * HEIGHT * 3:
+                return Picture(raw=taken.stdout, size=(WIDTH, HEIGHT))
+            time.sleep(0.1)
+        raise RuntimeError("import failed")
+
+    def file(self, name):
+        return os.path.join(self.work, name)
+
+
+def region_match(screen, picture, centre_x, centre_y, tolerance=40):
+    """Fraction of the picture's opaque pixels that the screen shows (within
+    tolerance per channel) with the picture centred on a game position."""
+    left = int(round(centre_x - picture.width / 2))
+    top = row_of(centre_y) - picture.height // 2
+    total = matching = 0
+    for y in range(picture.height):
+        for x in range(picture.width):
+            r, g, b, a = picture.pixel(x, y)
+            sx, sy = left + x, top + y
+            if a < 255 or not (0 <= sx < screen.width and 0 <= sy < screen.height):
+                continue
+            total += 1
+            sr, sg, sb = screen.pixel(sx, sy)
+            if abs(sr - r) <= tolerance and abs(sg - g) <= tolerance and abs(sb - b) <= tolerance:
+                matching += 1
+    return matching / total if total else 0.0
+
+
+def bird_row(screen, colour, column_range=(60, 100), tolerance=12):
+    """Mean window row of the bird's body colour near the bird's column, or
+    None when the bird is not there."""
+    rows = []
+    for y in range(screen.height):
+        for x in range(*column_range):
+            if all(abs(a - b) <= tolerance for a, b in zip(screen.pixel(x, y), colour)):
+                rows.append(y)
+    return sum(rows) / len(rows) if len(rows) > 10 else None
+
+
+def dominant_colour(picture):
+    """The most frequent opaque colour of a picture."""
+    counts = {}
+    for y in range(picture.height):
+        for x in range(picture.width):
+            r, g, b, a = picture.pixel(x, y)
+            if a == 255:
+                counts[(r, g, b)] = counts.get((r, g, b), 0) + 1
+    return max(counts, key=counts.get)
