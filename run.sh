@@ -13,8 +13,4 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     cd build/skimmo
     exec ./Skimmo
 fi
-if [ -x scripts/demo.sh ]; then
-    exec scripts/with-display.sh scripts/demo.sh build/skimmo build/skimmo-demo
-fi
-echo "No display: starting Skimmo under Xvfb for five seconds."
-scripts/with-display.sh bash -c 'cd build/skimmo && timeout 5 ./Skimmo || true'
+exec python3 tools/demo.py build/skimmo build/skimmo-demo
