@@ -9,11 +9,8 @@ packages=(
     libpng-dev libjpeg-dev libxxhash-dev libtinyxml-dev libcurl4-openssl-dev
     libsdl2-mixer-dev fonts-dejavu-core
     xvfb xauth x11-utils xdotool libxtst-dev imagemagick sox lame python3
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev libsfml-dev libsdl2-image-dev
 )
-if [ "${PLENKO_WITH_BENCH_PEERS:-0}" = 1 ]; then
-    packages+=(libsfml-dev libsdl2-image-dev)
-fi
 
 missing=()
 for package in "${packages[@]}"; do
