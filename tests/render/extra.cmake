@@ -5,3 +5,14 @@ foreach(target test_render_image test_render_texture2d test_render_texturecache 
         target_link_libraries(${target} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
     endif()
 endforeach()
+
+# The decoder corpus (tests/render/corpus) is written by this program and
+# replayed by test_render_corpus.
+if(NOT PLENKO_THREAD_TESTS_ONLY)
+    add_executable(render_corpus_generator ${CMAKE_CURRENT_LIST_DIR}/corpus_generator.cpp)
+    target_link_libraries(render_corpus_generator PRIVATE plenko_testsupport PkgConfig::PNG PkgConfig::JPEG)
+    plenko_warnings(render_corpus_generator)
+endif()
+if(TARGET test_render_corpus)
+    target_compile_definitions(test_render_corpus PRIVATE PLENKO_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus")
+endif()
