@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +34,11 @@ protected:
         output = dir->file("out.raw");
         folder = dir->path();
     }
+
+    // Some tests leave sound playing on purpose (a first music that nothing
+    // can stop any more): quiet every channel so that tests sharing one
+    // process start from silence.
+    void TearDown() override { Mix_HaltChannel(-1); }
 
     // A hump of the given length and height, written once per name.
     std::string sound(const std::string& name, double seconds, int amplitude = kAmplitude)
