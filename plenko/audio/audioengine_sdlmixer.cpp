@@ -18,6 +18,9 @@ constexpr int kMixingChannels = 32;
 
 AudioEngineSDLMixer::AudioEngineSDLMixer()
 {
+    // SDL would otherwise take SIGINT and SIGTERM for its event queue, which
+    // nothing here reads: the game could no longer be interrupted.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("AudioEngine: no sound device, sound is off (%s)", SDL_GetError());
         return;

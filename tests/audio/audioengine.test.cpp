@@ -1,6 +1,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -68,6 +69,14 @@ TEST_F(AudioEngineTest, AnEffectIsHeardAtItsOwnLevelOnSilence)
     std::size_t played = mark();
     std::size_t end = wait(played, 0.6);
     EXPECT_NEAR(peakBetween(output, played, end), kAmplitude, kAmplitude * 0.02);
+}
+
+TEST_F(AudioEngineTest, TheProcessCanStillBeInterrupted)
+{
+    // The death test runs this test again in a fresh process, engine and all.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::raise(SIGINT), testing::KilledBySignal(SIGINT), "");
+    EXPECT_EXIT(std::raise(SIGTERM), testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(AudioEngineTest, Mp3FilesPlayAsEffectsAndAsMusic)
