@@ -92,30 +92,24 @@ void EventDispatcher::dispatcherEvent()
     // By index with the count read at every step: handlers may add or remove
     // listeners (a button callback may even replace the whole scene). Removed
     // listeners stay alive until the frame's pool drain, so the one at hand
-    // is valid for the whole step. The handler is copied before the call
-    // because its owner may reassign it while it runs.
+    // is valid for the whole step.
     for (std::size_t i = 0; i < listeners.size(); ++i) {
         EventTouchListener* listener = listeners[i];
         listener->setPos(static_cast<float>(mouseX), static_cast<float>(mouseY));
         switch (mouseEventType) {
         case MOUSE_DOWN:
-            if (listener->onTouchBegan) {
-                auto handler = listener->onTouchBegan;
-                listener->isTouching = handler(listener->getTarget(), listener);
-            }
+            if (listener->onTouchBegan)
+                listener->isTouching = listener->onTouchBegan(listener->getTarget(), listener);
             break;
         case MOUSE_UP:
             if (listener->onTouchEnded && listener->isTouching) {
                 listener->isTouching = false;
-                auto handler = listener->onTouchEnded;
-                handler(listener->getTarget(), listener);
+                listener->onTouchEnded(listener->getTarget(), listener);
             }
             break;
         case MOUSE_MOVE:
-            if (listener->onTouchMoved && listener->isTouching) {
-                auto handler = listener->onTouchMoved;
-                handler(listener->getTarget(), listener);
-            }
+            if (listener->onTouchMoved && listener->isTouching)
+                listener->onTouchMoved(listener->getTarget(), listener);
             break;
         }
     }

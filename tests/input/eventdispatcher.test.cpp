@@ -70,19 +70,22 @@ std::string describe(const std::string& id, const char* what, Event* event)
 class ListeningNode : public Node {
 public:
     static ListeningNode* create(std::vector<std::string>* calls, const std::string& id,
-                                 std::function<void()> onEnded = nullptr)
+                                 std::function<void()> onBegan = nullptr, std::function<void()> onEnded = nullptr)
     {
         ListeningNode* node = new ListeningNode;
         node->autorelease();
         node->listener = EventTouchListener::create(node);
-        node->listener->onTouchBegan = [calls, id](Node*, Event* event) {
+        // The callbacks live in the listener, which outlasts this node's
+        // destruction until the frame ends; nothing of the node is touched
+        // after them.
+        node->listener->onTouchBegan = [calls, id, onBegan](Node*, Event* event) {
             if (event->isDirty())
                 return false;
             calls->push_back(id + " began");
+            if (onBegan)
+                onBegan();
             return true;
         };
-        // The callback lives in the listener, which outlasts this node's
-        // destruction until the frame ends.
         node->listener->onTouchEnded = [calls, id, onEnded](Node*, Event* event) {
             if (event->isDirty())
                 return;
@@ -181,6 +184,52 @@ protected:
     }
 
     using Calls = std::vector<std::string>;
+
+    // The running scene holds two listening nodes; the first one's handler
+    // for the press (or the release) replaces the scene, which takes both
+    // listeners off and registers the new scene's one.
+    void replaceSceneFromHandler(bool onPress)
+    {
+        Director* director = Director::getInstance();
+        NextScene* next = new NextScene(&calls);
+        bool oldSceneGone = false;
+        bool goneDuringCall = false;
+        const std::function<void()> replace = [director, next, &oldSceneGone, &goneDuringCall]() {
+            director->runWithScene(next);
+            goneDuringCall = oldSceneGone;
+        };
+        const std::function<void()> none;
+        ListeningNode* first = ListeningNode::create(&calls, "first", onPress ? replace : none, onPress ? none : replace);
+        first->destroyed = &oldSceneGone;
+        scene->addChild(first);
+        scene->addChild(ListeningNode::create(&calls, "second"));
+        testsupport::drainPool(); // the scene is now their only owner
+
+        pointer.moveTo(50, 50);
+        pointer.press();
+        testsupport::runFrame();
+        pointer.release();
+        testsupport::runFrame();
+        EXPECT_TRUE(goneDuringCall);
+        EXPECT_EQ(director->getRunningScene(), next);
+        // The second listener was taken off with its scene before its turn
+        // came on the replacing event; the new scene's listener joined too
+        // late for that event and never accepted the press.
+        if (onPress)
+            EXPECT_EQ(takeCalls(), (Calls{"first began"}));
+        else
+            EXPECT_EQ(takeCalls(), (Calls{"first began", "second began", "first ended"}));
+        // Input comes before drawing, so the new scene was drawn in the frame
+        // of the switch already.
+        EXPECT_EQ(next->steps->updates, onPress ? 2 : 1);
+
+        pointer.press();
+        testsupport::runFrame();
+        pointer.release();
+        testsupport::runFrame();
+        EXPECT_EQ(takeCalls(), (Calls{"next began", "next ended"}));
+    }
+
 
     Scene* scene = nullptr;
     Node* target = nullptr;
@@ -361,43 +410,12 @@ TEST_F(InputTest, ListenerWithoutEndHandlerKeepsTouchingAfterRelease)
     EXPECT_TRUE(a->isTouching);
 }
 
-TEST_F(InputTest, SceneReplacedFromAListenerCallbackIsNeverTouchedAgain)
+TEST_F(InputTest, SceneReplacedFromAReleaseHandlerIsNeverTouchedAgain)
 {
-    Director* director = Director::getInstance();
-    NextScene* next = new NextScene(&calls);
-    bool oldSceneGone = false;
-    bool replaced = false;
-    auto replace = [director, next, &oldSceneGone, &replaced]() {
-        director->runWithScene(next);
-        // The old scene and its nodes went during the call.
-        replaced = oldSceneGone;
-    };
-    ListeningNode* first = ListeningNode::create(&calls, "first", replace);
-    ListeningNode* second = ListeningNode::create(&calls, "second");
-    first->destroyed = &oldSceneGone;
-    scene->addChild(first);
-    scene->addChild(second);
+    replaceSceneFromHandler(false);
+}
 
-    pointer.moveTo(50, 50);
-    pointer.press();
-    testsupport::runFrame();
-    EXPECT_EQ(takeCalls(), (Calls{"first began", "second began"}));
-
-    pointer.release();
-    testsupport::runFrame();
-    EXPECT_TRUE(replaced);
-    // The second node's listener was taken off with its scene before its turn
-    // came; the new scene's listener did not accept this press.
-    EXPECT_EQ(takeCalls(), (Calls{"first ended"}));
-    EXPECT_EQ(director->getRunningScene(), next);
-
-    testsupport::runFrame();
-    // Input comes before drawing, so the new scene was drawn in the frame of
-    // the switch already.
-    EXPECT_EQ(next->steps->updates, 2);
-    pointer.press();
-    testsupport::runFrame();
-    pointer.release();
-    testsupport::runFrame();
-    EXPECT_EQ(takeCalls(), (Calls{"next began", "next ended"}));
+TEST_F(InputTest, SceneReplacedFromAPressHandlerIsNeverTouchedAgain)
+{
+    replaceSceneFromHandler(true);
 }
