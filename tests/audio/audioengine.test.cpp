@@ -20,6 +20,15 @@ using audiotest::waitOutput;
 constexpr int kAmplitude = 8000;
 constexpr int kAudible = 1000;
 
+// A shell that starts the suite in the background passes SIGINT on as
+// ignored; give the test program the default dispositions before the engine
+// starts, so the interrupt test sees what the engine itself does to them.
+const bool g_defaultSignals = [] {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    return true;
+}();
+
 // One engine per process, writing to a file in a directory that lives as
 // long as the process (each test normally has a process of its own).
 class AudioEngineTest : public ::testing::Test {
