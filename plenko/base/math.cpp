@@ -13,17 +13,17 @@ namespace {
 constexpr int kTableSize = 18000;
 constexpr long kTableBytes = kTableSize * 4L;
 constexpr const char* kTableFile = "sin.dat";
+// Every doubled step count below this converts to a 32-bit integer.
+constexpr float kInlineLimit = 2147483648.0f;
 
-float s_sintable[kTableSize];
-
-bool tableLoaded()
+bool tableLoaded(const float* table)
 {
-    return s_sintable[1] != 0.0f;
+    return table[1] != 0.0f;
 }
 
 // Reads sin.dat only when it holds exactly the whole table: a cut-short file
 // (a run that ended mid-write) would give plainly wrong sines.
-bool readTableFile()
+bool readTableFile(float* table)
 {
     std::FILE* file = std::fopen(kTableFile, "rb");
     if (!file)
@@ -31,48 +31,58 @@ bool readTableFile()
     bool whole = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == kTableBytes &&
                  std::fseek(file, 0, SEEK_SET) == 0;
     if (whole)
-        whole = std::fread(s_sintable, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
+        whole = std::fread(table, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
     std::fclose(file);
     return whole;
 }
 
-void computeTable()
+void computeTable(float* table)
 {
     double angle = 0.0;
     for (int i = 0; i < kTableSize; ++i) {
-        s_sintable[i] = static_cast<float>(std::sin(angle));
+        table[i] = static_cast<float>(std::sin(angle));
         angle += 8.726646259971667e-5;
     }
 }
 
 // Writes a temporary file beside sin.dat and renames it into place, so the
 // cache file is either absent or complete.
-void writeTableFile()
+void writeTableFile(const float* table)
 {
     std::string temporary = std::string(kTableFile) + ".tmp." + std::to_string(::getpid());
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file)
         return;
-    bool written = std::fwrite(s_sintable, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
+    bool written = std::fwrite(table, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
     written = std::fclose(file) == 0 && written;
     if (!written || std::rename(temporary.c_str(), kTableFile) != 0)
         std::remove(temporary.c_str());
 }
 
-void loadTable()
+void loadTable(float* table)
 {
-    if (readTableFile())
+    if (readTableFile(table))
         return;
-    computeTable();
-    std::thread(writeTableFile).detach();
+    computeTable(table);
+    // The table is complete before the writer starts and never written
+    // again, so the thread reads it without a lock.
+    std::thread(writeTableFile, table).detach();
 }
 
 } // namespace
 
-float Math::sin(const float& degrees)
+float Math::s_sintable[kTableSize];
+float Math::s_inlinelimit = 0.0f;
+
+float Math::sinLookup(const float& degrees)
 {
-    if (!tableLoaded())
-        loadTable();
+    if (!tableLoaded(s_sintable)) {
+        loadTable(s_sintable);
+        // Entry 1 still 0 (a table file of zeros) means not loaded: the next
+        // call must load again, so the inline path stays closed.
+        if (tableLoaded(s_sintable))
+            s_inlinelimit = kInlineLimit;
+    }
 
     float x = degrees * 200.0f;
     if (x >= 72000.0f || x < 0.0f) {
@@ -99,11 +109,6 @@ float Math::sin(const float& degrees)
     default:
         return 0.0f;
     }
-}
-
-float Math::cos(const float& degrees)
-{
-    return sin(degrees + 90.0f);
 }
 
 bool Math::isInRect(const Vec2& min, const Vec2& max, const Vec2& point)
