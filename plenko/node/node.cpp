@@ -174,6 +174,23 @@ Vec2 Node::getGlobalScale()
     return parent->getGlobalScale() * scale;
 }
 
+void Node::getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale)
+{
+    if (!parent) {
+        globalPosition = position;
+        globalRotation = rotation;
+        globalScale = scale;
+        return;
+    }
+    Vec2 parentPosition;
+    float parentRotation;
+    Vec2 parentScale;
+    parent->getGlobalTransform(parentPosition, parentRotation, parentScale);
+    globalPosition = parentPosition + rotated(position, Math::sin(parentRotation), Math::cos(parentRotation));
+    globalRotation = parentRotation + rotation;
+    globalScale = parentScale * scale;
+}
+
 Vec2 Node::getGlobalPoint(const Vec2& local)
 {
     // Only this node's own rotation turns the point: the parents' rotations

@@ -90,6 +90,12 @@ public:
     void setName(const std::string& name);
 
 protected:
+    /// The three global values at once, with exactly the arithmetic of
+    /// getGlobalPosition, getGlobalRotation and getGlobalScale: drawing needs
+    /// all three every frame, and one walk up the parents is a quarter of
+    /// the calls (and of the sines) of the three getters together.
+    void getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale);
+
     bool visible;
     Vec2 position;
     Vec2 scale;

@@ -63,10 +63,10 @@ bool Sprite::hasPicture() const
     return texture && texture->getTextureID() != 0;
 }
 
-void Sprite::beginQuad()
+void Sprite::beginQuad(unsigned int textureId)
 {
     glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, texture->getTextureID());
+    glBindTexture(GL_TEXTURE_2D, textureId);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Fully transparent texels are dropped, not blended: they never reach
@@ -86,43 +86,51 @@ void Sprite::draw()
     // its children are not drawn.
     if (!visible)
         return;
-
-    if (hasPicture()) {
-        const Vec2& picture = texture->getRect();
-        const Vec2 anchor(picture.x * anchorPoint.x, picture.y * anchorPoint.y);
-        const Vec2 corners[4] = {
-            Vec2(-anchor.x, -anchor.y),
-            Vec2(picture.x - anchor.x, -anchor.y),
-            Vec2(picture.x - anchor.x, picture.y - anchor.y),
-            Vec2(-anchor.x, picture.y - anchor.y),
-        };
-
-        const Vec2 position = getGlobalPosition();
-        const Vec2 globalScale = getGlobalScale();
-        const float angle = getGlobalRotation();
-        const float s = Math::sin(angle);
-        const float c = Math::cos(angle);
-        const Vec2& factors = deviceFactors();
-
-        const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
-        const float* coords = texture->getCoord2fPoints();
-
-        beginQuad();
-        for (int pair = 0; pair < 4; ++pair) {
-            const Vec2& corner = corners[cornerOf[pair]];
-            // Turn about the anchor first, then scale along the screen axes,
-            // so a turned picture stretches along x and y of the window.
-            const float x = (corner.x * c - corner.y * s) * globalScale.x + position.x;
-            const float y = (corner.x * s + corner.y * c) * globalScale.y + position.y;
-            glTexCoord2f(coords[2 * pair], coords[2 * pair + 1]);
-            glVertex2f(x * factors.x - 1.0f, y * factors.y - 1.0f);
-        }
-        glEnd();
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
+    if (texture) {
+        const unsigned int textureId = texture->getTextureID();
+        if (textureId != 0)
+            drawQuad(textureId);
     }
-
     Node::draw();
+}
+
+// Every sprite runs this every frame: one walk up the parents for the whole
+// transform, and each texture value read once.
+void Sprite::drawQuad(unsigned int textureId)
+{
+    const Vec2& picture = texture->getRect();
+    const Vec2 anchor(picture.x * anchorPoint.x, picture.y * anchorPoint.y);
+    const Vec2 corners[4] = {
+        Vec2(-anchor.x, -anchor.y),
+        Vec2(picture.x - anchor.x, -anchor.y),
+        Vec2(picture.x - anchor.x, picture.y - anchor.y),
+        Vec2(-anchor.x, picture.y - anchor.y),
+    };
+
+    Vec2 globalPosition;
+    float angle;
+    Vec2 globalScale;
+    getGlobalTransform(globalPosition, angle, globalScale);
+    const float s = Math::sin(angle);
+    const float c = Math::cos(angle);
+    const Vec2& factors = deviceFactors();
+
+    const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
+    const float* coords = texture->getCoord2fPoints();
+
+    beginQuad(textureId);
+    for (int pair = 0; pair < 4; ++pair) {
+        const Vec2& corner = corners[cornerOf[pair]];
+        // Turn about the anchor first, then scale along the screen axes,
+        // so a turned picture stretches along x and y of the window.
+        const float x = (corner.x * c - corner.y * s) * globalScale.x + globalPosition.x;
+        const float y = (corner.x * s + corner.y * c) * globalScale.y + globalPosition.y;
+        glTexCoord2f(coords[2 * pair], coords[2 * pair + 1]);
+        glVertex2f(x * factors.x - 1.0f, y * factors.y - 1.0f);
+    }
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
 }
 
 void Sprite::draw1()
@@ -146,7 +154,7 @@ void Sprite::draw1()
     const float top = (centreY + halfH) * 2.0f / window.y - 1.0f;
     const float* coords = texture->getCoord2fPoints();
 
-    beginQuad();
+    beginQuad(texture->getTextureID());
     glTexCoord2f(coords[0], coords[1]);
     glVertex2f(left, bottom);
     glTexCoord2f(coords[2], coords[3]);
