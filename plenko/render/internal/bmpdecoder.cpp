@@ -109,8 +109,29 @@ unsigned char* readPixelArray(std::FILE* file, const BmpHeader& header, std::str
 
 // gluScaleImage reads and writes rows with the context's pixel-store
 // alignment; pin it to the 4 that BMP rows are padded to, whatever the last
-// upload left behind. GL_RGB keeps the file's B, G, R order because every
-// component is filtered on its own.
+// upload left behind.
+void pinRowAlignment()
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+// Scaling to the same size gives back the input unchanged, but GLU's general
+// filter takes about 20 ms for a 512 x 512 picture: a picture whose sides are
+// already powers of two keeps the rows as read.
+void keepAsRead(unsigned char* rows, int width, int height, DecodedPixels& pixels)
+{
+    pinRowAlignment();
+    pixels.data = rows;
+    pixels.size = int(paddedRow(width) * height);
+    pixels.width = width;
+    pixels.height = height;
+    pixels.fileWidth = width;
+    pixels.fileHeight = height;
+}
+
+// GL_RGB keeps the file's B, G, R order because every component is filtered
+// on its own.
 bool rescale(const unsigned char* in, int width, int height, DecodedPixels& pixels, std::string& reason)
 {
     const int newWidth = roundToPowerOfTwo(width);
@@ -121,8 +142,7 @@ bool rescale(const unsigned char* in, int width, int height, DecodedPixels& pixe
         reason = "out of memory";
         return false;
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    pinRowAlignment();
     const GLint status = gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, in, newWidth, newHeight,
                                        GL_UNSIGNED_BYTE, out);
     if (status != 0) {
@@ -151,6 +171,10 @@ bool decodeBmp(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     unsigned char* fileRows = readPixelArray(file, header, reason);
     if (!fileRows)
         return false;
+    if (roundToPowerOfTwo(header.width) == header.width && roundToPowerOfTwo(header.height) == header.height) {
+        keepAsRead(fileRows, header.width, header.height, pixels);
+        return true;
+    }
     const bool ok = rescale(fileRows, header.width, header.height, pixels, reason);
     std::free(fileRows);
     return ok;
