@@ -23,5 +23,6 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/PlenkoConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/PlenkoConfig.cmake ${CMAKE_BINARY_DIR}/PlenkoConfigVersion.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Plenko)
 
+file(RELATIVE_PATH PLENKO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/plenko.pc.in ${CMAKE_BINARY_DIR}/plenko.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/plenko.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
