@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Turns the results of bench/run.sh into one markdown table.
+
+Usage: report.py RESULTS_DIR   (frames.jsonl and the Google Benchmark JSON
+files math.json, churn.json, textures.json, text.json in it)."""
+
+import json
+import os
+import statistics
+import sys
+
+FRAME_MS = 1000.0 / 60.0
+
+
+def load_lines(path):
+    records = []
+    with open(path) as handle:
+        for line in handle:
+            line = line.strip()
+            if line.startswith("{"):
+                records.append(json.loads(line))
+    return records
+
+
+def load_gbench(path):
+    """name -> (cpu time in ns, label) of the median aggregate."""
+    if not os.path.exists(path):
+        return {}
+    with open(path) as handle:
+        data = json.load(handle)
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+    result = {}
+    for entry in data.get("benchmarks", []):
+        if entry.get("aggregate_name", "median") != "median":
+            continue
+        name = entry["run_name"] if "run_name" in entry else entry["name"]
+        result[name] = (entry["cpu_time"] * scale[entry.get("time_unit", "ns")], entry.get("label", ""))
+    return result
+
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+def fmt(value, digits=3):
+    if value is None:
+        return "n/a"
+    if abs(value) >= 100:
+        return "%.0f" % value
+    if abs(value) >= 10:
+        return "%.1f" % value
+    return ("%." + str(digits) + "f") % value
+
+
+def ratio(a, b):
+    if a is None or b is None or b == 0:
+        return None
+    return a / b
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, measure, plenko, other, rate, budget="", verdict=""):
+        self.rows.append((measure, plenko, other, fmt(rate) if isinstance(rate, float) else (rate or ""),
+                          budget, verdict))
+
+    def print(self):
+        print("| Measure | Plenko | Floor / peer | Ratio | Budget | Verdict |")
+        print("|---|---|---|---|---|---|")
+        for row in self.rows:
+            print("| " + " | ".join(row) + " |")
+
+
+def verdict(value, limit, lower=None):
+    if value is None:
+        return "n/a"
+    ok = value <= limit and (lower is None or value >= lower)
+    return "met" if ok else "**missed**"
+
+
+def sprite_rows(table, records):
+    runs = {}
+    for r in records:
+        if r.get("bench") != "sprites":
+            continue
+        key = (r["size"], r["count"], r["textures"], r["impl"])
+        runs.setdefault(key, []).append(r)
+    if not runs:
+        return
+
+    def get(size, count, textures, impl, field):
+        values = [r[field] for r in runs.get((size, count, textures, impl), [])]
+        return median(values)
+
+    configs = sorted({k[:3] for k in runs}, key=lambda k: (-k[0], k[1], k[2]))
+    for size, count, textures in configs:
+        engine = get(size, count, textures, "engine", "frame_ms_median")
+        floor = get(size, count, textures, "floor", "frame_ms_median")
+        rate = ratio(engine, floor)
+        budgeted = count in (1000, 5000)
+        table.add("1. frame ms, %dx%d, N=%d, %d tex (median; p95)" % (size, size, count, textures),
+                  "%s; %s" % (fmt(engine), fmt(get(size, count, textures, "engine", "frame_ms_p95"))),
+                  "floor %s; %s" % (fmt(floor), fmt(get(size, count, textures, "floor", "frame_ms_p95"))), rate,
+                  "<= 1.05 x floor" if budgeted else "", verdict(rate, 1.05) if budgeted else "")
+    for size, count, textures in configs:
+        if size != 2:
+            continue
+        engine = get(size, count, textures, "engine", "issue_cpu_ms_median")
+        floor = get(size, count, textures, "floor", "issue_cpu_ms_median")
+        per = lambda ms: None if ms is None else ms * 1000.0 / count
+        rate = ratio(engine, floor)
+        budgeted = count >= 1000
+        table.add("1. CPU issue us/sprite, 2x2, N=%d, %d tex" % (count, textures), fmt(per(engine)),
+                  "floor %s" % fmt(per(floor)), rate, "<= 1.2 x floor" if budgeted else "",
+                  verdict(rate, 1.2) if budgeted else "")
+    for size, count, textures in configs:
+        engine = get(size, count, textures, "engine", "frame_ms_median")
+        sfml = get(size, count, textures, "sfml", "frame_ms_median")
+        table.add("1. frame ms vs SFML, %dx%d, N=%d, %d tex" % (size, size, count, textures), fmt(engine),
+                  "SFML %s" % fmt(sfml), ratio(engine, sfml), "", "")
+    for size, count, textures in configs:
+        if size != 2:
+            continue
+        engine = get(size, count, textures, "engine", "issue_cpu_ms_median")
+        sfml = get(size, count, textures, "sfml", "issue_cpu_ms_median")
+        per = lambda ms: None if ms is None else ms * 1000.0 / count
+        table.add("1. CPU issue us/sprite vs SFML, 2x2, N=%d, %d tex" % (count, textures), fmt(per(engine)),
+                  "SFML %s" % fmt(per(sfml)), ratio(engine, sfml), "", "")
+    # How many sprites fit in a 60 fps frame, from the largest N measured
+    # (frame time taken as proportional to N there).
+    largest = max(k[1] for k in configs)
+    for size in sorted({k[0] for k in configs}, reverse=True):
+        engine = get(size, largest, 1, "engine", "frame_ms_median")
+        sfml = get(size, largest, 1, "sfml", "frame_ms_median")
+        fit = lambda ms: None if not ms else largest * FRAME_MS / ms
+        table.add("1. sprites per 60 fps frame, %dx%d, 1 tex (from N=%d)" % (size, size, largest),
+                  fmt(fit(engine)), "SFML %s" % fmt(fit(sfml)), ratio(fit(engine), fit(sfml)), "", "")
+
+
+def allocator_rows(table, records):
+    tuned = [r["frame_ms_median"] for r in records if r.get("bench") == "allocator" and r["impl"] == "engine"
+             and r["malloc_tuned"]]
+    plain = [r["frame_ms_median"] for r in records if r.get("bench") == "allocator" and r["impl"] == "engine"
+             and not r["malloc_tuned"]]
+    if tuned and plain:
+        table.add("1. frame ms, 2x2, N=5000, 4 tex: trim threshold/top pad raised vs glibc defaults",
+                  fmt(median(tuned)), "defaults %s" % fmt(median(plain)), ratio(median(tuned), median(plain)), "",
+                  "")
+
+
+def pacing_rows(table, records):
+    engine = next((r for r in records if r.get("bench") == "pacing" and r["impl"] == "engine"), None)
+    sfml = next((r for r in records if r.get("bench") == "pacing" and r["impl"] == "sfml"), None)
+    if not engine:
+        return
+    peer = lambda field: "SFML %s" % fmt(sfml[field]) if sfml else ""
+    table.add("2. mean fps (%d frames)" % engine["frames"], fmt(engine["fps_mean"]), peer("fps_mean"), "",
+              "60.0 +- 0.1 (idle machine)", verdict(engine["fps_mean"], 60.1, 59.9))
+    table.add("2. frame-start interval ms p50 / p99", "%s / %s" % (fmt(engine["interval_ms_p50"]),
+              fmt(engine["interval_ms_p99"])), "SFML %s / %s" % (fmt(sfml["interval_ms_p50"]),
+              fmt(sfml["interval_ms_p99"])) if sfml else "", "", "", "")
+    table.add("2. deviation from 1/60 s, ms p99", fmt(engine["deviation_ms_p99"]), peer("deviation_ms_p99"), "",
+              "<= 0.5 (idle machine)", verdict(engine["deviation_ms_p99"], 0.5))
+    table.add("2. deviation from 1/60 s, ms max", fmt(engine["deviation_ms_max"]), peer("deviation_ms_max"), "", "",
+              "")
+    table.add("2. CPU seconds per second (whole process)", fmt(engine["cpu_per_second"]), peer("cpu_per_second"),
+              ratio(engine["cpu_per_second"], sfml["cpu_per_second"]) if sfml else "", "", "")
+
+
+def math_rows(table, results):
+    math = load_gbench(os.path.join(results, "math.json"))
+    for angles, label in ((1048576, "1M angles"), (4096, "4K angles, repeated")):
+        for rng, text in ((0, "[0, 360)"), (1, "[-1080, 1080)")):
+            ours = math.get("BM_MathSin/%d/%d" % (rng, angles))
+            sinf = math.get("BM_StdSinFloat/%d/%d" % (rng, angles))
+            sind = math.get("BM_StdSinDouble/%d/%d" % (rng, angles))
+            if not ours:
+                continue
+            per = lambda entry: entry[0] / angles if entry else None
+            rate = ratio(per(ours), per(sinf))
+            table.add("3. Math::sin ns/call, %s, %s" % (text, label), fmt(per(ours)),
+                      "std::sin(float) %s" % fmt(per(sinf)), rate, "<= 1.0 x", verdict(rate, 1.0))
+            table.add("3. Math::sin vs std::sin(double), %s, %s" % (text, label), fmt(per(ours)),
+                      "std::sin(double) %s" % fmt(per(sind)), ratio(per(ours), per(sind)), "", "")
+
+
+def churn_rows(table, results):
+    churn = load_gbench(os.path.join(results, "churn.json"))
+    per = lambda name, n: churn[name][0] / n if name in churn else None
+    for kind, name in (("Ref", "BM_RefChurn"), ("plain heap object of the same size", "BM_PlainObjectChurn")):
+        base = per(name + "/1000", 1000)
+        for n in (1000, 10000, 100000):
+            value = per("%s/%d" % (name, n), n)
+            rate = ratio(value, base)
+            budget = kind == "Ref" and n == 100000
+            table.add("4. %s create+destroy ns/object, N=%d" % (kind, n), fmt(value), "N=1000: %s" % fmt(base),
+                      rate if n != 1000 else "", "<= 1.5 x N=1000" if budget else "",
+                      verdict(rate, 1.5) if budget else "")
+    base = per("BM_SpriteChurn/1000", 1000)
+    value = per("BM_SpriteChurn/10000", 10000)
+    table.add("4. sprite add+remove (scene) ns/sprite, N=10000", fmt(value), "N=1000: %s" % fmt(base),
+              ratio(value, base), "", "")
+
+
+def texture_rows(table, results):
+    textures = load_gbench(os.path.join(results, "textures.json"))
+    lookup = textures.get("BM_CacheLookup")
+    if lookup:
+        table.add("5. texture cache lookup of a cached name, ns", fmt(lookup[0]), "", "", "", "")
+    for index, name in enumerate(("PNG", "JPEG", "BMP")):
+        decode = textures.get("BM_EngineDecode/%d" % index)
+        upload = textures.get("BM_EngineDecodeAndUpload/%d" % index)
+        sdl = textures.get("BM_SdlImageDecode/%d" % index)
+        ms = lambda entry: entry[0] / 1e6 if entry else None
+        table.add("5. decode 512x512 %s, ms" % name, fmt(ms(decode)), "SDL2_image %s" % fmt(ms(sdl)),
+                  ratio(ms(decode), ms(sdl)), "", "")
+        table.add("5. first load 512x512 %s (decode + upload), ms" % name, fmt(ms(upload)),
+                  "SDL2_image decode %s" % fmt(ms(sdl)), ratio(ms(upload), ms(sdl)), "", "")
+
+
+def text_rows(table, results):
+    text = load_gbench(os.path.join(results, "text.json"))
+    rebuild = text.get("BM_TextRebuild")
+    draw = text.get("BM_TextDrawUnchanged")
+    if rebuild:
+        table.add("6. rebuild a 32-character label at size 45 (incl. its draw), ms", fmt(rebuild[0] / 1e6),
+                  "draw unchanged %s" % fmt(draw[0] / 1e6 if draw else None), "", "", "")
+
+
+def launch_rows(table, records):
+    for bench, title, unit, budget in (("startup", "7. start-up to the first swapped frame, ms", "first_swap_ms", 1.2),
+                                       ("memory", "8. peak RSS after %d frames of play, MB", "peak_rss_mb", None)):
+        ours = next((r for r in records if r.get("bench") == bench and r["impl"] == "skimmo"), None)
+        peer = next((r for r in records if r.get("bench") == bench and r["impl"] == "sfml"), None)
+        if not ours or not peer:
+            continue
+        if "%d" in title:
+            title = title % ours.get("frames", 0)
+        rate = ratio(ours[unit + "_median"], peer[unit + "_median"])
+        table.add(title + " (median of %d)" % len(ours["runs"]), fmt(ours[unit + "_median"]),
+                  "SFML window %s" % fmt(peer[unit + "_median"]), rate,
+                  "<= %.1f x" % budget if budget else "", verdict(rate, budget) if budget else "")
+
+
+def main():
+    results = sys.argv[1]
+    records = load_lines(os.path.join(results, "frames.jsonl"))
+    machine = next((r for r in records if r.get("bench") == "machine"), {})
+    after = next((r for r in records if r.get("bench") == "machine_after"), {})
+    print("Machine: %s, %s CPUs; load average before %s, after %s.\n" % (
+        machine.get("cpu", "?"), machine.get("cpus", "?"), machine.get("load_before", "?"),
+        after.get("load_after", "?")))
+    table = Table()
+    sprite_rows(table, records)
+    allocator_rows(table, records)
+    pacing_rows(table, records)
+    math_rows(table, results)
+    churn_rows(table, results)
+    texture_rows(table, results)
+    text_rows(table, results)
+    launch_rows(table, records)
+    table.print()
+
+
+if __name__ == "__main__":
+    main()

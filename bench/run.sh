@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (in build-bench/), runs every measurement
+# under an X display (a private Xvfb when there is none) and prints one
+# markdown table: each figure, its floor or peer, the ratio and the budget.
+#
+#   bench/run.sh            the full set (about 15 minutes on 2 cores)
+#   bench/run.sh --quick    fewer frames and sizes, to try the script out
+#   bench/run.sh --rounds N repeat the side-by-side sprite runs N times
+#
+# Side-by-side figures are measured in the same run, interleaved, and
+# reported as medians and ratios: the machines are shared and noisy.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PLENKO_BENCH_BUILD:-$root/build-bench}
+
+if [ "${1:-}" != "--measure" ]; then
+    "$root/scripts/install-deps.sh"
+    cmake -S "$root" -B "$build" -Wno-dev -DCMAKE_BUILD_TYPE=Release -DPLENKO_BUILD_BENCH=ON >/dev/null
+    cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprites_sfml bench_pacing \
+        bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch >/dev/null
+    exec "$root/scripts/with-display.sh" "$0" --measure "$@"
+fi
+shift
+
+quick=0
+rounds=1
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --quick) quick=1 ;;
+        --rounds) rounds=$2; shift ;;
+        *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+bin=$build/bench
+out=$build/bench/results
+rm -rf "$out"
+mkdir -p "$out"
+frames=300
+counts="100 1000 5000 20000"
+gbench=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+        --benchmark_out_format=json)
+if [ $quick -eq 1 ]; then
+    frames=60
+    counts="100 1000"
+    gbench=(--benchmark_repetitions=2 --benchmark_min_time=0.05 --benchmark_report_aggregates_only=true
+            --benchmark_out_format=json)
+fi
+export SDL_AUDIODRIVER=dummy
+log() { echo "$*" >&2; }
+
+{
+    echo "{\"bench\": \"machine\", \"load_before\": \"$(cut -d' ' -f1-3 /proc/loadavg)\", \"cpus\": $(nproc),"
+    echo " \"cpu\": \"$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)\"}"
+} | tr -d '\n' >>"$out/frames.jsonl"
+echo >>"$out/frames.jsonl"
+
+# 1. Sprites: engine and floor in one process, frame by frame in turn; the
+# peer right after, same size and count.
+for round in $(seq 1 "$rounds"); do
+    for size in 32 2; do
+        for count in $counts; do
+            for textures in 1 4; do
+                log "sprites: round $round, ${size}x${size}, N=$count, $textures texture(s)"
+                "$bin/bench_sprites" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
+                    2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+                "$bin/bench_sprites_sfml" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
+                    2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+            done
+        done
+    done
+done
+
+# The allocator setting of the frame programs, on and off in turn.
+for round in 1 2 3; do
+    log "allocator: round $round"
+    for setting in "" --glibc-defaults; do
+        "$bin/bench_sprites" --size 2 --count 5000 --textures 4 --frames "$frames" $setting 2>/dev/null |
+            grep '^{' | sed 's/"bench": "sprites"/"bench": "allocator"/' >>"$out/frames.jsonl"
+    done
+done
+
+# 2. Frame pacing: the real loop, then the peer's 60 fps limited loop.
+log "pacing"
+pacingFrames=600
+[ $quick -eq 1 ] && pacingFrames=120
+"$bin/bench_pacing" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+"$bin/bench_pacing_sfml" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+
+# 3-6. Micro-benchmarks.
+for program in math churn textures text; do
+    log "micro-benchmarks: $program"
+    "$bin/bench_$program" "${gbench[@]}" --benchmark_out="$out/$program.json" >/dev/null 2>&1
+done
+
+# 7-8. Start-up and memory of the game next to the SFML window program.
+launch=(--skimmo "$build/skimmo" --probe "$bin/libskimmoprobe.so" --peer "$bin/bench_sfml_window")
+log "start-up"
+"$bin/bench_launch" startup "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 3 || echo 10) >>"$out/frames.jsonl"
+log "memory"
+"$bin/bench_launch" memory "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 1 || echo 3) \
+    --frames $([ $quick -eq 1 ] && echo 120 || echo 600) >>"$out/frames.jsonl"
+
+echo "{\"bench\": \"machine_after\", \"load_after\": \"$(cut -d' ' -f1-3 /proc/loadavg)\"}" >>"$out/frames.jsonl"
+python3 "$root/bench/report.py" "$out"

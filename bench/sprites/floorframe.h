@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "scatter.h"
+
+struct GLFWwindow;
+
+// The floor of this design: the quads of the sprite scene drawn by nothing
+// but the per-sprite GL sequence of the engine's sprite drawing (bind,
+// blending, alpha test, texture environment, colour, one GL_QUADS quad,
+// blending and alpha test off again), with no nodes, no transforms and no
+// engine frame around it.
+class FloorFrame {
+public:
+    /// textureIds are used in turn (sprite i takes i % count); coords are the
+    /// eight texture coordinates of the engine's textures; size is the side
+    /// of the square picture in pixels.
+    FloorFrame(const SpotList& spots, float size, std::vector<unsigned int> textureIds, const float* coords,
+               float windowWidth, float windowHeight);
+
+    /// Clears, draws every quad, then calls markIssued(); then swaps window.
+    void run(GLFWwindow* window, void (*markIssued)(void*), void* context) const;
+
+private:
+    void drawQuad(std::size_t i) const;
+
+    SpotList _spots;
+    float _half;
+    std::vector<unsigned int> _textureIds;
+    float _coords[8];
+    float _factorX;
+    float _factorY;
+};

@@ -1,0 +1,16 @@
+#include "issuemark.h"
+
+#include "benchclock.h"
+
+IssueMark* IssueMark::create()
+{
+    IssueMark* mark = new IssueMark;
+    mark->autorelease();
+    return mark;
+}
+
+void IssueMark::draw()
+{
+    cpuNs = benchclock::threadCpuNs();
+    wallNs = benchclock::wallNs();
+}
