@@ -5,6 +5,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/math.h"
 #include "plenko/base/scheduler.h"
+#include "plenko/node/internal/sinecosine.h"
 
 namespace {
 
@@ -186,7 +187,10 @@ void Node::getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2&
     float parentRotation;
     Vec2 parentScale;
     parent->getGlobalTransform(parentPosition, parentRotation, parentScale);
-    globalPosition = parentPosition + rotated(position, Math::sin(parentRotation), Math::cos(parentRotation));
+    float s;
+    float c;
+    sineAndCosine(parentRotation, s, c);
+    globalPosition = parentPosition + rotated(position, s, c);
     globalRotation = parentRotation + rotation;
     globalScale = parentScale * scale;
 }

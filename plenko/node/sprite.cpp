@@ -4,6 +4,7 @@
 
 #include "plenko/base/director.h"
 #include "plenko/base/math.h"
+#include "plenko/node/internal/sinecosine.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
@@ -111,8 +112,9 @@ void Sprite::drawQuad(unsigned int textureId)
     float angle;
     Vec2 globalScale;
     getGlobalTransform(globalPosition, angle, globalScale);
-    const float s = Math::sin(angle);
-    const float c = Math::cos(angle);
+    float s;
+    float c;
+    sineAndCosine(angle, s, c);
     const Vec2& factors = deviceFactors();
 
     const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
