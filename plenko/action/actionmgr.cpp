@@ -16,6 +16,9 @@ void ActionMgr::addAction(Action* action)
 
 void ActionMgr::update()
 {
+    // Every node steps its manager every frame, and most run no action.
+    if (actions.empty())
+        return;
     // Drop what finished in an earlier update. The list is settled before
     // any release, so an action that stands in it twice is still alive when
     // its second entry is looked at.
