@@ -121,6 +121,13 @@ def sprite_rows(table, records):
         table.add("1. frame ms vs SFML, %dx%d, N=%d, %d tex" % (size, size, count, textures), fmt(engine),
                   "SFML %s" % fmt(sfml), ratio(engine, sfml), "", "")
     for size, count, textures in configs:
+        smooth = get(size, count, textures, "sfml_smooth", "frame_ms_median")
+        if smooth is None:
+            continue
+        engine = get(size, count, textures, "engine", "frame_ms_median")
+        table.add("1. frame ms vs SFML with GL_LINEAR like ours, %dx%d, N=%d, %d tex" % (size, size, count, textures),
+                  fmt(engine), "SFML smooth %s" % fmt(smooth), ratio(engine, smooth), "", "")
+    for size, count, textures in configs:
         if size != 2:
             continue
         engine = get(size, count, textures, "engine", "issue_cpu_ms_median")

@@ -67,6 +67,12 @@ for round in $(seq 1 "$rounds"); do
                     2>/dev/null | grep '^{' >>"$out/frames.jsonl"
                 "$bin/bench_sprites_sfml" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
                     2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+                # The peer again with the engine's texture filter (GL_LINEAR),
+                # where filling dominates.
+                if [ "$size" = 32 ] && [ "$textures" = 1 ]; then
+                    "$bin/bench_sprites_sfml" --size "$size" --count "$count" --textures 1 --frames "$frames" \
+                        --smooth 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+                fi
             done
         done
     done

@@ -3,7 +3,11 @@
 // from a client-side vertex array).
 //
 //   bench_sprites_sfml --size 32|2 --count N --textures 1|4 [--frames 300]
-//                      [--warmup 30] [--glibc-defaults] [--smoke]
+//                      [--warmup 30] [--glibc-defaults] [--smooth] [--smoke]
+//
+// SFML samples textures with GL_NEAREST unless told to smooth them; the
+// engine's textures use GL_LINEAR. --smooth makes the peer filter the same
+// way, to tell the filter's share of the difference from the rest.
 #include <GL/gl.h>
 
 #include <SFML/Graphics.hpp>
@@ -54,6 +58,7 @@ int measure(const Options& options, const ScratchDir& dir)
         pictures.emplace_back();
         if (!writeTestPng(name, size, i) || !pictures.back().loadFromFile(name))
             return 1;
+        pictures.back().setSmooth(options.has("--smooth"));
     }
     std::vector<const sf::Texture*> byIndex;
     for (const sf::Texture& texture : pictures)
@@ -90,9 +95,10 @@ int measure(const Options& options, const ScratchDir& dir)
 
     char fields[256];
     std::snprintf(fields, sizeof fields,
-                  "\"bench\": \"sprites\", \"impl\": \"sfml\", \"size\": %d, \"count\": %d, \"textures\": %d, "
+                  "\"bench\": \"sprites\", \"impl\": \"%s\", \"size\": %d, \"count\": %d, \"textures\": %d, "
                   "\"malloc_tuned\": %s",
-                  size, count, textures, glibcDefaults ? "false" : "true");
+                  options.has("--smooth") ? "sfml_smooth" : "sfml", size, count, textures,
+                  glibcDefaults ? "false" : "true");
     std::printf("%s\n", series.json(fields).c_str());
     std::fflush(stdout);
     return 0;
