@@ -95,26 +95,30 @@ def sprite_rows(table, records):
         return median(values)
 
     configs = sorted({k[:3] for k in runs}, key=lambda k: (-k[0], k[1], k[2]))
+    # Engine and floor frames alternate in one process; the verdict takes the
+    # median of the frame-by-frame ratios, which slow stretches of the machine
+    # cannot tilt. The ratio of the two medians is shown beside it.
     for size, count, textures in configs:
         engine = get(size, count, textures, "engine", "frame_ms_median")
         floor = get(size, count, textures, "floor", "frame_ms_median")
-        rate = ratio(engine, floor)
+        paired = get(size, count, textures, "engine", "paired_frame_ratio_median")
         budgeted = count in (1000, 5000)
         table.add("1. frame ms, %dx%d, N=%d, %d tex (median; p95)" % (size, size, count, textures),
                   "%s; %s" % (fmt(engine), fmt(get(size, count, textures, "engine", "frame_ms_p95"))),
-                  "floor %s; %s" % (fmt(floor), fmt(get(size, count, textures, "floor", "frame_ms_p95"))), rate,
-                  "<= 1.05 x floor" if budgeted else "", verdict(rate, 1.05) if budgeted else "")
+                  "floor %s; %s" % (fmt(floor), fmt(get(size, count, textures, "floor", "frame_ms_p95"))),
+                  "%s (medians %s)" % (fmt(paired), fmt(ratio(engine, floor))),
+                  "<= 1.05 x floor" if budgeted else "", verdict(paired, 1.05) if budgeted else "")
     for size, count, textures in configs:
         if size != 2:
             continue
         engine = get(size, count, textures, "engine", "issue_cpu_ms_median")
         floor = get(size, count, textures, "floor", "issue_cpu_ms_median")
+        paired = get(size, count, textures, "engine", "paired_issue_ratio_median")
         per = lambda ms: None if ms is None else ms * 1000.0 / count
-        rate = ratio(engine, floor)
         budgeted = count >= 1000
         table.add("1. CPU issue us/sprite, 2x2, N=%d, %d tex" % (count, textures), fmt(per(engine)),
-                  "floor %s" % fmt(per(floor)), rate, "<= 1.2 x floor" if budgeted else "",
-                  verdict(rate, 1.2) if budgeted else "")
+                  "floor %s" % fmt(per(floor)), "%s (medians %s)" % (fmt(paired), fmt(ratio(engine, floor))),
+                  "<= 1.2 x floor" if budgeted else "", verdict(paired, 1.2) if budgeted else "")
     for size, count, textures in configs:
         engine = get(size, count, textures, "engine", "frame_ms_median")
         sfml = get(size, count, textures, "sfml", "frame_ms_median")

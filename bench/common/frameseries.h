@@ -16,3 +16,9 @@ struct FrameSeries {
     /// the caller's identifying fields (already JSON, without braces) first.
     std::string json(const std::string& fields) const;
 };
+
+/// For two series recorded in pairs (frame k of one right next to frame k of
+/// the other), the medians of the per-pair ratios first / second of frame
+/// time and of issue CPU time, as JSON fields. Slow stretches of a shared
+/// machine last far longer than a pair, so they cancel out of each ratio.
+std::string pairedRatios(const FrameSeries& first, const FrameSeries& second);

@@ -5,7 +5,8 @@
 //   bench_sprites --size 32|2 --count N --textures 1|4 [--frames 300]
 //                 [--warmup 30] [--glibc-defaults] [--smoke]
 //
-// Prints one JSON line per implementation ("engine", "floor").
+// Prints one JSON line per implementation ("engine", "floor"); the engine's
+// line also carries the medians of the frame-by-frame ratios to the floor.
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
@@ -167,8 +168,8 @@ int measure(const Options& options, const ScratchDir& dir)
             engineFrame(mark, record ? &engine : nullptr);
         }
     }
-    std::printf("%s\n%s\n", engine.json(fields("engine", settings, !glibcDefaults)).c_str(),
-                plain.json(fields("floor", settings, !glibcDefaults)).c_str());
+    const std::string engineFields = fields("engine", settings, !glibcDefaults) + ", " + pairedRatios(engine, plain);
+    std::printf("%s\n%s\n", engine.json(engineFields).c_str(), plain.json(fields("floor", settings, !glibcDefaults)).c_str());
     std::fflush(stdout);
     return 0;
 }
