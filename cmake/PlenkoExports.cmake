@@ -1,4 +1,4 @@
-# The library's interface is exactly the engine's classes (every class
+# The library's interface is exactly the engine's classes, all in namespace plenko (every class
 # declared PLENKO_API), the undecorated getName and getVersion, and the two
 # logging functions. Hidden visibility does most of it; the version script
 # also keeps out template instantiations of the standard library that would
@@ -17,10 +17,12 @@ function(plenko_limit_exports target headers)
 
     # In version scripts a glob cannot hold a blank, so '?' stands for it.
     set(script "{\n  global:\n    getName;\n    getVersion;\n    extern \"C++\" {\n")
-    string(APPEND script "      \"log(char const*, ...)\";\n      \"log1(char const*, ...)\";\n")
+    string(APPEND script "      \"plenko::log(char const*, ...)\";\n      \"plenko::log1(char const*, ...)\";\n")
     foreach(class ${classes})
-        string(APPEND script "      ${class}::*;\n      typeinfo?for?${class};\n      typeinfo?name?for?${class};\n")
-        string(APPEND script "      vtable?for?${class};\n      non-virtual?thunk?to?${class}::*;\n      virtual?thunk?to?${class}::*;\n")
+        set(qualified plenko::${class})
+        string(APPEND script "      ${qualified}::*;\n      typeinfo?for?${qualified};\n      typeinfo?name?for?${qualified};\n")
+        string(APPEND script "      vtable?for?${qualified};\n      non-virtual?thunk?to?${qualified}::*;\n")
+        string(APPEND script "      virtual?thunk?to?${qualified}::*;\n")
     endforeach()
     string(APPEND script "    };\n  local:\n    *;\n};\n")
     set(map ${CMAKE_BINARY_DIR}/plenko-exports.map)

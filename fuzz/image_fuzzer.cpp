@@ -18,6 +18,8 @@
 
 #include "plenko/render/image.h"
 
+using namespace plenko;
+
 namespace {
 
 std::string inputPath;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace plenko;
+
 namespace {
 
 // Everything moves in whole frames by fixed pixel amounts.

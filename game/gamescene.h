@@ -7,7 +7,7 @@
 /// frame, a pair that leaves the screen comes back on the right with a new
 /// gap and scores a point, and touching a pipe ends the round with the
 /// game-over layer and the best score. Always made with new GameScene().
-class GameScene : public Scene {
+class GameScene : public plenko::Scene {
 public:
     GameScene();
 
@@ -28,24 +28,24 @@ private:
     /// The score at the top left, drawn above everything else.
     void buildScoreLabel();
     /// Moves one pair left and recycles it once it has left the screen.
-    void movePair(Sprite* pipeDown, Sprite* pipeUp);
+    void movePair(plenko::Sprite* pipeDown, plenko::Sprite* pipeUp);
     /// Ends the round when the bird is level with the pair and outside its gap.
-    void checkCollision(Sprite* pipeDown, Sprite* pipeUp);
+    void checkCollision(plenko::Sprite* pipeDown, plenko::Sprite* pipeUp);
 
-    Sprite* pipeUp1;
-    Sprite* pipeDown1;
-    Sprite* pipeUp2;
-    Sprite* pipeDown2;
-    Sprite* bird;
-    Text* scoreText;
+    plenko::Sprite* pipeUp1;
+    plenko::Sprite* pipeDown1;
+    plenko::Sprite* pipeUp2;
+    plenko::Sprite* pipeDown2;
+    plenko::Sprite* bird;
+    plenko::Text* scoreText;
     int score;
     char textBuffer[100];
     bool gameOver;
-    Vec2 winSize;
-    Text* bestText;
-    Sprite* overSprite;
-    Sprite* boardSprite;
-    Button* exitButton;
-    Button* newButton;
-    Node* overLayer;
+    plenko::Vec2 winSize;
+    plenko::Text* bestText;
+    plenko::Sprite* overSprite;
+    plenko::Sprite* boardSprite;
+    plenko::Button* exitButton;
+    plenko::Button* newButton;
+    plenko::Node* overLayer;
 };

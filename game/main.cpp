@@ -1,6 +1,8 @@
 #include "mainscene.h"
 #include "plenko/Plenko.h"
 
+using namespace plenko;
+
 int main()
 {
     {

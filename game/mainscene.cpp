@@ -2,6 +2,8 @@
 
 #include "gamescene.h"
 
+using namespace plenko;
+
 namespace {
 
 void startPlay(Node*)

@@ -15,6 +15,8 @@
 #include "pngfile.h"
 #include "scratchdir.h"
 
+using namespace plenko;
+
 namespace {
 
 std::vector<std::size_t> shuffled(std::size_t count)

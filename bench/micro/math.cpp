@@ -14,6 +14,8 @@
 #include "plenko/base/math.h"
 #include "scratchdir.h"
 
+using namespace plenko;
+
 namespace {
 
 enum Range { kTurn = 0, kThreeTurnsEitherWay = 1 };

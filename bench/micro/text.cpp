@@ -20,6 +20,8 @@
 #include "plenko/Plenko.h"
 #include "scratchdir.h"
 
+using namespace plenko;
+
 namespace {
 
 const char* const kStrings[2] = {"Score 0123456789 best 9876543210", "Level 5 of 9: the pipes get close"};

@@ -14,6 +14,8 @@
 #include "pngfile.h"
 #include "scratchdir.h"
 
+using namespace plenko;
+
 namespace {
 
 const char* const kFormats[] = {"png", "jpg", "bmp"};

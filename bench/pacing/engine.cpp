@@ -18,6 +18,8 @@
 #include "scatter.h"
 #include "scratchdir.h"
 
+using namespace plenko;
+
 namespace {
 
 class PacingScene : public Scene {

@@ -27,6 +27,8 @@
 #include "scatter.h"
 #include "scratchdir.h"
 
+using namespace plenko;
+
 namespace {
 
 constexpr float kWidth = 360.0f;

@@ -2,6 +2,8 @@
 
 #include "benchclock.h"
 
+using namespace plenko;
+
 IssueMark* IssueMark::create()
 {
     IssueMark* mark = new IssueMark;

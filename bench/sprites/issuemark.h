@@ -6,7 +6,7 @@
 
 // A node that notes the time when it is drawn. As the scene's last child it
 // marks the engine's last draw call of the frame.
-class IssueMark : public Node {
+class IssueMark : public plenko::Node {
 public:
     static IssueMark* create();
     void draw() override;

@@ -4,6 +4,8 @@
 
 #include "plenko/Plenko.h"
 
+using namespace plenko;
+
 int main()
 {
     Ref* object = new Ref;

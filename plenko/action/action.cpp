@@ -1,5 +1,7 @@
 #include "plenko/action/action.h"
 
+namespace plenko {
+
 // frameTime is the 32-bit float nearest 1/60 (0.016666668): every update adds
 // exactly this much, so step counts follow float accumulation, not real time.
 Action::Action()
@@ -59,3 +61,5 @@ bool Action::isDone() const
 {
     return done;
 }
+
+}  // namespace plenko

@@ -4,6 +4,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 class ActionMgr;
 class Node;
 
@@ -44,3 +46,5 @@ protected:
     bool running;
     bool started;
 };
+
+}  // namespace plenko

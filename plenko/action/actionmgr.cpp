@@ -2,6 +2,8 @@
 
 #include "plenko/action/action.h"
 
+namespace plenko {
+
 ActionMgr::ActionMgr() = default;
 
 ActionMgr::~ActionMgr()
@@ -52,3 +54,5 @@ int ActionMgr::getActionCount() const
 {
     return static_cast<int>(actions.size());
 }
+
+}  // namespace plenko

@@ -5,6 +5,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 class Action;
 
 /// A node's running actions. Each entry holds one reference. update() first
@@ -25,3 +27,5 @@ public:
 private:
     std::vector<Action*> actions;
 };
+
+}  // namespace plenko

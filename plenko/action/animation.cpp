@@ -6,6 +6,8 @@
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
+namespace plenko {
+
 Animation::Animation()
     : sprite(nullptr),
       restoreOrigin(true),
@@ -114,3 +116,5 @@ void Animation::clear()
         originTexture = nullptr;
     }
 }
+
+}  // namespace plenko

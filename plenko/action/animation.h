@@ -6,6 +6,8 @@
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 class Node;
 class Sprite;
 class Texture2D;
@@ -64,3 +66,5 @@ private:
     int loopCount;
     Texture2D* originTexture;
 };
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/action/animation.h"
 
+namespace plenko {
+
 AnimationCache::AnimationCache() = default;
 
 AnimationCache::~AnimationCache()
@@ -46,3 +48,5 @@ void AnimationCache::removeAllAnimations()
     for (auto& entry : dropped)
         entry.second->release();
 }
+
+}  // namespace plenko

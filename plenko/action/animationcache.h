@@ -6,6 +6,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 class Animation;
 
 /// The engine-wide store of animations by name, so a game builds an
@@ -39,3 +41,5 @@ private:
 
     std::unordered_map<std::string, Animation*> animations;
 };
+
+}  // namespace plenko

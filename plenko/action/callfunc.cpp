@@ -1,5 +1,7 @@
 #include "plenko/action/callfunc.h"
 
+namespace plenko {
+
 CallFunc* CallFunc::create(const std::function<void()>& func, float delay)
 {
     CallFunc* action = new CallFunc(func, delay);
@@ -25,3 +27,5 @@ void CallFunc::update()
             func();
     }
 }
+
+}  // namespace plenko

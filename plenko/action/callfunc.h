@@ -5,6 +5,8 @@
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Calls a function once, on the 1/60 s update where the elapsed time
 /// reaches the delay (delay 0: the first update; 0.1 s: the 6th). The
 /// function runs inside the node's draw traversal. An empty function is
@@ -22,3 +24,5 @@ protected:
 
     std::function<void()> func;
 };
+
+}  // namespace plenko

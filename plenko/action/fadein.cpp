@@ -2,6 +2,8 @@
 
 #include "plenko/node/node.h"
 
+namespace plenko {
+
 FadeIn* FadeIn::create(float duration)
 {
     FadeIn* action = new FadeIn(duration);
@@ -31,3 +33,5 @@ void FadeIn::update()
     }
     target->setOpacity(elapsed / duration);
 }
+
+}  // namespace plenko

@@ -3,6 +3,8 @@
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Raises its node's opacity from 0 towards 1: each 1/60 s update sets it to
 /// elapsed / duration. The update that reaches the duration only finishes,
 /// so a fade of positive duration never sets exactly 1 (0.5 s ends near
@@ -18,3 +20,5 @@ protected:
     explicit FadeIn(float duration);
     void update() override;
 };
+
+}  // namespace plenko

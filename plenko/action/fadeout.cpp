@@ -2,6 +2,8 @@
 
 #include "plenko/node/node.h"
 
+namespace plenko {
+
 FadeOut* FadeOut::create(float duration)
 {
     FadeOut* action = new FadeOut(duration);
@@ -31,3 +33,5 @@ void FadeOut::update()
     }
     target->setOpacity(1.0f - elapsed / duration);
 }
+
+}  // namespace plenko

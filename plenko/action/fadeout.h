@@ -3,6 +3,8 @@
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Lowers its node's opacity from 1 towards 0: each 1/60 s update sets it
 /// to 1 - elapsed / duration. The update that reaches the duration only
 /// finishes, so a fade of positive duration never sets exactly 0 (0.5 s ends
@@ -18,3 +20,5 @@ protected:
     explicit FadeOut(float duration);
     void update() override;
 };
+
+}  // namespace plenko

@@ -1,5 +1,7 @@
 #include "plenko/action/moveby.h"
 
+namespace plenko {
+
 MoveBy* MoveBy::create(const Vec2& delta, float duration)
 {
     MoveBy* action = new MoveBy(delta, duration);
@@ -15,3 +17,5 @@ MoveBy::MoveBy(const Vec2& delta, float duration) : MoveTo(delta, duration)
         step.div(60.0f * duration);
     started = true;
 }
+
+}  // namespace plenko

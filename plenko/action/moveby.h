@@ -4,6 +4,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 /// Moves its node by a delta (pixels) spread over the duration, one fixed
 /// step per 1/60 s update, with MoveTo's timing: the step is delta / (60 ×
 /// duration), and the last step is not taken when float accumulation runs
@@ -17,3 +19,5 @@ public:
     /// delta in pixels, duration in seconds.
     MoveBy(const Vec2& delta, float duration);
 };
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/node/node.h"
 
+namespace plenko {
+
 MoveTo* MoveTo::create(const Vec2& destination, float duration)
 {
     MoveTo* action = new MoveTo(destination, duration);
@@ -47,3 +49,5 @@ void MoveTo::update()
     position.add(step);
     target->setPosition(position);
 }
+
+}  // namespace plenko

@@ -4,6 +4,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 /// Moves its node towards a destination (pixels, in the parent's space) by
 /// a fixed step per 1/60 s update. The start position is read at the first
 /// update, and every step adds to the position the node has at that moment,
@@ -30,3 +32,5 @@ protected:
     /// (for MoveBy always the per-update step).
     Vec2 step;
 };
+
+}  // namespace plenko

@@ -1,5 +1,7 @@
 #include "plenko/action/rotationby.h"
 
+namespace plenko {
+
 RotationBy* RotationBy::create(float delta, float duration)
 {
     RotationBy* action = new RotationBy(delta, duration);
@@ -13,3 +15,5 @@ RotationBy::RotationBy(float delta, float duration) : RotationTo(delta, duration
         step = delta / (60.0f * duration);
     started = true;
 }
+
+}  // namespace plenko

@@ -3,6 +3,8 @@
 #include "plenko/action/rotationto.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Turns its node by a delta (degrees, counterclockwise) spread over the
 /// duration with RotationTo's timing: delta / (60 × duration) per update.
 /// A duration <= 0 adds the whole delta at the first update.
@@ -15,3 +17,5 @@ public:
 protected:
     RotationBy(float delta, float duration);
 };
+
+}  // namespace plenko

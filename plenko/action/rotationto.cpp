@@ -2,6 +2,8 @@
 
 #include "plenko/node/node.h"
 
+namespace plenko {
+
 RotationTo* RotationTo::create(float angle, float duration)
 {
     RotationTo* action = new RotationTo(angle, duration);
@@ -37,3 +39,5 @@ void RotationTo::update()
     }
     target->setRotation(target->getRotation() + step);
 }
+
+}  // namespace plenko

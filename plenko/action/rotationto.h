@@ -3,6 +3,8 @@
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Turns its node towards an angle (degrees, counterclockwise) by a fixed
 /// step per 1/60 s update. The start angle is read at the first update and
 /// each step adds to the node's current rotation, so turns combine. Ends on
@@ -23,3 +25,5 @@ protected:
     /// (for RotationBy always the per-update step).
     float step;
 };
+
+}  // namespace plenko

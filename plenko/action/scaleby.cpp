@@ -1,5 +1,7 @@
 #include "plenko/action/scaleby.h"
 
+namespace plenko {
+
 ScaleBy* ScaleBy::create(const Vec2& delta, float duration)
 {
     ScaleBy* action = new ScaleBy(delta, duration);
@@ -18,3 +20,5 @@ ScaleBy::ScaleBy(const Vec2& delta, float duration) : ScaleTo(delta, duration)
         step.div(60.0f * duration);
     started = true;
 }
+
+}  // namespace plenko

@@ -4,6 +4,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 /// Adds a delta to its node's scale, spread over the duration with
 /// ScaleTo's timing: delta / (60 × duration) per update. A duration <= 0
 /// adds the whole delta at the first update.
@@ -18,3 +20,5 @@ public:
 protected:
     ScaleBy(const Vec2& delta, float duration);
 };
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/node/node.h"
 
+namespace plenko {
+
 ScaleTo* ScaleTo::create(const Vec2& scale, float duration)
 {
     ScaleTo* action = new ScaleTo(scale, duration);
@@ -48,3 +50,5 @@ void ScaleTo::update()
     scale.add(step);
     target->setScale(scale);
 }
+
+}  // namespace plenko

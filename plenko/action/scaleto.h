@@ -4,6 +4,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 /// Scales its node towards a scale by a fixed step per 1/60 s update. The
 /// start scale is read at the first update and each step adds to the node's
 /// current scale, so scalings combine. Ends on the update where the elapsed
@@ -25,3 +27,5 @@ protected:
     /// (for ScaleBy always the per-update step).
     Vec2 step;
 };
+
+}  // namespace plenko

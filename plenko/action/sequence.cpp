@@ -1,5 +1,7 @@
 #include "plenko/action/sequence.h"
 
+namespace plenko {
+
 Sequence* Sequence::createWithList(Action* const* list)
 {
     Sequence* sequence = new Sequence;
@@ -63,3 +65,5 @@ void Sequence::update()
     clear();
     done = true;
 }
+
+}  // namespace plenko

@@ -5,6 +5,8 @@
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Runs actions one after another on the same node. The update after a
 /// child has finished already gives the next child its first update; once
 /// the last child has finished, one more update releases the children and
@@ -50,3 +52,5 @@ private:
     int index;
     std::vector<Action*> actions;
 };
+
+}  // namespace plenko

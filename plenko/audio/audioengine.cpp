@@ -2,6 +2,8 @@
 
 #include "plenko/audio/audioengine_sdlmixer.h"
 
+namespace plenko {
+
 AudioEngine* AudioEngine::getInstance()
 {
     static AudioEngine* instance = nullptr;
@@ -9,3 +11,5 @@ AudioEngine* AudioEngine::getInstance()
         instance = new AudioEngineSDLMixer;
     return instance;
 }
+
+}  // namespace plenko

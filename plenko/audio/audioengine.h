@@ -5,6 +5,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 /// The sound interface games use: one background music with pause, resume,
 /// stop and volume, and any number of overlapping short effects.
 ///
@@ -38,3 +40,5 @@ public:
     /// overlap. Each path is loaded once and kept for the whole run.
     virtual void playEffect(const std::string& path) = 0;
 };
+
+}  // namespace plenko

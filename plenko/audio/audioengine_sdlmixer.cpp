@@ -7,6 +7,8 @@
 
 #include "plenko/base/log.h"
 
+namespace plenko {
+
 namespace {
 
 constexpr int kFrequency = 44100;
@@ -130,3 +132,5 @@ void AudioEngineSDLMixer::setBackgroundMusicVolume(float volume)
     float clamped = std::clamp(volume, 0.0f, 1.0f);
     Mix_VolumeChunk(musicSound, static_cast<int>(clamped * MIX_MAX_VOLUME + 0.5f));
 }
+
+}  // namespace plenko

@@ -9,6 +9,8 @@
 
 struct Mix_Chunk;
 
+namespace plenko {
+
 /// The audio engine on SDL_mixer: 44100 Hz 16-bit stereo output, 32 mixing
 /// channels shared by the music and the effects. SDL is started for audio
 /// only; the window belongs to GLFW.
@@ -57,3 +59,5 @@ private:
     /// Paths already reported as undecodable, so each is logged once.
     std::unordered_set<std::string> _failedpaths;
 };
+
+}  // namespace plenko

@@ -8,6 +8,8 @@
 #include "plenko/render/texturecache.h"
 #include "plenko/storage/playersave.h"
 
+namespace plenko {
+
 Application::Application(const std::string& title, int width, int height)
 {
     startEngine();
@@ -47,3 +49,5 @@ int Application::getHeight() const
 {
     return _height;
 }
+
+}  // namespace plenko

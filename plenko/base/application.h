@@ -4,6 +4,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// The first object a game creates. Its constructor brings up the engine's
 /// singletons in a fixed order and has the director open the window;
 /// run() is the frame loop of the concrete class.
@@ -29,3 +31,5 @@ protected:
 private:
     void startEngine();
 };
+
+}  // namespace plenko

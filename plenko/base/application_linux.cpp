@@ -1,5 +1,7 @@
 #include "plenko/base/application_linux.h"
 
+namespace plenko {
+
 Application_Linux::Application_Linux() : Application()
 {
 }
@@ -8,3 +10,5 @@ int Application_Linux::run()
 {
     return 0;
 }
+
+}  // namespace plenko

@@ -3,6 +3,8 @@
 #include "plenko/base/application.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// An application whose run() returns at once without running a frame.
 class PLENKO_API Application_Linux : public Application {
 public:
@@ -11,3 +13,5 @@ public:
     /// Returns 0 at once.
     int run() override;
 };
+
+}  // namespace plenko

@@ -5,6 +5,8 @@
 #include "plenko/base/clock.h"
 #include "plenko/base/director.h"
 
+namespace plenko {
+
 Application_Win32::Application_Win32(const std::string& title, int width, int height)
     : Application(title, width, height)
 {
@@ -41,3 +43,5 @@ int Application_Win32::run()
 void Application_Win32::init()
 {
 }
+
+}  // namespace plenko

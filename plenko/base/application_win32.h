@@ -5,6 +5,8 @@
 #include "plenko/base/application.h"
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// The working application: its run() paces frames at 60 per second on the
 /// engine's high-resolution counter until Director::end() is called.
 class PLENKO_API Application_Win32 : public Application {
@@ -17,3 +19,5 @@ public:
     /// Does nothing.
     void init() override;
 };
+
+}  // namespace plenko

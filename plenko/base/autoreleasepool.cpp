@@ -4,6 +4,8 @@
 
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 AutoReleasePool* AutoReleasePool::getInstance()
 {
     static AutoReleasePool* instance = nullptr;
@@ -47,3 +49,5 @@ int AutoReleasePool::getSize() const
 {
     return static_cast<int>(_objects.size());
 }
+
+}  // namespace plenko

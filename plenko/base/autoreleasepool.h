@@ -4,6 +4,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 class Ref;
 
 /// Singleton that holds the pending releases of autorelease(). The director
@@ -31,3 +33,5 @@ private:
 
     std::vector<Ref*> _objects;
 };
+
+}  // namespace plenko

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <thread>
 
+namespace plenko {
+
 namespace {
 
 std::int64_t monotonicNanoseconds()
@@ -51,3 +53,5 @@ void Clock::restoreDefault()
 {
     s_source = kDefaultSource;
 }
+
+}  // namespace plenko

@@ -4,6 +4,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// The engine's high-resolution counter: a monotonic 64-bit count with a known
 /// frequency, and the zero-length sleep of the frame loop. The default source
 /// is CLOCK_MONOTONIC in nanoseconds and a thread yield; tests may install
@@ -24,3 +26,5 @@ public:
     static void setSource(const Source& source);
     static void restoreDefault();
 };
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// An RGB colour in bytes; white by default.
 class PLENKO_API Color3B {
 public:
@@ -12,3 +14,5 @@ public:
     unsigned char g;
     unsigned char b;
 };
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// An RGBA colour in bytes; opaque white by default.
 class PLENKO_API Color4B {
 public:
@@ -13,3 +15,5 @@ public:
     unsigned char b;
     unsigned char a;
 };
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 class Action;
 
 /// Interface of copyable actions. No action copies itself: Action::copy
@@ -11,3 +13,5 @@ public:
     virtual Action* copy() const = 0;
     virtual ~Copy() = default;
 };
+
+}  // namespace plenko

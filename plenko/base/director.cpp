@@ -14,6 +14,8 @@
 #include "plenko/node/scene.h"
 #include "plenko/render/texturecache.h"
 
+namespace plenko {
+
 namespace {
 
 // Guards the main-thread queue. Plain and non-recursive: a queued function
@@ -199,3 +201,5 @@ void Director::setCounterFrequency(std::int64_t frequency, std::int64_t interval
     _frequency = frequency;
     _interval = interval;
 }
+
+}  // namespace plenko

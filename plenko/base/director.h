@@ -8,6 +8,8 @@
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 class Application;
 class Application_Win32;
 class EventDispatcher;
@@ -78,3 +80,5 @@ private:
     Scene* _currentscene;
     std::vector<std::function<void()>> _funcqueue;
 };
+
+}  // namespace plenko

@@ -1,5 +1,7 @@
 #include "plenko/base/event.h"
 
+namespace plenko {
+
 Event::Event() : target(nullptr), dirty(false)
 {
 }
@@ -20,3 +22,5 @@ void Event::setDirty(bool value)
 {
     dirty = value;
 }
+
+}  // namespace plenko

@@ -4,6 +4,8 @@
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 class Node;
 
 /// Kinds of listener; TOUCH is the only one the dispatcher registers.
@@ -31,3 +33,5 @@ protected:
     Node* target;
     bool dirty;
 };
+
+}  // namespace plenko

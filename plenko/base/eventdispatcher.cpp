@@ -4,6 +4,8 @@
 
 #include "plenko/base/eventtouchlistener.h"
 
+namespace plenko {
+
 EventDispatcher* EventDispatcher::create()
 {
     return new EventDispatcher;
@@ -114,3 +116,5 @@ void EventDispatcher::dispatcherEvent()
         }
     }
 }
+
+}  // namespace plenko

@@ -6,6 +6,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 class Director;
 class EventTouchListener;
 
@@ -45,3 +47,5 @@ private:
     int isMouseDown;
     std::vector<EventTouchListener*> listeners;
 };
+
+}  // namespace plenko

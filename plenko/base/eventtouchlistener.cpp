@@ -2,6 +2,8 @@
 
 #include "plenko/base/director.h"
 
+namespace plenko {
+
 EventTouchListener::EventTouchListener() : isTouching(false), touchPos(0.0f, 0.0f)
 {
 }
@@ -26,3 +28,5 @@ void EventTouchListener::setPos(float x, float y)
 {
     touchPos = Vec2(x, y);
 }
+
+}  // namespace plenko

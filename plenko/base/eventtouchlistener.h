@@ -6,6 +6,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 class EventDispatcher;
 
 /// A mouse listener with up to three handlers, assigned directly by its
@@ -34,3 +36,5 @@ private:
     EventTouchListener();
     void setPos(float x, float y);
 };
+
+}  // namespace plenko

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace plenko {
+
 // libPlenko is built with hidden visibility: only declarations marked
 // PLENKO_API are part of its interface.
 #define PLENKO_API __attribute__((visibility("default")))
@@ -12,3 +14,5 @@ struct PlenkoTestAccess;
 #define PLENKO_TEST_ACCESS    \
     template <typename>       \
     friend struct PlenkoTestAccess;
+
+}  // namespace plenko

@@ -9,6 +9,8 @@
 #include "plenko/base/director.h"
 #include "plenko/base/log.h"
 
+namespace plenko {
+
 namespace {
 
 void reportGlfwError(int, const char* description)
@@ -159,3 +161,5 @@ GLFWwindow* GLView::getWindow() const
 {
     return window;
 }
+
+}  // namespace plenko

@@ -8,6 +8,8 @@
 
 struct GLFWwindow;
 
+namespace plenko {
+
 /// The engine's one window and its OpenGL context (GLFW). Created by the
 /// director, which owns it. Drawing uses the identity projection: device
 /// coordinates from -1 to 1. Main thread only.
@@ -50,3 +52,5 @@ private:
     GLFWwindow* window;
     Vec2 windowSize;
 };
+
+}  // namespace plenko

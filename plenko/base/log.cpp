@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+namespace plenko {
+
 namespace {
 
 constexpr std::size_t kBufferSize = 6000000;
@@ -65,3 +67,5 @@ const char* getVersion()
 {
     return "0.0.1 Alpha";
 }
+
+}  // namespace plenko

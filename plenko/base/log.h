@@ -2,6 +2,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Formats like printf, appends one "\n" and writes the line to the debugger
 /// channel (standard error on this platform). Lines longer than the 6 MB
 /// buffer are cut. Safe from any thread: lines never interleave.
@@ -16,3 +18,5 @@ PLENKO_API const char* getName();
 /// The library's version, "0.0.1 Alpha".
 PLENKO_API const char* getVersion();
 }
+
+}  // namespace plenko

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+namespace plenko {
+
 namespace {
 
 constexpr int kTableSize = 18000;
@@ -132,3 +134,5 @@ Vec2 Math::convertToGL(const Vec2& point)
 {
     return Vec2(point.x / 600.0f - 1.0f, point.y / 600.0f - 1.0f);
 }
+
+}  // namespace plenko

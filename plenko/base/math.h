@@ -7,6 +7,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 /// Static math helpers: a table sine and cosine in degrees (18000 entries of
 /// the first quadrant in 0.005 degree steps, cached in "sin.dat" in the
 /// working directory), the rectangle hit tests, and a fixed window-to-GL
@@ -93,3 +95,5 @@ inline float Math::sin(const float& degrees)
     std::memcpy(&value, &valueBits, sizeof value);
     return value;
 }
+
+}  // namespace plenko

@@ -11,6 +11,8 @@
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/log.h"
 
+namespace plenko {
+
 int Ref::s_objectcount = 0;
 
 namespace {
@@ -39,6 +41,11 @@ std::string readableClassName(const Ref* object)
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = (status == 0 && demangled) ? demangled : mangled;
     std::free(demangled);
+    // Engine classes are reported by the names a game writes after
+    // "using namespace plenko" (Ref, Sprite), as the report always read.
+    const std::string engine = "plenko::";
+    if (name.compare(0, engine.size(), engine) == 0)
+        name.erase(0, engine.size());
     return name;
 }
 
@@ -113,3 +120,5 @@ void Ref::printTrack()
     }
     log("[Memeory Track]: %d objects are alive\n", list.count);
 }
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Base of every shared engine object: an intrusive reference count that
 /// starts at 1, a deferred release through the autorelease pool, and
 /// membership of the process-wide list of live objects that printTrack()
@@ -47,3 +49,5 @@ private:
     Ref* _trackprev;
     Ref* _tracknext;
 };
+
+}  // namespace plenko

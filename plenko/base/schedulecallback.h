@@ -5,6 +5,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 /// One timed callback of the scheduler: called after `_interval` seconds,
 /// `_repeat` times in all. Created with new by Scheduler::addSchedule; the
 /// scheduler owns that reference.
@@ -20,3 +22,5 @@ public:
     float _interval;
     int _id;
 };
+
+}  // namespace plenko

@@ -5,6 +5,8 @@
 
 #include "plenko/base/schedulecallback.h"
 
+namespace plenko {
+
 Scheduler::Scheduler() : _step(1.0f / 60.0f), _firing(false), _clearRequested(false)
 {
 }
@@ -157,3 +159,5 @@ bool Scheduler::isExist(int id)
     }
     return false;
 }
+
+}  // namespace plenko

@@ -6,6 +6,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 class ScheduleCallBack;
 class Director;
 
@@ -50,3 +52,5 @@ private:
     std::vector<ScheduleCallBack*> _removed;
     bool _clearRequested;
 };
+
+}  // namespace plenko

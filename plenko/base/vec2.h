@@ -2,6 +2,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// Two floats: a position, size, scale, anchor point or window size. All
 /// operations work component by component; division by zero follows IEEE-754.
 class PLENKO_API Vec2 {
@@ -35,3 +37,5 @@ public:
     float x;
     float y;
 };
+
+}  // namespace plenko

@@ -9,6 +9,8 @@
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
 
+namespace plenko {
+
 namespace {
 
 HttpStatus statusForCode(long code)
@@ -144,3 +146,5 @@ std::size_t HttpClient::writeFunction(char* bytes, std::size_t size, std::size_t
     // what arrived so far stays in the response.
     return response->appendData(bytes, length) ? length : 0;
 }
+
+}  // namespace plenko

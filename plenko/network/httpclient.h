@@ -9,6 +9,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 class HttpRequest;
 
 /// Sends HTTP requests on one worker thread, one at a time in the order of
@@ -55,3 +57,5 @@ private:
     std::atomic<int> timeoutForConnect;
     std::atomic<int> timeoutForRead;
 };
+
+}  // namespace plenko

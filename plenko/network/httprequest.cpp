@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+namespace plenko {
+
 HttpRequest* HttpRequest::create(const std::string& url, HttpType type)
 {
     return new HttpRequest(url, type);
@@ -70,3 +72,5 @@ void* HttpRequest::getCURLhandle() const
 {
     return curlHandle;
 }
+
+}  // namespace plenko

@@ -7,6 +7,8 @@
 #include "plenko/base/ref.h"
 #include "plenko/network/httptype.h"
 
+namespace plenko {
+
 class HttpRespone;
 
 /// One GET or POST to send with HttpClient::send. Made only by create().
@@ -51,3 +53,5 @@ private:
     HttpType httpType;
     Callback callback;
 };
+
+}  // namespace plenko

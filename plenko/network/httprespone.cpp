@@ -6,6 +6,8 @@
 
 #include "plenko/base/internal/check.h"
 
+namespace plenko {
+
 HttpRespone* HttpRespone::create()
 {
     return new HttpRespone;
@@ -97,3 +99,5 @@ void HttpRespone::setHttpRequest(HttpRequest* request)
 {
     httpRequest = request;
 }
+
+}  // namespace plenko

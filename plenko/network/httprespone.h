@@ -6,6 +6,8 @@
 #include "plenko/base/ref.h"
 #include "plenko/network/httpstatus.h"
 
+namespace plenko {
+
 class HttpClient;
 class HttpRequest;
 
@@ -60,3 +62,5 @@ private:
     // body of many blocks is not copied again for every block.
     std::size_t capacity;
 };
+
+}  // namespace plenko

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace plenko {
+
 /// The method of an HTTP request. Any other value is sent with libcurl's
 /// default method (GET) and none of the per-method settings; the fixed
 /// underlying type makes such values well defined.
@@ -7,3 +9,5 @@ enum HttpType : int {
     POST = 0, ///< body taken from HttpRequest::getPostData
     GET = 1,
 };
+
+}  // namespace plenko

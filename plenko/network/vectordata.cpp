@@ -4,6 +4,8 @@
 
 #include "plenko/base/internal/check.h"
 
+namespace plenko {
+
 VectorData::VectorData() : size(0), data(nullptr)
 {
 }
@@ -43,3 +45,5 @@ void VectorData::clear()
     data = nullptr;
     size = 0;
 }
+
+}  // namespace plenko

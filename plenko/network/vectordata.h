@@ -3,6 +3,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 /// A growable byte buffer. Owns its bytes; empty means size 0 and null data.
 class PLENKO_API VectorData : public Ref {
 public:
@@ -23,3 +25,5 @@ private:
     int size;
     char* data;
 };
+
+}  // namespace plenko

@@ -8,6 +8,8 @@
 #include "plenko/base/math.h"
 #include "plenko/node/sprite.h"
 
+namespace plenko {
+
 Button::Button() : normalSprite(nullptr), pressedSprite(nullptr), listener(nullptr) {}
 
 Button* Button::create(const std::string& normalFile, const std::string& pressedFile,
@@ -91,3 +93,5 @@ void Button::touchEnded()
     std::function<void(Node*)> call = callback;
     call(this);
 }
+
+}  // namespace plenko

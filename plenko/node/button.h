@@ -6,6 +6,8 @@
 #include "plenko/base/export.h"
 #include "plenko/node/node.h"
 
+namespace plenko {
+
 class Event;
 class EventTouchListener;
 class Sprite;
@@ -50,3 +52,5 @@ private:
     EventTouchListener* listener;
     std::function<void(Node*)> callback;
 };
+
+}  // namespace plenko

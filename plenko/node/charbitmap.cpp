@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace plenko {
+
 CharBitMap::CharBitMap()
     : data(nullptr), width(0), height(0), dataSize(0), charCode(0), textureID(0), texelWidth(0)
 {
@@ -78,3 +80,5 @@ int CharBitMap::getTexelWidth() const
 {
     return texelWidth;
 }
+
+}  // namespace plenko

@@ -4,6 +4,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 /// One rendered character of a text label: an RGBA copy of the glyph's grey
 /// coverage in the label's colour, and the GL texture made from it. A label
 /// owns its glyphs (one reference each) and deletes their textures itself;
@@ -51,3 +53,5 @@ private:
     // the space's layout width, which may exceed what the font drew.
     int texelWidth;
 };
+
+}  // namespace plenko

@@ -7,6 +7,8 @@
 #include "plenko/base/scheduler.h"
 #include "plenko/node/internal/sinecosine.h"
 
+namespace plenko {
+
 namespace {
 
 // Turns v counterclockwise by the angle whose sine and cosine are given.
@@ -237,3 +239,5 @@ void Node::setTag(int value) { tag = value; }
 
 const char* Node::getName() const { return name.c_str(); }
 void Node::setName(const std::string& value) { name = value; }
+
+}  // namespace plenko

@@ -7,6 +7,8 @@
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 class Action;
 class ActionMgr;
 class EventDispatcher;
@@ -111,3 +113,5 @@ protected:
     ActionMgr* actionMgr;
     EventDispatcher* eventDispatcher;
 };
+
+}  // namespace plenko

@@ -1,5 +1,7 @@
 #include "plenko/node/scene.h"
 
+namespace plenko {
+
 Scene::Scene() = default;
 
 void Scene::update()
@@ -15,3 +17,5 @@ void Scene::drawScene()
 {
     draw();
 }
+
+}  // namespace plenko

@@ -3,6 +3,8 @@
 #include "plenko/base/export.h"
 #include "plenko/node/node.h"
 
+namespace plenko {
+
 class Director;
 
 /// Root node of one screen. Made with new (count 1) and handed to
@@ -21,3 +23,5 @@ private:
 
     void drawScene();
 };
+
+}  // namespace plenko

@@ -8,6 +8,8 @@
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
+namespace plenko {
+
 namespace {
 
 // Pixel-to-device factors 2/W and 2/H. The window never changes size, so
@@ -211,3 +213,5 @@ void Sprite::setFlipY(bool flip)
 {
     flipY = flip;
 }
+
+}  // namespace plenko

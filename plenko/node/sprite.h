@@ -5,6 +5,8 @@
 #include "plenko/base/export.h"
 #include "plenko/node/node.h"
 
+namespace plenko {
+
 class Texture2D;
 
 /// A node that shows one picture: a single textured quad the size of the
@@ -64,3 +66,5 @@ private:
     bool flipX;
     bool flipY;
 };
+
+}  // namespace plenko

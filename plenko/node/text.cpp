@@ -12,6 +12,8 @@
 #include "plenko/node/charbitmap.h"
 #include "plenko/node/internal/utf8.h"
 
+namespace plenko {
+
 FT_LibraryRec_* Text::s_library = nullptr;
 FT_FaceRec_* Text::s_face = nullptr;
 bool Text::s_libraryinitialised = false;
@@ -249,3 +251,5 @@ void Text::drawGlyphs()
         glDisable(GL_ALPHA_TEST);
     }
 }
+
+}  // namespace plenko

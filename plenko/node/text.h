@@ -8,9 +8,12 @@
 #include "plenko/base/vec2.h"
 #include "plenko/node/node.h"
 
-class CharBitMap;
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
+
+namespace plenko {
+
+class CharBitMap;
 
 /// A one-line text label in the font "3.ttf" of the working directory, drawn
 /// as one textured quad per UTF-16 code unit of its UTF-8 string. Glyphs are
@@ -80,3 +83,5 @@ private:
     static FT_FaceRec_* s_face;
     static bool s_libraryinitialised;
 };
+
+}  // namespace plenko

@@ -9,6 +9,8 @@
 #include "plenko/render/internal/jpegdecoder.h"
 #include "plenko/render/internal/pngdecoder.h"
 
+namespace plenko {
+
 namespace {
 
 using Decoder = bool (*)(std::FILE*, DecodedPixels&, std::string&);
@@ -126,3 +128,5 @@ void Image::adopt(unsigned char* buffer, int size, int width, int height, int fi
     _height = height;
     _rect = Vec2(float(fileWidth), float(fileHeight));
 }
+
+}  // namespace plenko

@@ -7,6 +7,8 @@
 #include "plenko/base/vec2.h"
 #include "plenko/render/imagetype.h"
 
+namespace plenko {
+
 class Texture2D;
 
 /// One picture file (PNG, JPEG or uncompressed 24-bit BMP) decoded into a
@@ -58,3 +60,5 @@ private:
     int _width;
     int _height;
 };
+
+}  // namespace plenko

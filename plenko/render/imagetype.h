@@ -1,5 +1,7 @@
 #pragma once
 
+namespace plenko {
+
 /// Which decoder filled an Image, and so how its pixel buffer is laid out.
 /// Values are stored and compared as plain integers.
 enum ImageType {
@@ -11,3 +13,5 @@ enum ImageType {
     /// padded to a multiple of 4 bytes; sides rounded up to powers of two.
     BMP = 2,
 };
+
+}  // namespace plenko

@@ -5,6 +5,8 @@
 #include "plenko/base/internal/check.h"
 #include "plenko/render/image.h"
 
+namespace plenko {
+
 namespace {
 
 //  The quad's corners, in the order sprites emit them:
@@ -130,3 +132,5 @@ unsigned int Texture2D::getTextureID() const
 {
     return _textureid;
 }
+
+}  // namespace plenko

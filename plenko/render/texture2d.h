@@ -6,6 +6,8 @@
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
 
+namespace plenko {
+
 class Image;
 
 /// One decoded Image uploaded as an OpenGL texture, plus the texture
@@ -49,3 +51,5 @@ private:
     Image* _image;
     float* _coords;
 };
+
+}  // namespace plenko

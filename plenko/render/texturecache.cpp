@@ -5,6 +5,8 @@
 #include "plenko/base/log.h"
 #include "plenko/render/texture2d.h"
 
+namespace plenko {
+
 namespace {
 
 // Reset by the destructor, so a later getInstance() builds a fresh cache
@@ -93,3 +95,5 @@ unsigned int TextureCache::Hash(const std::string& fileName)
 {
     return XXH32(fileName.data(), fileName.size(), 0);
 }
+
+}  // namespace plenko

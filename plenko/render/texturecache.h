@@ -6,6 +6,8 @@
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
+namespace plenko {
+
 class Texture2D;
 
 /// The engine-wide cache of textures, one per file name, so that every
@@ -51,3 +53,5 @@ private:
 
     std::unordered_map<unsigned int, Texture2D*> _textures;
 };
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/storage/playersavetinyxml.h"
 
+namespace plenko {
+
 PlayerSave::PlayerSave() : fileName("PlenkoPlayerSave.xml") {}
 
 PlayerSave* PlayerSave::getInstance()
@@ -11,3 +13,5 @@ PlayerSave* PlayerSave::getInstance()
         instance = new PlayerSaveTinyXml;
     return instance;
 }
+
+}  // namespace plenko

@@ -4,6 +4,8 @@
 
 #include "plenko/base/export.h"
 
+namespace plenko {
+
 /// The typed key/value store that keeps a game's values across runs, in the
 /// file "PlenkoPlayerSave.xml" of the working directory.
 ///
@@ -51,3 +53,5 @@ protected:
     /// the working directory.
     const char* fileName;
 };
+
+}  // namespace plenko

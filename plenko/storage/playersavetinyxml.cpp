@@ -13,6 +13,8 @@
 #include "plenko/storage/internal/savefilewriter.h"
 #include "plenko/storage/internal/xmlname.h"
 
+namespace plenko {
+
 namespace {
 
 // The writer works on its own thread and may run after the working directory
@@ -187,3 +189,5 @@ void PlayerSaveTinyXml::waitForPendingWrites()
 {
     SaveFileWriter::instance().waitUntilIdle();
 }
+
+}  // namespace plenko

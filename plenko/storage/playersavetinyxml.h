@@ -8,6 +8,8 @@
 class TiXmlDocument;
 class TiXmlElement;
 
+namespace plenko {
+
 /// The save store kept as a TinyXML document: each key is one top-level
 /// element named after it whose text is the value, one element per line, no
 /// root element.
@@ -66,3 +68,5 @@ private:
     /// The parsed save file; owned.
     TiXmlDocument* document;
 };
+
+}  // namespace plenko

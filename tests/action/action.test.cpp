@@ -8,6 +8,8 @@
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
 
+using namespace plenko;
+
 using testsupport::CountingAction;
 
 namespace {

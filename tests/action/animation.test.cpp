@@ -16,6 +16,8 @@
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
+using namespace plenko;
+
 using Access = PlenkoTestAccess<Animation>;
 
 namespace {

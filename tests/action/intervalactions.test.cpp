@@ -17,6 +17,8 @@
 #include "plenko/action/scaleto.h"
 #include "plenko/action/sequence.h"
 
+using namespace plenko;
+
 namespace {
 
 using Reader = std::function<float(Node*)>;

@@ -10,6 +10,8 @@
 #include "engine.h"
 #include "plenko/audio/audioengine.h"
 
+using namespace plenko;
+
 namespace {
 
 using audiotest::kLatencyBytes;

@@ -7,6 +7,8 @@
 #include "engine.h"
 #include "plenko/audio/audioengine.h"
 
+using namespace plenko;
+
 namespace {
 
 // Without a sound device every operation is silent and harmless, and the

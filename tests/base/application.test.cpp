@@ -14,6 +14,8 @@
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
 
+using namespace plenko;
+
 namespace {
 
 // A fake counter at 10,000,000 counts per second: each zero-length sleep

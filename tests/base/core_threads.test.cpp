@@ -10,6 +10,8 @@
 #include "plenko/base/log.h"
 #include "plenko/base/ref.h"
 
+using namespace plenko;
+
 // Threads that log at the same time never mix characters within a line.
 TEST(LogThreads, LinesFromManyThreadsStayWhole)
 {

@@ -10,6 +10,8 @@
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
 
+using namespace plenko;
+
 namespace {
 
 std::vector<std::string> g_steps;

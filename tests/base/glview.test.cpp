@@ -11,6 +11,8 @@
 #include "plenko/base/glview.h"
 #include "plenko/node/scene.h"
 
+using namespace plenko;
+
 namespace {
 
 // Counts white pixels in the bottom-left corner, where the status text sits.

@@ -11,6 +11,8 @@
 #include "plenko/base/math.h"
 #include "plenko/base/vec2.h"
 
+using namespace plenko;
+
 using testsupport::TempDir;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "engine.h"
 #include "plenko/base/math.h"
 
+using namespace plenko;
+
 using testsupport::TempDir;
 
 namespace {

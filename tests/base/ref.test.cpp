@@ -8,6 +8,8 @@
 #include "plenko/base/log.h"
 #include "plenko/base/ref.h"
 
+using namespace plenko;
+
 namespace {
 
 // Records its own destruction; may autorelease another object on the way out.

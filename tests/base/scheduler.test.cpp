@@ -5,8 +5,10 @@
 #include "plenko/base/ref.h"
 #include "plenko/base/scheduler.h"
 
+using namespace plenko;
+
 template <>
-struct PlenkoTestAccess<Scheduler> {
+struct plenko::PlenkoTestAccess<Scheduler> {
     static void pass(Scheduler& scheduler, float argument = 0.0f) { scheduler.update(argument); }
     static bool isExist(Scheduler& scheduler, int id) { return scheduler.isExist(id); }
     static void clear(Scheduler& scheduler) { scheduler.clear(); }

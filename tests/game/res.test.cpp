@@ -16,6 +16,8 @@
 
 #include "engine.h"
 
+using namespace plenko;
+
 namespace {
 
 // Layout of the game, in window pixels with y up.

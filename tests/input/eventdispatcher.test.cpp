@@ -19,6 +19,8 @@
 #include <GLFW/glfw3native.h>
 #include <X11/extensions/XTest.h>
 
+using namespace plenko;
+
 using testsupport::CountingAction;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
 
+using namespace plenko;
+
 // Answers reach the game through the real frame loop. Kept apart from the
 // client's ThreadSanitizer tests: the software renderer's own threads,
 // which a frame starts, trip that tool.

@@ -15,6 +15,8 @@
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
 
+using namespace plenko;
+
 using testsupport::HttpExchange;
 using testsupport::HttpReply;
 using testsupport::LocalHttpServer;

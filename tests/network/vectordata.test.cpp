@@ -5,6 +5,8 @@
 #include "plenko/network/httprespone.h"
 #include "plenko/network/vectordata.h"
 
+using namespace plenko;
+
 TEST(VectorData, PushAppendsInOrderAndClearEmpties)
 {
     VectorData* buffer = new VectorData;

@@ -14,6 +14,8 @@
 #include "plenko/node/button.h"
 #include "plenko/node/scene.h"
 
+using namespace plenko;
+
 using Access = PlenkoTestAccess<Button>;
 using testsupport::PixelProbe;
 

@@ -10,6 +10,8 @@
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
 
+using namespace plenko;
+
 using testsupport::CountingAction;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "engine.h"
 #include "plenko/node/node.h"
 
+using namespace plenko;
+
 namespace {
 
 std::uint32_t bits(float value)

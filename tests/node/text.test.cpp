@@ -17,6 +17,8 @@
 #include "plenko/node/text.h"
 #include "scene_actions.h"
 
+using namespace plenko;
+
 namespace {
 
 using Access = PlenkoTestAccess<Text>;

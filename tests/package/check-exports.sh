@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The library exports exactly the engine's classes (their members, type
+# The library exports exactly the engine's classes in namespace plenko (their members, type
 # information and virtual tables), the two undecorated identity functions and
 # the two logging functions; nothing else.
 set -euo pipefail
@@ -7,9 +7,9 @@ library=$1
 source_dir=$2
 
 classes=$(grep -rhoE 'class PLENKO_API [A-Za-z0-9_]+' "$source_dir/plenko" | awk '{print $3}' | sort -u)
-pattern="^(getName|getVersion|log\(char const\*, \.\.\.\)|log1\(char const\*, \.\.\.\)"
+pattern="^(getName|getVersion|plenko::log\(char const\*, \.\.\.\)|plenko::log1\(char const\*, \.\.\.\)"
 for class in $classes; do
-    pattern+="|((non-virtual |virtual )?thunk to )?${class}::.*|(typeinfo|typeinfo name|vtable) for ${class}"
+    pattern+="|((non-virtual |virtual )?thunk to )?plenko::${class}::.*|(typeinfo|typeinfo name|vtable) for plenko::${class}"
 done
 pattern+=")$"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the engine from a build tree into a temporary prefix, then builds
 # and runs the example against it twice: through the CMake package and
-# through pkg-config.
+# through pkg-config; then builds a program that declares names the engine
+# also uses.
 set -euo pipefail
 build_dir=$1
 source_dir=$2
@@ -21,4 +22,9 @@ libdir=$(ls -d "$work"/prefix/lib*/pkgconfig | head -n 1)
 export PKG_CONFIG_PATH=$libdir
 g++ -std=c++17 "$source_dir/examples/hello/main.cpp" -o "$work/hello-pc" $(pkg-config --cflags --libs plenko)
 LD_LIBRARY_PATH="$(dirname "$libdir")" "$work/hello-pc" | grep -qx 'Plenko 0.0.1 Alpha sin(90)=1 hit=1'
+
+# A game's own FAILED, GET and PNG beside the engine's.
+g++ -std=c++17 -Wall -Wextra -Werror "$source_dir/tests/package/own_names.cpp" -o "$work/own-names" \
+    $(pkg-config --cflags --libs plenko)
+LD_LIBRARY_PATH="$(dirname "$libdir")" "$work/own-names" | grep -qx 'own names 1 2 0 0 4'
 echo "package check passed"

@@ -14,6 +14,8 @@
 #include "engine.h"
 #include "plenko/render/image.h"
 
+using namespace plenko;
+
 namespace {
 
 int paddedRow(int width)

@@ -10,6 +10,8 @@
 #include "engine.h"
 #include "plenko/render/image.h"
 
+using namespace plenko;
+
 // Replays every file of the decoder corpus (valid files, broken files and
 // the inputs the fuzz targets found) through Image. "ok-*" files must load
 // into a buffer of exactly the size their layout implies; "bad-*" files must

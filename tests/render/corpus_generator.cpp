@@ -12,6 +12,8 @@
 #include "engine.h"
 #include "render_files.h"
 
+using namespace plenko;
+
 using renderfiles::BmpHeader;
 using renderfiles::JpegKind;
 using renderfiles::PngSpec;

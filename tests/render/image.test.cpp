@@ -13,6 +13,8 @@
 #include "render_files.h"
 #include "plenko/render/image.h"
 
+using namespace plenko;
+
 using renderfiles::JpegKind;
 using renderfiles::PngSpec;
 using renderfiles::Rgb;

@@ -15,6 +15,8 @@
 #include "plenko/render/image.h"
 #include "plenko/render/texture2d.h"
 
+using namespace plenko;
+
 using renderfiles::JpegKind;
 using renderfiles::Rgb;
 

@@ -14,6 +14,8 @@
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
+using namespace plenko;
+
 using renderfiles::JpegKind;
 
 namespace {

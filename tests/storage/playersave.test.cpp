@@ -21,6 +21,8 @@
 #include "plenko/storage/playersave.h"
 #include "plenko/storage/playersavetinyxml.h"
 
+using namespace plenko;
+
 extern char** environ;
 
 namespace {

@@ -13,6 +13,8 @@
 
 #include "plenko/storage/playersave.h"
 
+using namespace plenko;
+
 int main(int argc, char** argv)
 {
     long count = argc > 1 ? std::atol(argv[1]) : 0;

@@ -11,6 +11,8 @@
 #include "engine.h"
 #include "plenko/storage/playersavetinyxml.h"
 
+using namespace plenko;
+
 namespace {
 
 // While the main thread stores values as fast as it can, another thread

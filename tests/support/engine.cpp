@@ -14,6 +14,8 @@
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
 
+using namespace plenko;
+
 namespace testsupport {
 
 Application_Win32* startEngine(int width, int height)

@@ -6,14 +6,16 @@
 
 #include "plenko/node/node.h"
 
+namespace plenko {
 class Application_Win32;
+}
 
 namespace testsupport {
 
 /// Brings the engine up once per test process: an Application_Win32 with a
 /// real window (360 x 640 unless told otherwise) under the current DISPLAY.
 /// The application is never destroyed; each CTest entry is its own process.
-Application_Win32* startEngine(int width = 360, int height = 640);
+plenko::Application_Win32* startEngine(int width = 360, int height = 640);
 
 /// Runs one frame of the director (Director::mainLoop).
 void runFrame();
@@ -25,7 +27,7 @@ void drainPool();
 /// A node that, when drawn, reads the whole back buffer (GL_RGBA bytes,
 /// bottom row first). Add it as the scene's last child so it sees the frame
 /// before the buffers are swapped.
-class PixelProbe : public Node {
+class PixelProbe : public plenko::Node {
 public:
     static PixelProbe* create();
     void draw() override;

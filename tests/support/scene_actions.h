@@ -9,7 +9,7 @@ namespace testsupport {
 /// An action that follows the common time step and counts its updates. It
 /// sets done on update `finishOn` (never when 0), runs `onUpdate` inside each
 /// counted update, and reports its destruction through `destroyed`.
-class CountingAction : public Action {
+class CountingAction : public plenko::Action {
 public:
     static CountingAction* create(int finishOn = 0)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace plenko {
+
 // Engine assertion (internal): unlike assert() it stays in Release builds. It
 // reports the failing expression and the engine source file, then stops the run.
 [[noreturn]] void plenkoAssertFailed(const char* expression, const char* sourceFile);
@@ -8,3 +10,5 @@
     do {                                                                \
         if (!(expression)) plenkoAssertFailed(#expression, sourceFile); \
     } while (false)
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include "plenko/base/math.h"
 
+namespace plenko {
+
 // Math::sin and Math::cos of an angle in degrees, for the transforms that
 // every node and sprite works out each frame. Most nodes are not turned: for
 // the constant 0 the compiler folds the inline table lookup down to a read of
@@ -17,3 +19,5 @@ inline void sineAndCosine(float degrees, float& s, float& c)
         c = Math::cos(degrees);
     }
 }
+
+}  // namespace plenko

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace plenko {
+
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -77,3 +79,5 @@ std::u16string decodeUtf8(const std::string& bytes)
     }
     return out;
 }
+
+}  // namespace plenko

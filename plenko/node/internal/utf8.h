@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace plenko {
+
 // Label strings arrive as UTF-8 bytes; glyphs are looked up by UTF-16 code
 // unit, the unit the labels were designed around.
 //
@@ -12,3 +14,5 @@
 // resumes at the first byte that could not belong to it. Never reads past
 // the end of the input.
 std::u16string decodeUtf8(const std::string& bytes);
+
+}  // namespace plenko

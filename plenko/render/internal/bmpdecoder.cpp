@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace plenko {
+
 namespace {
 
 constexpr int kHeaderSize = 54; // 14-byte file header + 40-byte info header
@@ -179,3 +181,5 @@ bool decodeBmp(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     std::free(fileRows);
     return ok;
 }
+
+}  // namespace plenko

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace plenko {
+
 // What a decoder hands back to Image: a malloc'ed buffer ready for
 // glTexImage2D, the buffer's dimensions and the picture's own size in the
 // file (they differ only for rescaled BMP files).
@@ -21,3 +23,5 @@ struct DecodedPixels {
 // Largest side any decoder accepts. Nothing larger can become a texture on
 // the drivers we run on, and the bound keeps every buffer size within int.
 constexpr int kMaxImageSide = 16384;
+
+}  // namespace plenko

@@ -8,6 +8,8 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+namespace plenko {
+
 namespace {
 
 // libjpeg's own error manager ends the process on any error. This one jumps
@@ -116,3 +118,5 @@ bool decodeJpeg(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
+
+}  // namespace plenko

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace plenko {
+
 namespace {
 
 struct Messages {
@@ -100,3 +102,5 @@ bool decodePng(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     png_destroy_read_struct(&png, &infoToFree, nullptr);
     return true;
 }
+
+}  // namespace plenko

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace plenko {
+
 namespace {
 
 std::string describe(const char* step, int code)
@@ -105,3 +107,5 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes, st
     syncDirectory(directoryOf(path));
     return true;
 }
+
+}  // namespace plenko

@@ -6,6 +6,8 @@
 #include "plenko/base/log.h"
 #include "plenko/storage/internal/atomicfile.h"
 
+namespace plenko {
+
 SaveFileWriter& SaveFileWriter::instance()
 {
     // Never destroyed: a store may still flush from another exit handler or
@@ -110,3 +112,5 @@ void SaveFileWriter::shutdownAtExit()
 {
     instance().shutdown();
 }
+
+}  // namespace plenko

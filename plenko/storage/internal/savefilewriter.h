@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+namespace plenko {
+
 /// The one background thread that writes save files, fed by a queue.
 ///
 /// Texts of one file land in the order they were queued; a text still
@@ -49,3 +51,5 @@ private:
     bool _threadgone = false;
     bool _writing = false;
 };
+
+}  // namespace plenko

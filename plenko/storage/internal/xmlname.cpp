@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace plenko {
+
 namespace {
 
 struct Range {
@@ -98,3 +100,5 @@ bool isXmlElementName(const std::string& name)
     }
     return !first;
 }
+
+}  // namespace plenko

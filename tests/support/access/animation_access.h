@@ -2,11 +2,15 @@
 
 #include "plenko/action/animation.h"
 
+namespace plenko {
+
 // Test-only view of an animation's pass bookkeeping.
 template <>
-struct PlenkoTestAccess<Animation> {
-    static int loops(const Animation* animation) { return animation->loops; }
-    static int loopCount(const Animation* animation) { return animation->loopCount; }
-    static int frameIndex(const Animation* animation) { return animation->frameIndex; }
-    static bool done(const Animation* animation) { return animation->isDone(); }
+struct PlenkoTestAccess<plenko::Animation> {
+    static int loops(const plenko::Animation* animation) { return animation->loops; }
+    static int loopCount(const plenko::Animation* animation) { return animation->loopCount; }
+    static int frameIndex(const plenko::Animation* animation) { return animation->frameIndex; }
+    static bool done(const plenko::Animation* animation) { return animation->isDone(); }
 };
+
+}  // namespace plenko

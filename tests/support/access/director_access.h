@@ -4,10 +4,14 @@
 
 #include "plenko/base/director.h"
 
+namespace plenko {
+
 // Test-only access to the director's private frame operations.
 template <>
-struct PlenkoTestAccess<Director> {
-    static void mainLoop(Director* director) { director->mainLoop(); }
-    static void setFPS(Director* director, float fps) { director->setFPS(fps); }
-    static void setRenderTime(Director* director, float seconds) { director->setRenderTime(seconds); }
+struct PlenkoTestAccess<plenko::Director> {
+    static void mainLoop(plenko::Director* director) { director->mainLoop(); }
+    static void setFPS(plenko::Director* director, float fps) { director->setFPS(fps); }
+    static void setRenderTime(plenko::Director* director, float seconds) { director->setRenderTime(seconds); }
 };
+
+}  // namespace plenko

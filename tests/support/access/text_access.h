@@ -6,18 +6,22 @@
 #include "plenko/node/charbitmap.h"
 #include "plenko/node/text.h"
 
+namespace plenko {
+
 // Test-only access to a label's glyphs and its pending-change flags.
 template <>
-struct PlenkoTestAccess<Text> {
-    static const std::vector<CharBitMap*>& glyphs(const Text* text) { return text->charBitMaps; }
-    static Vec2 size(const Text* text) { return text->size; }
-    static bool stringDirty(const Text* text) { return text->stringDirty; }
-    static bool colorDirty(const Text* text) { return text->colorDirty; }
+struct PlenkoTestAccess<plenko::Text> {
+    static const std::vector<plenko::CharBitMap*>& glyphs(const plenko::Text* text) { return text->charBitMaps; }
+    static plenko::Vec2 size(const plenko::Text* text) { return text->size; }
+    static bool stringDirty(const plenko::Text* text) { return text->stringDirty; }
+    static bool colorDirty(const plenko::Text* text) { return text->colorDirty; }
     /// The rebuild that draw() does after a change (needs the GL context).
-    static void rebuild(Text* text)
+    static void rebuild(plenko::Text* text)
     {
         text->clear();
         text->updateString();
         text->stringDirty = false;
     }
 };
+
+}  // namespace plenko
