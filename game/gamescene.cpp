@@ -12,11 +12,11 @@ namespace {
 constexpr float kSinkPerFrame = 3.0f;
 constexpr float kScrollPerFrame = 3.0f;
 constexpr float kFlapLift = 50.0f;
-constexpr float kPairGap = 500.0f;      // lower pipe to upper pipe
+constexpr float kPairGap = 500.0f; // lower pipe to upper pipe
 constexpr float kRecycleX = 500.0f;
 constexpr float kLeftScreenX = -20.0f;
-constexpr int kGapRange = 200;          // new lower-pipe y: rand() % 200
-constexpr float kLevelBand = 40.0f;     // |pipe x - bird x| below this: level
+constexpr int kGapRange = 200;      // new lower-pipe y: rand() % 200
+constexpr float kLevelBand = 40.0f; // |pipe x - bird x| below this: level
 constexpr float kLowestClearance = 170.0f;
 constexpr float kHighestClearance = -350.0f;
 constexpr int kLabelFontSize = 45;
@@ -35,9 +35,9 @@ void exitGame(Node*)
 } // namespace
 
 GameScene::GameScene()
-    : pipeUp1(nullptr), pipeDown1(nullptr), pipeUp2(nullptr), pipeDown2(nullptr), bird(nullptr),
-      scoreText(nullptr), score(0), textBuffer(), gameOver(false), winSize(), bestText(nullptr),
-      overSprite(nullptr), boardSprite(nullptr), exitButton(nullptr), newButton(nullptr), overLayer(nullptr)
+    : pipeUp1(nullptr), pipeDown1(nullptr), pipeUp2(nullptr), pipeDown2(nullptr), bird(nullptr), scoreText(nullptr),
+      score(0), textBuffer(), gameOver(false), winSize(), bestText(nullptr), overSprite(nullptr), boardSprite(nullptr),
+      exitButton(nullptr), newButton(nullptr), overLayer(nullptr)
 {
 }
 

@@ -16,8 +16,17 @@ inline std::int64_t read(clockid_t clock)
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-inline std::int64_t wallNs() { return read(CLOCK_MONOTONIC); }
-inline std::int64_t threadCpuNs() { return read(CLOCK_THREAD_CPUTIME_ID); }
-inline std::int64_t processCpuNs() { return read(CLOCK_PROCESS_CPUTIME_ID); }
+inline std::int64_t wallNs()
+{
+    return read(CLOCK_MONOTONIC);
+}
+inline std::int64_t threadCpuNs()
+{
+    return read(CLOCK_THREAD_CPUTIME_ID);
+}
+inline std::int64_t processCpuNs()
+{
+    return read(CLOCK_PROCESS_CPUTIME_ID);
+}
 
 } // namespace benchclock

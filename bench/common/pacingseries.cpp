@@ -27,11 +27,12 @@ std::string PacingSeries::json(const std::string& fields) const
         intervals.push_back(ms);
         deviations.push_back(std::fabs(ms - kTargetMs));
     }
-    const double spanSeconds =
-        _starts.size() > 1 ? static_cast<double>(_starts.back() - _starts.front()) / 1.0e9 : 0.0;
+    const double spanSeconds = _starts.size() > 1 ? static_cast<double>(_starts.back() - _starts.front()) / 1.0e9 : 0.0;
     const double fps = spanSeconds > 0.0 ? static_cast<double>(intervals.size()) / spanSeconds : 0.0;
-    const double processCpu = spanSeconds > 0.0 ? static_cast<double>(_lastProcessCpu - _firstProcessCpu) / 1.0e9 / spanSeconds : 0.0;
-    const double threadCpu = spanSeconds > 0.0 ? static_cast<double>(_lastThreadCpu - _firstThreadCpu) / 1.0e9 / spanSeconds : 0.0;
+    const double processCpu =
+        spanSeconds > 0.0 ? static_cast<double>(_lastProcessCpu - _firstProcessCpu) / 1.0e9 / spanSeconds : 0.0;
+    const double threadCpu =
+        spanSeconds > 0.0 ? static_cast<double>(_lastThreadCpu - _firstThreadCpu) / 1.0e9 / spanSeconds : 0.0;
 
     char buffer[640];
     std::snprintf(buffer, sizeof buffer,

@@ -46,7 +46,8 @@ void label(benchmark::State& state)
 
 void BM_MathSin(benchmark::State& state)
 {
-    const std::vector<float> angles = degrees(static_cast<Range>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+    const std::vector<float> angles =
+        degrees(static_cast<Range>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     Math::sin(0.0f); // the first call loads the table: not what is measured
     for (auto _ : state) {
         float sum = 0.0f;
@@ -60,7 +61,8 @@ void BM_MathSin(benchmark::State& state)
 
 void BM_StdSinFloat(benchmark::State& state)
 {
-    const std::vector<float> angles = radians(degrees(static_cast<Range>(state.range(0)), static_cast<std::size_t>(state.range(1))));
+    const std::vector<float> angles =
+        radians(degrees(static_cast<Range>(state.range(0)), static_cast<std::size_t>(state.range(1))));
     for (auto _ : state) {
         float sum = 0.0f;
         for (float angle : angles)
@@ -73,7 +75,8 @@ void BM_StdSinFloat(benchmark::State& state)
 
 void BM_StdSinDouble(benchmark::State& state)
 {
-    const std::vector<float> single = radians(degrees(static_cast<Range>(state.range(0)), static_cast<std::size_t>(state.range(1))));
+    const std::vector<float> single =
+        radians(degrees(static_cast<Range>(state.range(0)), static_cast<std::size_t>(state.range(1))));
     const std::vector<double> angles(single.begin(), single.end());
     for (auto _ : state) {
         double sum = 0.0;

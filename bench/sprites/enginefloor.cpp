@@ -45,9 +45,8 @@ struct Settings {
 Settings readSettings(const Options& options)
 {
     const bool smoke = options.has("--smoke");
-    return Settings{options.integer("--size", 32), options.integer("--count", 1000),
-                    options.integer("--textures", 1), smoke ? 5 : options.integer("--frames", 300),
-                    smoke ? 2 : options.integer("--warmup", 30)};
+    return Settings{options.integer("--size", 32), options.integer("--count", 1000), options.integer("--textures", 1),
+                    smoke ? 5 : options.integer("--frames", 300), smoke ? 2 : options.integer("--warmup", 30)};
 }
 
 std::vector<std::string> writePictures(const ScratchDir& dir, const Settings& settings)
@@ -171,7 +170,8 @@ int measure(const Options& options, const ScratchDir& dir)
         }
     }
     const std::string engineFields = fields("engine", settings, !glibcDefaults) + ", " + pairedRatios(engine, plain);
-    std::printf("%s\n%s\n", engine.json(engineFields).c_str(), plain.json(fields("floor", settings, !glibcDefaults)).c_str());
+    std::printf("%s\n%s\n", engine.json(engineFields).c_str(),
+                plain.json(fields("floor", settings, !glibcDefaults)).c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -7,10 +7,7 @@
 
 FloorFrame::FloorFrame(const SpotList& spots, float size, std::vector<unsigned int> textureIds, const float* coords,
                        float windowWidth, float windowHeight)
-    : _spots(spots),
-      _half(size / 2.0f),
-      _textureIds(std::move(textureIds)),
-      _factorX(2.0f / windowWidth),
+    : _spots(spots), _half(size / 2.0f), _textureIds(std::move(textureIds)), _factorX(2.0f / windowWidth),
       _factorY(2.0f / windowHeight)
 {
     for (int i = 0; i < 8; ++i)

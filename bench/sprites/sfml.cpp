@@ -71,7 +71,8 @@ int measure(const Options& options, const ScratchDir& dir)
         sprites.emplace_back(*byIndex[static_cast<std::size_t>(i % textures)]);
         sprites.back().setOrigin(size / 2.0f, size / 2.0f);
         // SFML counts y downward from the top.
-        sprites.back().setPosition(spots.x[static_cast<std::size_t>(i)], kHeight - spots.y[static_cast<std::size_t>(i)]);
+        sprites.back().setPosition(spots.x[static_cast<std::size_t>(i)],
+                                   kHeight - spots.y[static_cast<std::size_t>(i)]);
     }
 
     FrameSeries series;

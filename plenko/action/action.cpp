@@ -5,13 +5,7 @@ namespace plenko {
 // frameTime is the 32-bit float nearest 1/60 (0.016666668): every update adds
 // exactly this much, so step counts follow float accumulation, not real time.
 Action::Action()
-    : frameTime(1.0f / 60.0f),
-      duration(0.0f),
-      done(false),
-      elapsed(0.0f),
-      target(nullptr),
-      tag(0),
-      running(true),
+    : frameTime(1.0f / 60.0f), duration(0.0f), done(false), elapsed(0.0f), target(nullptr), tag(0), running(true),
       started(false)
 {
 }
@@ -62,4 +56,4 @@ bool Action::isDone() const
     return done;
 }
 
-}  // namespace plenko
+} // namespace plenko

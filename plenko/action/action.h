@@ -47,4 +47,4 @@ protected:
     bool started;
 };
 
-}  // namespace plenko
+} // namespace plenko

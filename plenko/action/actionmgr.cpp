@@ -55,4 +55,4 @@ int ActionMgr::getActionCount() const
     return static_cast<int>(actions.size());
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -28,4 +28,4 @@ private:
     std::vector<Action*> actions;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -9,12 +9,7 @@
 namespace plenko {
 
 Animation::Animation()
-    : sprite(nullptr),
-      restoreOrigin(true),
-      frameIndex(0),
-      loops(1),
-      loopCount(0),
-      originTexture(nullptr)
+    : sprite(nullptr), restoreOrigin(true), frameIndex(0), loops(1), loopCount(0), originTexture(nullptr)
 {
     started = true;
 }
@@ -117,4 +112,4 @@ void Animation::clear()
     }
 }
 
-}  // namespace plenko
+} // namespace plenko

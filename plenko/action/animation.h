@@ -67,4 +67,4 @@ private:
     Texture2D* originTexture;
 };
 
-}  // namespace plenko
+} // namespace plenko

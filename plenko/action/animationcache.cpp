@@ -49,4 +49,4 @@ void AnimationCache::removeAllAnimations()
         entry.second->release();
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -42,4 +42,4 @@ private:
     std::unordered_map<std::string, Animation*> animations;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -28,4 +28,4 @@ void CallFunc::update()
     }
 }
 
-}  // namespace plenko
+} // namespace plenko

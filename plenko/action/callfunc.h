@@ -25,4 +25,4 @@ protected:
     std::function<void()> func;
 };
 
-}  // namespace plenko
+} // namespace plenko

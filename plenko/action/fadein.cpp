@@ -34,4 +34,4 @@ void FadeIn::update()
     target->setOpacity(elapsed / duration);
 }
 
-}  // namespace plenko
+} // namespace plenko

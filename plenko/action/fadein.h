@@ -21,4 +21,4 @@ protected:
     void update() override;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -34,4 +34,4 @@ void FadeOut::update()
     target->setOpacity(1.0f - elapsed / duration);
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -18,4 +18,4 @@ MoveBy::MoveBy(const Vec2& delta, float duration) : MoveTo(delta, duration)
     started = true;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -20,4 +20,4 @@ public:
     MoveBy(const Vec2& delta, float duration);
 };
 
-}  // namespace plenko
+} // namespace plenko

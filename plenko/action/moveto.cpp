@@ -50,4 +50,4 @@ void MoveTo::update()
     target->setPosition(position);
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -33,4 +33,4 @@ protected:
     Vec2 step;
 };
 
-}  // namespace plenko
+} // namespace plenko

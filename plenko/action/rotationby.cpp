@@ -16,4 +16,4 @@ RotationBy::RotationBy(float delta, float duration) : RotationTo(delta, duration
     started = true;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -18,4 +18,4 @@ protected:
     RotationBy(float delta, float duration);
 };
 
-}  // namespace plenko
+} // namespace plenko

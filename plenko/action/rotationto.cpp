@@ -40,4 +40,4 @@ void RotationTo::update()
     target->setRotation(target->getRotation() + step);
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -26,4 +26,4 @@ protected:
     float step;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -21,4 +21,4 @@ ScaleBy::ScaleBy(const Vec2& delta, float duration) : ScaleTo(delta, duration)
     started = true;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -21,4 +21,4 @@ protected:
     ScaleBy(const Vec2& delta, float duration);
 };
 
-}  // namespace plenko
+} // namespace plenko

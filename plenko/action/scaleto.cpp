@@ -51,4 +51,4 @@ void ScaleTo::update()
     target->setScale(scale);
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -28,4 +28,4 @@ protected:
     Vec2 step;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -66,4 +66,4 @@ void Sequence::update()
     done = true;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -53,4 +53,4 @@ private:
     std::vector<Action*> actions;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -12,4 +12,4 @@ AudioEngine* AudioEngine::getInstance()
     return instance;
 }
 
-}  // namespace plenko
+} // namespace plenko

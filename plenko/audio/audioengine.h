@@ -41,4 +41,4 @@ public:
     virtual void playEffect(const std::string& path) = 0;
 };
 
-}  // namespace plenko
+} // namespace plenko

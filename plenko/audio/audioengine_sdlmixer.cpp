@@ -94,8 +94,7 @@ void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop
 
 bool AudioEngineSDLMixer::isMusicOnChannel() const
 {
-    return musicSound && musicChannel >= 0 && Mix_Playing(musicChannel) &&
-           Mix_GetChunk(musicChannel) == musicSound;
+    return musicSound && musicChannel >= 0 && Mix_Playing(musicChannel) && Mix_GetChunk(musicChannel) == musicSound;
 }
 
 void AudioEngineSDLMixer::pauseBackgroundMusic()
@@ -133,4 +132,4 @@ void AudioEngineSDLMixer::setBackgroundMusicVolume(float volume)
     Mix_VolumeChunk(musicSound, static_cast<int>(clamped * MIX_MAX_VOLUME + 0.5f));
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -60,4 +60,4 @@ private:
     std::unordered_set<std::string> _failedpaths;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -50,4 +50,4 @@ int Application::getHeight() const
     return _height;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -32,4 +32,4 @@ private:
     void startEngine();
 };
 
-}  // namespace plenko
+} // namespace plenko

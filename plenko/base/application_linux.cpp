@@ -11,4 +11,4 @@ int Application_Linux::run()
     return 0;
 }
 
-}  // namespace plenko
+} // namespace plenko

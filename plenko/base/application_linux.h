@@ -14,4 +14,4 @@ public:
     int run() override;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -44,4 +44,4 @@ void Application_Win32::init()
 {
 }
 
-}  // namespace plenko
+} // namespace plenko

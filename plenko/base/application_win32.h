@@ -20,4 +20,4 @@ public:
     void init() override;
 };
 
-}  // namespace plenko
+} // namespace plenko

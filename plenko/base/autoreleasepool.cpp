@@ -50,4 +50,4 @@ int AutoReleasePool::getSize() const
     return static_cast<int>(_objects.size());
 }
 
-}  // namespace plenko
+} // namespace plenko

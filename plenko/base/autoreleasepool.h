@@ -34,4 +34,4 @@ private:
     std::vector<Ref*> _objects;
 };
 
-}  // namespace plenko
+} // namespace plenko

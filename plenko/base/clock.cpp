@@ -54,4 +54,4 @@ void Clock::restoreDefault()
     s_source = kDefaultSource;
 }
 
-}  // namespace plenko
+} // namespace plenko

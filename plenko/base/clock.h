@@ -27,4 +27,4 @@ public:
     static void restoreDefault();
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -15,4 +15,4 @@ public:
     unsigned char b;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -16,4 +16,4 @@ public:
     unsigned char a;
 };
 
-}  // namespace plenko
+} // namespace plenko

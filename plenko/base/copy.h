@@ -14,4 +14,4 @@ public:
     virtual ~Copy() = default;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -34,18 +34,8 @@ Director* Director::getInstance()
 }
 
 Director::Director()
-    : _isend(false),
-      _showdisplaystatus(true),
-      _fps(0.0f),
-      _rendertime(0.0f),
-      _scheduler(nullptr),
-      _glview(nullptr),
-      _eventdispatcher(nullptr),
-      _frequency(1),
-      _interval(0),
-      _renderstart(0),
-      _renderend(0),
-      _currentscene(nullptr)
+    : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _scheduler(nullptr), _glview(nullptr),
+      _eventdispatcher(nullptr), _frequency(1), _interval(0), _renderstart(0), _renderend(0), _currentscene(nullptr)
 {
 }
 
@@ -70,8 +60,8 @@ void Director::init(Application* app)
 {
     _scheduler = new Scheduler;
     _eventdispatcher = EventDispatcher::create();
-    _glview = GLView::create(app->getTitle(), static_cast<float>(app->getWidth()),
-                             static_cast<float>(app->getHeight()));
+    _glview =
+        GLView::create(app->getTitle(), static_cast<float>(app->getWidth()), static_cast<float>(app->getHeight()));
     GLView::logGLInfo();
 }
 
@@ -89,8 +79,7 @@ void Director::mainLoop()
         _currentscene->drawScene();
     glDisable(GL_TEXTURE_2D);
     _renderend = Clock::counter();
-    setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) /
-                                     static_cast<double>(_frequency)));
+    setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
 
     if (_showdisplaystatus)
         _glview->drawStatus();
@@ -202,4 +191,4 @@ void Director::setCounterFrequency(std::int64_t frequency, std::int64_t interval
     _interval = interval;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -81,4 +81,4 @@ private:
     std::vector<std::function<void()>> _funcqueue;
 };
 
-}  // namespace plenko
+} // namespace plenko

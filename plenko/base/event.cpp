@@ -23,4 +23,4 @@ void Event::setDirty(bool value)
     dirty = value;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -34,4 +34,4 @@ protected:
     bool dirty;
 };
 
-}  // namespace plenko
+} // namespace plenko

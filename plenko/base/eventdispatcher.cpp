@@ -117,4 +117,4 @@ void EventDispatcher::dispatcherEvent()
     }
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -48,4 +48,4 @@ private:
     std::vector<EventTouchListener*> listeners;
 };
 
-}  // namespace plenko
+} // namespace plenko

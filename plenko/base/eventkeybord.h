@@ -12,4 +12,4 @@ protected:
     EventKeyBord() = default;
 };
 
-}  // namespace plenko
+} // namespace plenko

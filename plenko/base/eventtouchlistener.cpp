@@ -29,4 +29,4 @@ void EventTouchListener::setPos(float x, float y)
     touchPos = Vec2(x, y);
 }
 
-}  // namespace plenko
+} // namespace plenko

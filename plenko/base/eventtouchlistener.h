@@ -37,4 +37,4 @@ private:
     void setPos(float x, float y);
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -11,8 +11,8 @@ namespace plenko {
 // engine never defines any.
 template <typename T>
 struct PlenkoTestAccess;
-#define PLENKO_TEST_ACCESS    \
-    template <typename>       \
+#define PLENKO_TEST_ACCESS                                                                                             \
+    template <typename>                                                                                                \
     friend struct PlenkoTestAccess;
 
-}  // namespace plenko
+} // namespace plenko

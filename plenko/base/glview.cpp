@@ -162,4 +162,4 @@ GLFWwindow* GLView::getWindow() const
     return window;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -53,4 +53,4 @@ private:
     Vec2 windowSize;
 };
 
-}  // namespace plenko
+} // namespace plenko

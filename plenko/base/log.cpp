@@ -68,4 +68,4 @@ const char* getVersion()
     return "0.0.1 Alpha";
 }
 
-}  // namespace plenko
+} // namespace plenko

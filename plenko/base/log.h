@@ -19,4 +19,4 @@ PLENKO_API const char* getName();
 PLENKO_API const char* getVersion();
 }
 
-}  // namespace plenko
+} // namespace plenko

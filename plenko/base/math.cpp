@@ -30,8 +30,8 @@ bool readTableFile(float* table)
     std::FILE* file = std::fopen(kTableFile, "rb");
     if (!file)
         return false;
-    bool whole = std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == kTableBytes &&
-                 std::fseek(file, 0, SEEK_SET) == 0;
+    bool whole =
+        std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == kTableBytes && std::fseek(file, 0, SEEK_SET) == 0;
     if (whole)
         whole = std::fread(table, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
     std::fclose(file);
@@ -120,8 +120,7 @@ bool Math::isInRect(const Vec2& min, const Vec2& max, const Vec2& point)
 
 bool Math::isInRect(const Vec2& outerMin, const Vec2& outerMax, const Vec2& innerMin, const Vec2& innerMax)
 {
-    return innerMin.x >= outerMin.x && innerMin.y >= outerMin.y && outerMax.x >= innerMax.x &&
-           outerMax.y >= innerMax.y;
+    return innerMin.x >= outerMin.x && innerMin.y >= outerMin.y && outerMax.x >= innerMax.x && outerMax.y >= innerMax.y;
 }
 
 bool Math::isInUI(const Vec2& position, const Vec2& size, const Vec2& anchor, const Vec2& point)
@@ -135,4 +134,4 @@ Vec2 Math::convertToGL(const Vec2& point)
     return Vec2(point.x / 600.0f - 1.0f, point.y / 600.0f - 1.0f);
 }
 
-}  // namespace plenko
+} // namespace plenko

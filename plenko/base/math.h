@@ -96,4 +96,4 @@ inline float Math::sin(const float& degrees)
     return value;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -115,10 +115,9 @@ void Ref::printTrack()
     }
     for (const Ref* object = list.head; object; object = object->_tracknext) {
         log("[Memeory]:Ref's count %d\t    %s \t\tobject still in memeory address 0x%" PRIxPTR,
-            object->getReferenceCount(), readableClassName(object).c_str(),
-            reinterpret_cast<std::uintptr_t>(object));
+            object->getReferenceCount(), readableClassName(object).c_str(), reinterpret_cast<std::uintptr_t>(object));
     }
     log("[Memeory Track]: %d objects are alive\n", list.count);
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -50,4 +50,4 @@ private:
     Ref* _tracknext;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -2,11 +2,10 @@
 
 namespace plenko {
 
-ScheduleCallBack::ScheduleCallBack(int id)
-    : _repeat(0), _times(0), _elapsed(0.0f), _interval(0.0f), _id(id)
+ScheduleCallBack::ScheduleCallBack(int id) : _repeat(0), _times(0), _elapsed(0.0f), _interval(0.0f), _id(id)
 {
 }
 
 ScheduleCallBack::~ScheduleCallBack() = default;
 
-}  // namespace plenko
+} // namespace plenko

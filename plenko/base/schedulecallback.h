@@ -23,4 +23,4 @@ public:
     int _id;
 };
 
-}  // namespace plenko
+} // namespace plenko

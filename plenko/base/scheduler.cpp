@@ -43,8 +43,7 @@ void Scheduler::removeScheduler(int id)
         // Removal during a pass is deferred so the walk stays valid; the
         // record is skipped from now on.
         for (ScheduleCallBack* record : _callbacks) {
-            if (matches(record) &&
-                std::find(_removed.begin(), _removed.end(), record) == _removed.end()) {
+            if (matches(record) && std::find(_removed.begin(), _removed.end(), record) == _removed.end()) {
                 _removed.push_back(record);
                 return;
             }
@@ -160,4 +159,4 @@ bool Scheduler::isExist(int id)
     return false;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -53,4 +53,4 @@ private:
     bool _clearRequested;
 };
 
-}  // namespace plenko
+} // namespace plenko

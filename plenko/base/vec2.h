@@ -22,20 +22,64 @@ public:
     Vec2 operator/(float s) const { return Vec2(x / s, y / s); }
     Vec2 operator/(Vec2 o) const { return Vec2(x / o.x, y / o.y); }
 
-    void add(const Vec2& o) { x += o.x; y += o.y; }
-    void add(float v) { x += v; y += v; }
-    void add(float a, float b) { x += a; y += b; }
-    void sub(const Vec2& o) { x -= o.x; y -= o.y; }
-    void sub(float v) { x -= v; y -= v; }
-    void mult(const Vec2& o) { x *= o.x; y *= o.y; }
-    void mult(float v) { x *= v; y *= v; }
-    void mult(float a, float b) { x *= a; y *= b; }
-    void div(const Vec2& o) { x /= o.x; y /= o.y; }
-    void div(float v) { x /= v; y /= v; }
-    void div(float a, float b) { x /= a; y /= b; }
+    void add(const Vec2& o)
+    {
+        x += o.x;
+        y += o.y;
+    }
+    void add(float v)
+    {
+        x += v;
+        y += v;
+    }
+    void add(float a, float b)
+    {
+        x += a;
+        y += b;
+    }
+    void sub(const Vec2& o)
+    {
+        x -= o.x;
+        y -= o.y;
+    }
+    void sub(float v)
+    {
+        x -= v;
+        y -= v;
+    }
+    void mult(const Vec2& o)
+    {
+        x *= o.x;
+        y *= o.y;
+    }
+    void mult(float v)
+    {
+        x *= v;
+        y *= v;
+    }
+    void mult(float a, float b)
+    {
+        x *= a;
+        y *= b;
+    }
+    void div(const Vec2& o)
+    {
+        x /= o.x;
+        y /= o.y;
+    }
+    void div(float v)
+    {
+        x /= v;
+        y /= v;
+    }
+    void div(float a, float b)
+    {
+        x /= a;
+        y /= b;
+    }
 
     float x;
     float y;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -147,4 +147,4 @@ std::size_t HttpClient::writeFunction(char* bytes, std::size_t size, std::size_t
     return response->appendData(bytes, length) ? length : 0;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -58,4 +58,4 @@ private:
     std::atomic<int> timeoutForRead;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -9,8 +9,7 @@ HttpRequest* HttpRequest::create(const std::string& url, HttpType type)
     return new HttpRequest(url, type);
 }
 
-HttpRequest::HttpRequest(const std::string& url, HttpType type)
-    : curlHandle(nullptr), url(url), httpType(type)
+HttpRequest::HttpRequest(const std::string& url, HttpType type) : curlHandle(nullptr), url(url), httpType(type)
 {
 }
 
@@ -73,4 +72,4 @@ void* HttpRequest::getCURLhandle() const
     return curlHandle;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -54,4 +54,4 @@ private:
     Callback callback;
 };
 
-}  // namespace plenko
+} // namespace plenko

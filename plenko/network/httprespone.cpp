@@ -100,4 +100,4 @@ void HttpRespone::setHttpRequest(HttpRequest* request)
     httpRequest = request;
 }
 
-}  // namespace plenko
+} // namespace plenko

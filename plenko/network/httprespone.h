@@ -63,4 +63,4 @@ private:
     std::size_t capacity;
 };
 
-}  // namespace plenko
+} // namespace plenko

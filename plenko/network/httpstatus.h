@@ -9,4 +9,4 @@ enum HttpStatus {
     FAILED = 2,      ///< any other code
 };
 
-}  // namespace plenko
+} // namespace plenko

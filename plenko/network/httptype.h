@@ -10,4 +10,4 @@ enum HttpType : int {
     GET = 1,
 };
 
-}  // namespace plenko
+} // namespace plenko

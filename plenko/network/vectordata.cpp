@@ -46,4 +46,4 @@ void VectorData::clear()
     size = 0;
 }
 
-}  // namespace plenko
+} // namespace plenko

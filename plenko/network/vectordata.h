@@ -26,4 +26,4 @@ private:
     char* data;
 };
 
-}  // namespace plenko
+} // namespace plenko

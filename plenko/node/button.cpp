@@ -10,7 +10,9 @@
 
 namespace plenko {
 
-Button::Button() : normalSprite(nullptr), pressedSprite(nullptr), listener(nullptr) {}
+Button::Button() : normalSprite(nullptr), pressedSprite(nullptr), listener(nullptr)
+{
+}
 
 Button* Button::create(const std::string& normalFile, const std::string& pressedFile,
                        std::function<void(Node*)> callback)
@@ -59,8 +61,7 @@ void Button::initWithFile(const std::string& normalFile, const std::string& pres
 bool Button::hitTest()
 {
     const Vec2 size = normalSprite->getSize() * normalSprite->getGlobalScale();
-    return Math::isInUI(getGlobalPosition(), size, normalSprite->getAnchorPoint(),
-                        listener->getTouchGlobalPosition());
+    return Math::isInUI(getGlobalPosition(), size, normalSprite->getAnchorPoint(), listener->getTouchGlobalPosition());
 }
 
 void Button::showPressed(bool pressed)
@@ -94,4 +95,4 @@ void Button::touchEnded()
     call(this);
 }
 
-}  // namespace plenko
+} // namespace plenko

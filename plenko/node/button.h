@@ -53,4 +53,4 @@ private:
     std::function<void(Node*)> callback;
 };
 
-}  // namespace plenko
+} // namespace plenko

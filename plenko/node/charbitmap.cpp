@@ -6,8 +6,7 @@
 
 namespace plenko {
 
-CharBitMap::CharBitMap()
-    : data(nullptr), width(0), height(0), dataSize(0), charCode(0), textureID(0), texelWidth(0)
+CharBitMap::CharBitMap() : data(nullptr), width(0), height(0), dataSize(0), charCode(0), textureID(0), texelWidth(0)
 {
 }
 
@@ -81,4 +80,4 @@ int CharBitMap::getTexelWidth() const
     return texelWidth;
 }
 
-}  // namespace plenko
+} // namespace plenko

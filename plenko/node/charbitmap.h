@@ -54,4 +54,4 @@ private:
     int texelWidth;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -20,19 +20,9 @@ Vec2 rotated(const Vec2& v, float s, float c)
 } // namespace
 
 Node::Node()
-    : visible(true),
-      position(0.0f, 0.0f),
-      scale(1.0f, 1.0f),
-      order(0),
-      tag(0),
-      name("unnamed"),
-      parent(nullptr),
-      scheduler(Director::getInstance()->getScheduler()),
-      anchorPoint(0.5f, 0.5f),
-      opacity(1.0f),
-      rotation(0.0f),
-      actionMgr(new ActionMgr),
-      eventDispatcher(Director::getInstance()->getEventDispatcher())
+    : visible(true), position(0.0f, 0.0f), scale(1.0f, 1.0f), order(0), tag(0), name("unnamed"), parent(nullptr),
+      scheduler(Director::getInstance()->getScheduler()), anchorPoint(0.5f, 0.5f), opacity(1.0f), rotation(0.0f),
+      actionMgr(new ActionMgr), eventDispatcher(Director::getInstance()->getEventDispatcher())
 {
 }
 
@@ -204,40 +194,124 @@ Vec2 Node::getGlobalPoint(const Vec2& local)
     return getGlobalPosition() + rotated(local, Math::sin(rotation), Math::cos(rotation));
 }
 
-const Vec2& Node::getPosition() const { return position; }
-float Node::getPositionX() const { return position.x; }
-float Node::getPositionY() const { return position.y; }
-void Node::setPosition(const Vec2& p) { position = p; }
-void Node::setPosition(float x, float y) { position = Vec2(x, y); }
-void Node::setPositionX(float x) { position.x = x; }
-void Node::setPositionY(float y) { position.y = y; }
+const Vec2& Node::getPosition() const
+{
+    return position;
+}
+float Node::getPositionX() const
+{
+    return position.x;
+}
+float Node::getPositionY() const
+{
+    return position.y;
+}
+void Node::setPosition(const Vec2& p)
+{
+    position = p;
+}
+void Node::setPosition(float x, float y)
+{
+    position = Vec2(x, y);
+}
+void Node::setPositionX(float x)
+{
+    position.x = x;
+}
+void Node::setPositionY(float y)
+{
+    position.y = y;
+}
 
-const Vec2& Node::getScale() const { return scale; }
-float Node::getScaleX() const { return scale.x; }
-float Node::getScaleY() const { return scale.y; }
-void Node::setScale(const Vec2& s) { scale = s; }
-void Node::setScale(float s) { scale = Vec2(s, s); }
-void Node::setScale(float x, float y) { scale = Vec2(x, y); }
-void Node::setScaleX(float x) { scale.x = x; }
-void Node::setScaleY(float y) { scale.y = y; }
+const Vec2& Node::getScale() const
+{
+    return scale;
+}
+float Node::getScaleX() const
+{
+    return scale.x;
+}
+float Node::getScaleY() const
+{
+    return scale.y;
+}
+void Node::setScale(const Vec2& s)
+{
+    scale = s;
+}
+void Node::setScale(float s)
+{
+    scale = Vec2(s, s);
+}
+void Node::setScale(float x, float y)
+{
+    scale = Vec2(x, y);
+}
+void Node::setScaleX(float x)
+{
+    scale.x = x;
+}
+void Node::setScaleY(float y)
+{
+    scale.y = y;
+}
 
-float Node::getRotation() const { return rotation; }
-void Node::setRotation(float degrees) { rotation = degrees; }
+float Node::getRotation() const
+{
+    return rotation;
+}
+void Node::setRotation(float degrees)
+{
+    rotation = degrees;
+}
 
-const Vec2& Node::getAnchorPoint() const { return anchorPoint; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint = anchor; }
+const Vec2& Node::getAnchorPoint() const
+{
+    return anchorPoint;
+}
+void Node::setAnchorPoint(const Vec2& anchor)
+{
+    anchorPoint = anchor;
+}
 
-float Node::getOpacity() const { return opacity; }
-void Node::setOpacity(float value) { opacity = value; }
+float Node::getOpacity() const
+{
+    return opacity;
+}
+void Node::setOpacity(float value)
+{
+    opacity = value;
+}
 
-bool Node::getVisible() const { return visible; }
-bool Node::isVisible() const { return visible; }
-void Node::setVisible(bool value) { visible = value; }
+bool Node::getVisible() const
+{
+    return visible;
+}
+bool Node::isVisible() const
+{
+    return visible;
+}
+void Node::setVisible(bool value)
+{
+    visible = value;
+}
 
-int Node::getTag() const { return tag; }
-void Node::setTag(int value) { tag = value; }
+int Node::getTag() const
+{
+    return tag;
+}
+void Node::setTag(int value)
+{
+    tag = value;
+}
 
-const char* Node::getName() const { return name.c_str(); }
-void Node::setName(const std::string& value) { name = value; }
+const char* Node::getName() const
+{
+    return name.c_str();
+}
+void Node::setName(const std::string& value)
+{
+    name = value;
+}
 
-}  // namespace plenko
+} // namespace plenko

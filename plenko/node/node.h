@@ -114,4 +114,4 @@ protected:
     EventDispatcher* eventDispatcher;
 };
 
-}  // namespace plenko
+} // namespace plenko

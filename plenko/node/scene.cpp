@@ -18,4 +18,4 @@ void Scene::drawScene()
     draw();
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -24,4 +24,4 @@ private:
     void drawScene();
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -41,7 +41,9 @@ const int kCornerOfPair[4][4] = {
 
 } // namespace
 
-Sprite::Sprite() : texture(nullptr), flipX(false), flipY(false) {}
+Sprite::Sprite() : texture(nullptr), flipX(false), flipY(false)
+{
+}
 
 Sprite* Sprite::create(const std::string& fileName)
 {
@@ -214,4 +216,4 @@ void Sprite::setFlipY(bool flip)
     flipY = flip;
 }
 
-}  // namespace plenko
+} // namespace plenko

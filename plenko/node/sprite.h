@@ -67,4 +67,4 @@ private:
     bool flipY;
 };
 
-}  // namespace plenko
+} // namespace plenko

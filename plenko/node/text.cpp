@@ -35,8 +35,8 @@ constexpr float kCentreRaise = 0.42f;
 void copySlotBitmap(FT_Library library, const FT_Bitmap& bitmap, const Color3B& color, CharBitMap* glyph)
 {
     if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        glyph->setGreyBitmap(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows),
-                             bitmap.pitch, color);
+        glyph->setGreyBitmap(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch,
+                             color);
         return;
     }
     FT_Bitmap grey;
@@ -44,11 +44,11 @@ void copySlotBitmap(FT_Library library, const FT_Bitmap& bitmap, const Color3B& 
     if (FT_Bitmap_Convert(library, &bitmap, &grey, 1) == 0 && grey.num_grays > 1) {
         // Converted levels run from 0 to num_grays - 1; coverage wants 0-255.
         const unsigned int top = grey.num_grays - 1;
-        const size_t bytes = static_cast<size_t>(grey.rows) * static_cast<size_t>(grey.pitch < 0 ? -grey.pitch : grey.pitch);
+        const size_t bytes =
+            static_cast<size_t>(grey.rows) * static_cast<size_t>(grey.pitch < 0 ? -grey.pitch : grey.pitch);
         for (size_t k = 0; k < bytes; ++k)
             grey.buffer[k] = static_cast<unsigned char>(grey.buffer[k] * 255u / top);
-        glyph->setGreyBitmap(grey.buffer, static_cast<int>(grey.width), static_cast<int>(grey.rows), grey.pitch,
-                             color);
+        glyph->setGreyBitmap(grey.buffer, static_cast<int>(grey.width), static_cast<int>(grey.rows), grey.pitch, color);
     } else {
         glyph->setGreyBitmap(nullptr, 0, 0, 0, color);
     }
@@ -58,8 +58,7 @@ void copySlotBitmap(FT_Library library, const FT_Bitmap& bitmap, const Color3B& 
 } // namespace
 
 Text::Text()
-    : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(),
-      size(0.0f, 0.0f)
+    : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f)
 {
     if (!s_libraryinitialised) {
         FT_Init_FreeType(&s_library);
@@ -252,4 +251,4 @@ void Text::drawGlyphs()
     }
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -84,4 +84,4 @@ private:
     static bool s_libraryinitialised;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -129,4 +129,4 @@ void Image::adopt(unsigned char* buffer, int size, int width, int height, int fi
     _rect = Vec2(float(fileWidth), float(fileHeight));
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -61,4 +61,4 @@ private:
     int _height;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -14,4 +14,4 @@ enum ImageType {
     BMP = 2,
 };
 
-}  // namespace plenko
+} // namespace plenko

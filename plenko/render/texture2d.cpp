@@ -133,4 +133,4 @@ unsigned int Texture2D::getTextureID() const
     return _textureid;
 }
 
-}  // namespace plenko
+} // namespace plenko

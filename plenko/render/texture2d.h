@@ -52,4 +52,4 @@ private:
     float* _coords;
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -96,4 +96,4 @@ unsigned int TextureCache::Hash(const std::string& fileName)
     return XXH32(fileName.data(), fileName.size(), 0);
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -54,4 +54,4 @@ private:
     std::unordered_map<unsigned int, Texture2D*> _textures;
 };
 
-}  // namespace plenko
+} // namespace plenko

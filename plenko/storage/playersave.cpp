@@ -4,7 +4,9 @@
 
 namespace plenko {
 
-PlayerSave::PlayerSave() : fileName("PlenkoPlayerSave.xml") {}
+PlayerSave::PlayerSave() : fileName("PlenkoPlayerSave.xml")
+{
+}
 
 PlayerSave* PlayerSave::getInstance()
 {
@@ -14,4 +16,4 @@ PlayerSave* PlayerSave::getInstance()
     return instance;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -54,4 +54,4 @@ protected:
     const char* fileName;
 };
 
-}  // namespace plenko
+} // namespace plenko

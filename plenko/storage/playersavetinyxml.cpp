@@ -42,11 +42,10 @@ PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
     }
     // No file, or an empty one, is an empty store (the first run, or after
     // clearAll); only a damaged file is worth a line.
-    if (!document->LoadFile(TIXML_ENCODING_UTF8) &&
-        document->ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE &&
+    if (!document->LoadFile(TIXML_ENCODING_UTF8) && document->ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE &&
         document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
-        log("PlayerSave: \"%s\" is not well-formed XML (%s at line %d); only what comes before is kept",
-            fileName, document->ErrorDesc(), document->ErrorRow());
+        log("PlayerSave: \"%s\" is not well-formed XML (%s at line %d); only what comes before is kept", fileName,
+            document->ErrorDesc(), document->ErrorRow());
 }
 
 PlayerSaveTinyXml::~PlayerSaveTinyXml()
@@ -56,8 +55,7 @@ PlayerSaveTinyXml::~PlayerSaveTinyXml()
 
 TiXmlElement* PlayerSaveTinyXml::findElement(const std::string& key) const
 {
-    for (TiXmlElement* element = document->FirstChildElement(); element;
-         element = element->NextSiblingElement()) {
+    for (TiXmlElement* element = document->FirstChildElement(); element; element = element->NextSiblingElement()) {
         if (element->ValueStr() == key)
             return element;
     }
@@ -104,8 +102,7 @@ void PlayerSaveTinyXml::setText(const std::string& key, const std::string& text)
     // TinyXML writes element names as they are: a key that is not a name
     // would make the whole file unreadable at the next start.
     if (!isXmlElementName(key)) {
-        log("PlayerSave: \"%s\" is not a valid key (keys are XML element names); nothing stored",
-            key.c_str());
+        log("PlayerSave: \"%s\" is not a valid key (keys are XML element names); nothing stored", key.c_str());
         return;
     }
     TiXmlElement* element = findElement(key);
@@ -190,4 +187,4 @@ void PlayerSaveTinyXml::waitForPendingWrites()
     SaveFileWriter::instance().waitUntilIdle();
 }
 
-}  // namespace plenko
+} // namespace plenko

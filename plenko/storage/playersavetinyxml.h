@@ -69,4 +69,4 @@ private:
     TiXmlDocument* document;
 };
 
-}  // namespace plenko
+} // namespace plenko

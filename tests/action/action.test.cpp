@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine.h"
-#include "scene_actions.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
+#include "scene_actions.h"
 
 using namespace plenko;
 

@@ -6,7 +6,6 @@
 
 #include "access/animation_access.h"
 #include "engine.h"
-#include "sprite_pictures.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/action/animation.h"
 #include "plenko/action/animationcache.h"
@@ -15,6 +14,7 @@
 #include "plenko/node/sprite.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
+#include "sprite_pictures.h"
 
 using namespace plenko;
 
@@ -132,7 +132,7 @@ TEST_F(AnimationTest, TheFirstUpdatesMatchTheFramesTable)
 {
     // A direct table for the endless animation, independent of the formula
     // above: update -> frame shown (-1 = the sprite's own texture).
-    const std::pair<int, int> table[] = {{5, -1}, {6, 0}, {11, 0}, {12, 1}, {17, 1}, {18, 2},
+    const std::pair<int, int> table[] = {{5, -1}, {6, 0},  {11, 0}, {12, 1}, {17, 1}, {18, 2},
                                          {24, 2}, {29, 2}, {30, 0}, {36, 1}, {42, 2}, {54, 0}};
     Animation* animation = threeFrames();
     animation->setLoops(-1);

@@ -76,9 +76,18 @@ protected:
     Node* node = nullptr;
 };
 
-float positionX(Node* n) { return n->getPositionX(); }
-float rotation(Node* n) { return n->getRotation(); }
-float scaleX(Node* n) { return n->getScaleX(); }
+float positionX(Node* n)
+{
+    return n->getPositionX();
+}
+float rotation(Node* n)
+{
+    return n->getRotation();
+}
+float scaleX(Node* n)
+{
+    return n->getScaleX();
+}
 
 } // namespace
 
@@ -93,8 +102,7 @@ TEST_F(IntervalActionTest, StepCountsFollowFloatAccumulation)
         int turnAndScaleSteps;
     };
     const std::vector<Row> table = {
-        {0.1f, 6, 5}, {0.25f, 15, 14}, {0.3f, 17, 17}, {0.5f, 29, 29},
-        {0.8f, 48, 48}, {1.0f, 60, 60}, {2.0f, 120, 120},
+        {0.1f, 6, 5}, {0.25f, 15, 14}, {0.3f, 17, 17}, {0.5f, 29, 29}, {0.8f, 48, 48}, {1.0f, 60, 60}, {2.0f, 120, 120},
     };
     struct Kind {
         const char* name;
@@ -239,7 +247,7 @@ TEST_F(IntervalActionTest, SequenceHandsOverWithoutAnExtraUpdate)
     node->runAction(sequence);
     EXPECT_EQ(move->getTatget(), node);
     EXPECT_EQ(move->getReferenceCount(), 3); // the test, the pool, the sequence
-    node->retain(); // outlives the drain that settles the counts
+    node->retain();                          // outlives the drain that settles the counts
     testsupport::drainPool();
 
     for (update = 1; update <= 9; ++update) {

@@ -53,9 +53,9 @@ TEST(MathSin, TableValuesAtTheEdgesOfEachQuadrant)
         float expected;
     };
     const Case cases[] = {
-        {0.0f, 0.0f},          {90.0f, 1.0f},          {270.0f, -1.0f},         {-90.0f, -1.0f},
-        {-450.0f, -1.0f},      {360.0f, 0.0f},         {30.0f, entry(6000)},    {30.0025f, entry(6000)},
-        {360.003f, entry(1)},  {-0.003f, -entry(1)},   {45.0f, entry(9000)},    {135.0f, entry(9000)},
+        {0.0f, 0.0f},           {90.0f, 1.0f},          {270.0f, -1.0f},      {-90.0f, -1.0f},
+        {-450.0f, -1.0f},       {360.0f, 0.0f},         {30.0f, entry(6000)}, {30.0025f, entry(6000)},
+        {360.003f, entry(1)},   {-0.003f, -entry(1)},   {45.0f, entry(9000)}, {135.0f, entry(9000)},
         {225.0f, -entry(9000)}, {315.0f, -entry(9000)}, {720.0f, 0.0f},
     };
     for (const Case& c : cases)

@@ -59,14 +59,10 @@ TEST(Scheduler, FiresOnThePassInWhichTheFixedStepsReachTheInterval)
         std::vector<int> passes;
     };
     const Case cases[] = {
-        {0.1f, 1, {6}},
-        {0.5f, 1, {30}},
-        {1.0f, 1, {61}}, // 60 single-precision steps sum to 0.9999997
-        {0.1f, 3, {6, 12, 18}},
-        {0.0f, 3, {1, 2, 3}},
-        {-1.0f, 2, {1, 2}},
-        {0.0f, 0, {1}},   // dropped after its first pass, which fires it
-        {0.1f, -4, {}},   // dropped before it ever fires
+        {0.1f, 1, {6}},         {0.5f, 1, {30}},      {1.0f, 1, {61}}, // 60 single-precision steps sum to 0.9999997
+        {0.1f, 3, {6, 12, 18}}, {0.0f, 3, {1, 2, 3}}, {-1.0f, 2, {1, 2}},
+        {0.0f, 0, {1}}, // dropped after its first pass, which fires it
+        {0.1f, -4, {}}, // dropped before it ever fires
     };
     for (const Case& c : cases) {
         Scheduler scheduler;
@@ -154,11 +150,13 @@ TEST(Scheduler, CallbacksMayChangeTheListDuringAPass)
 {
     Scheduler scheduler;
     std::vector<int> fired;
-    scheduler.addSchedule([&] {
-        fired.push_back(1);
-        scheduler.removeScheduler(2);                                   // a later record
-        scheduler.addSchedule([&fired] { fired.push_back(3); }, 0.0f, 1, 3); // joins after the pass
-    }, 0.0f, 1, 1);
+    scheduler.addSchedule(
+        [&] {
+            fired.push_back(1);
+            scheduler.removeScheduler(2);                                        // a later record
+            scheduler.addSchedule([&fired] { fired.push_back(3); }, 0.0f, 1, 3); // joins after the pass
+        },
+        0.0f, 1, 1);
     scheduler.addSchedule([&fired] { fired.push_back(2); }, 0.0f, 5, 2);
     Access::pass(scheduler);
     EXPECT_EQ(fired, std::vector<int>{1});
@@ -174,12 +172,14 @@ TEST(Scheduler, ClearFromACallbackDropsEverythingButWhatWasAddedAfterIt)
     std::vector<int> log;
     Ticker oldScene(&scheduler, &log, 1), newScene(&scheduler, &log, 2);
     scheduler.addSchedulerPerFrame(&oldScene);
-    scheduler.addSchedule([&] {
-        fired.push_back(1);
-        Access::clear(scheduler); // what a scene change does
-        scheduler.addSchedulerPerFrame(&newScene);
-        scheduler.addSchedule([&fired] { fired.push_back(9); }, 0.0f, 1, 9);
-    }, 0.0f, 1, 1);
+    scheduler.addSchedule(
+        [&] {
+            fired.push_back(1);
+            Access::clear(scheduler); // what a scene change does
+            scheduler.addSchedulerPerFrame(&newScene);
+            scheduler.addSchedule([&fired] { fired.push_back(9); }, 0.0f, 1, 9);
+        },
+        0.0f, 1, 1);
     scheduler.addSchedule([&fired] { fired.push_back(2); }, 0.0f, 5, 2);
     Access::pass(scheduler);
     EXPECT_EQ(fired, std::vector<int>{1});

@@ -138,10 +138,9 @@ TEST(GameResources, EveryPictureIsAnEightBitRgbaPngOfItsSize)
         int height;
     };
     const Case cases[] = {
-        {"bg_day.png", 240, 427}, {"b1.png", 34, 24},     {"b2.png", 34, 24},
-        {"b3.png", 34, 24},       {"pipe_up.png", 46, 640}, {"pipe_down.png", 46, 640},
-        {"title.png", 220, 70},   {"new.png", 120, 44},   {"exit.png", 120, 44},
-        {"over.png", 240, 60},    {"broad.png", 220, 148},
+        {"bg_day.png", 240, 427}, {"b1.png", 34, 24},         {"b2.png", 34, 24},      {"b3.png", 34, 24},
+        {"pipe_up.png", 46, 640}, {"pipe_down.png", 46, 640}, {"title.png", 220, 70},  {"new.png", 120, 44},
+        {"exit.png", 120, 44},    {"over.png", 240, 60},      {"broad.png", 220, 148},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,8 +175,8 @@ TEST(GameResources, PipesEndExactlyAtTheEdgesOfTheSafeBand)
     const BirdSize bird = birdSize();
     ASSERT_EQ(bird.halfHeight, 12);
     ASSERT_EQ(bird.halfWidth, 17);
-    const int lowerEnd = kSafeLow - bird.halfHeight;                       // 158 above the centre
-    const int upperEnd = kSafeHigh + bird.halfHeight - kUpperPipeOffset;   // 138 below the centre
+    const int lowerEnd = kSafeLow - bird.halfHeight;                     // 158 above the centre
+    const int upperEnd = kSafeHigh + bird.halfHeight - kUpperPipeOffset; // 138 below the centre
 
     struct Case {
         const char* name;
@@ -186,8 +185,8 @@ TEST(GameResources, PipesEndExactlyAtTheEdgesOfTheSafeBand)
         int lipRow; // the row at the open end, as wide as the whole picture
     };
     const Case cases[] = {
-        {"pipe_up.png", 320 - lowerEnd, 639, 320 - lowerEnd},     // rows 162-639
-        {"pipe_down.png", 0, 319 - upperEnd, 319 - upperEnd},     // rows 0-457
+        {"pipe_up.png", 320 - lowerEnd, 639, 320 - lowerEnd}, // rows 162-639
+        {"pipe_down.png", 0, 319 - upperEnd, 319 - upperEnd}, // rows 0-457
     };
     ASSERT_EQ(cases[0].firstOpaqueRow, 162);
     ASSERT_EQ(cases[1].lastOpaqueRow, 457);
@@ -338,8 +337,7 @@ uint32_t le32(const std::string& b, size_t at)
 
 uint16_t le16(const std::string& b, size_t at)
 {
-    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
-                                 static_cast<unsigned char>(b[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
 // Length in bytes of the MPEG audio layer III frame whose header starts at

@@ -6,12 +6,12 @@
 
 #include "engine.h"
 #include "input_display.h"
-#include "scene_actions.h"
 #include "plenko/base/director.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/glview.h"
 #include "plenko/node/scene.h"
+#include "scene_actions.h"
 
 // X11 last: its macros (None, True, Status...) clash with C++ names.
 #define GLFW_EXPOSE_NATIVE_X11
@@ -201,7 +201,8 @@ protected:
             goneDuringCall = oldSceneGone;
         };
         const std::function<void()> none;
-        ListeningNode* first = ListeningNode::create(&calls, "first", onPress ? replace : none, onPress ? none : replace);
+        ListeningNode* first =
+            ListeningNode::create(&calls, "first", onPress ? replace : none, onPress ? none : replace);
         first->destroyed = &oldSceneGone;
         scene->addChild(first);
         scene->addChild(ListeningNode::create(&calls, "second"));
@@ -231,7 +232,6 @@ protected:
         testsupport::runFrame();
         EXPECT_EQ(takeCalls(), (Calls{"next began", "next ended"}));
     }
-
 
     Scene* scene = nullptr;
     Node* target = nullptr;
@@ -303,10 +303,10 @@ TEST_F(InputTest, MoveNeedsBothCoordinatesToChangeFromTheLastReport)
         Calls expected;
     };
     const Step steps[] = {
-        {150, 100, {}},                 // only x differs from the press
-        {100, 130, {}},                 // only y differs
+        {150, 100, {}},                  // only x differs from the press
+        {100, 130, {}},                  // only y differs
         {150, 130, {"a moved 150,510"}}, // both differ from the press position
-        {150, 200, {}},                 // x equals the last report now
+        {150, 200, {}},                  // x equals the last report now
         {160, 200, {"a moved 160,440"}},
     };
     for (const Step& step : steps) {

@@ -8,10 +8,10 @@
 #include "engine.h"
 #include "localhttpserver.h"
 #include "plenko/base/director.h"
-#include "plenko/node/scene.h"
 #include "plenko/network/httpclient.h"
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
+#include "plenko/node/scene.h"
 
 using namespace plenko;
 

@@ -7,12 +7,12 @@
 #include "access/button_access.h"
 #include "engine.h"
 #include "input_display.h"
-#include "sprite_pictures.h"
-#include "xtest_pointer.h"
 #include "plenko/base/director.h"
 #include "plenko/base/glview.h"
 #include "plenko/node/button.h"
 #include "plenko/node/scene.h"
+#include "sprite_pictures.h"
+#include "xtest_pointer.h"
 
 using namespace plenko;
 
@@ -245,12 +245,12 @@ TEST_F(ButtonTest, CallbackMayReplaceTheSceneThatHoldsTheButton)
     // the button that stored the callback) is gone.
     std::vector<std::string> log;
     Scene* next = new Scene;
-    Button* replacing = Button::create(
-        "normal.png", "pressed.png",
-        [&log, next, note = std::string("the scene was replaced from inside a button callback")](Node*) {
-            Director::getInstance()->runWithScene(next);
-            log.push_back(note);
-        });
+    Button* replacing =
+        Button::create("normal.png", "pressed.png",
+                       [&log, next, note = std::string("the scene was replaced from inside a button callback")](Node*) {
+                           Director::getInstance()->runWithScene(next);
+                           log.push_back(note);
+                       });
     replacing->setPosition(180, 320);
     scene->addChild(replacing);
     int laterCalls = 0;

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine.h"
-#include "scene_actions.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/base/director.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
+#include "scene_actions.h"
 
 using namespace plenko;
 
@@ -340,8 +340,8 @@ TEST_F(NodeTest, OrderIntegerSortsChildrenStablyForEqualValues)
         bool plain; // added with addChild(child)
     };
     const Case cases[] = {
-        {"p", 5, false}, {"q", -1, false}, {"r", 5, false}, {"s", 0, true}, {"t", -1, false}, {"u", 9, false},
-        {"v", 0, false},
+        {"p", 5, false},  {"q", -1, false}, {"r", 5, false}, {"s", 0, true},
+        {"t", -1, false}, {"u", 9, false},  {"v", 0, false},
     };
     for (const Case& c : cases) {
         RecordingNode* node = RecordingNode::create(&drawn, c.id);

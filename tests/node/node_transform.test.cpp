@@ -39,10 +39,8 @@ TEST(NodeGlobalTransform, MatchesTheGettersAtEveryDepth)
     // Odd angles (beyond a turn, negative, between table steps) and scales
     // so that any change in the order of the float operations shows.
     const Level levels[] = {
-        {Vec2(100.0f, 200.0f), 33.3f, Vec2(1.5f, 0.75f)},
-        {Vec2(-12.25f, 7.5f), -417.123f, Vec2(2.0f, -1.0f)},
-        {Vec2(3.1f, -9.7f), 0.0025f, Vec2(0.3f, 3.3f)},
-        {Vec2(40.0f, 0.5f), 720.01f, Vec2(1.0f, 1.0f)},
+        {Vec2(100.0f, 200.0f), 33.3f, Vec2(1.5f, 0.75f)}, {Vec2(-12.25f, 7.5f), -417.123f, Vec2(2.0f, -1.0f)},
+        {Vec2(3.1f, -9.7f), 0.0025f, Vec2(0.3f, 3.3f)},   {Vec2(40.0f, 0.5f), 720.01f, Vec2(1.0f, 1.0f)},
         {Vec2(0.0f, 0.0f), -90.0f, Vec2(-0.5f, 0.25f)},
     };
     Node* parent = nullptr;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine.h"
-#include "scene_actions.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
+#include "scene_actions.h"
 
 using namespace plenko;
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine.h"
-#include "scene_actions.h"
-#include "sprite_pictures.h"
 #include "plenko/base/director.h"
 #include "plenko/base/ref.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
+#include "scene_actions.h"
+#include "sprite_pictures.h"
 
 using namespace plenko;
 
@@ -90,8 +90,7 @@ protected:
 // with colour up to `inset` pixels from its edges and end at them. (A
 // magnified picture fades at its rim: its textures clamp against a
 // transparent border.)
-void expectRectangle(const PixelProbe* probe, int left, int bottom, int right, int top, Rgba colour,
-                     int inset = 0)
+void expectRectangle(const PixelProbe* probe, int left, int bottom, int right, int top, Rgba colour, int inset = 0)
 {
     const int midX = (left + right) / 2;
     const int midY = (bottom + top) / 2;
@@ -144,25 +143,68 @@ TEST_F(SpriteTest, TurnsScalesAndMirrorsThePicture)
     // Quadrant centres of the upright picture at (180, 320): left x 155,
     // right x 205, top y 332, bottom y 307.
     const Case cases[] = {
-        {"upright", centre, 0, one, false, false,
+        {"upright",
+         centre,
+         0,
+         one,
+         false,
+         false,
          {{{155, 332}, kRed}, {{205, 332}, kGreen}, {{155, 307}, kBlue}, {{205, 307}, kWhite}}},
-        {"flipX mirrors left-right", centre, 0, one, true, false,
+        {"flipX mirrors left-right",
+         centre,
+         0,
+         one,
+         true,
+         false,
          {{{155, 332}, kGreen}, {{205, 332}, kRed}, {{155, 307}, kWhite}, {{205, 307}, kBlue}}},
-        {"flipY mirrors top-bottom", centre, 0, one, false, true,
+        {"flipY mirrors top-bottom",
+         centre,
+         0,
+         one,
+         false,
+         true,
          {{{155, 332}, kBlue}, {{205, 332}, kWhite}, {{155, 307}, kRed}, {{205, 307}, kGreen}}},
-        {"both flips turn by 180", centre, 0, one, true, true,
+        {"both flips turn by 180",
+         centre,
+         0,
+         one,
+         true,
+         true,
          {{{155, 332}, kWhite}, {{205, 332}, kBlue}, {{155, 307}, kGreen}, {{205, 307}, kRed}}},
         // Counterclockwise about the bottom-left corner: the picture now
         // stands left of and above the position.
-        {"rotation 90 about anchor (0, 0)", Vec2(0, 0), 90, one, false, false,
-         {{{167, 345}, kBlue}, {{142, 345}, kRed}, {{167, 395}, kWhite}, {{142, 395}, kGreen},
-          {{190, 345}, kBlack}, {{167, 315}, kBlack}, {{127, 345}, kBlack}, {{167, 423}, kBlack}}},
+        {"rotation 90 about anchor (0, 0)",
+         Vec2(0, 0),
+         90,
+         one,
+         false,
+         false,
+         {{{167, 345}, kBlue},
+          {{142, 345}, kRed},
+          {{167, 395}, kWhite},
+          {{142, 395}, kGreen},
+          {{190, 345}, kBlack},
+          {{167, 315}, kBlack},
+          {{127, 345}, kBlack},
+          {{167, 423}, kBlack}}},
         // Turned first, then stretched along the window's x axis: the
         // picture's height (now horizontal) doubles to 100, its width stays 100.
-        {"scale (2, 1) after rotation 90", centre, 90, Vec2(2, 1), false, false,
-         {{{155, 295}, kRed}, {{155, 345}, kGreen}, {{205, 295}, kBlue}, {{205, 345}, kWhite},
-          {{135, 300}, kRed}, {{225, 365}, kWhite}, {{127, 300}, kBlack}, {{233, 365}, kBlack},
-          {{205, 266}, kBlack}, {{155, 373}, kBlack}}},
+        {"scale (2, 1) after rotation 90",
+         centre,
+         90,
+         Vec2(2, 1),
+         false,
+         false,
+         {{{155, 295}, kRed},
+          {{155, 345}, kGreen},
+          {{205, 295}, kBlue},
+          {{205, 345}, kWhite},
+          {{135, 300}, kRed},
+          {{225, 365}, kWhite},
+          {{127, 300}, kBlack},
+          {{233, 365}, kBlack},
+          {{205, 266}, kBlack},
+          {{155, 373}, kBlack}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,8 +250,8 @@ TEST_F(SpriteTest, OpacityBlendsAndTransparentTexelsLeaveTheBackground)
     ASSERT_TRUE(testsupport::writePng("blue.png", testsupport::solidPicture(10, 10, kBlue)));
     // Left half fully transparent (with a colour that would show if it
     // were drawn), right half opaque green.
-    testsupport::Picture halves = testsupport::quadrantPicture(100, 50, Rgba{255, 0, 0, 0}, kGreen,
-                                                               Rgba{255, 0, 0, 0}, kGreen);
+    testsupport::Picture halves =
+        testsupport::quadrantPicture(100, 50, Rgba{255, 0, 0, 0}, kGreen, Rgba{255, 0, 0, 0}, kGreen);
     ASSERT_TRUE(testsupport::writePng("halves.png", halves));
 
     struct Case {

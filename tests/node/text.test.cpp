@@ -359,8 +359,18 @@ TEST_F(TextTest, GlyphsAreRebuiltOnlyAfterAStringOrSizeChange)
         {"first draw", [] {}, 1, 3},
         {"no change", [] {}, 3, 0},
         {"colour", [&] { label->setColor(Color3B(9, 9, 9)); }, 2, 0},
-        {"position and scale", [&] { label->setPosition(50, 60); label->setScale(2.0f); }, 1, 0},
-        {"two strings, one rebuild", [&] { label->setString("de"); label->setString("wxyz"); }, 2, 4},
+        {"position and scale",
+         [&] {
+             label->setPosition(50, 60);
+             label->setScale(2.0f);
+         },
+         1, 0},
+        {"two strings, one rebuild",
+         [&] {
+             label->setString("de");
+             label->setString("wxyz");
+         },
+         2, 4},
         {"font size", [&] { label->setFontSize(20); }, 2, 4},
         {"same string again", [&] { label->setString("wxyz"); }, 1, 4},
         {"empty string", [&] { label->setString(""); }, 1, 0},
@@ -421,17 +431,21 @@ TEST_F(TextTest, StringBytesAreDecodedAsUtf8IntoUtf16Units)
         {std::string("a\0b", 3), {'a', 0, 'b'}},
         {"\xC3\xA9", {0xE9}},
         {"\xE2\x82\xAC", {0x20AC}},
-        {"\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},     // above U+FFFF: a surrogate pair
-        {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},     // U+10FFFF, the last code point
-        {"A\xE2\x82", {'A', R}},                    // truncated at the end
+        {"\xF0\x9F\x98\x80", {0xD83D, 0xDE00}}, // above U+FFFF: a surrogate pair
+        {"\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}}, // U+10FFFF, the last code point
+        {"A\xE2\x82", {'A', R}},                // truncated at the end
         {"\xF0\x9F\x98", {R}},
-        {"\xC3" "A", {R, 'A'}},                     // truncated before ASCII
-        {"\x80\xBF", {R, R}},                       // stray continuation bytes
-        {"\xC0\xAF", {R, R}},                       // overlong
-        {"\xE0\x80\xAF", {R, R, R}},                // overlong
-        {"\xED\xA0\x80", {R, R, R}},                // encoded surrogate
-        {"\xF4\x90\x80\x80", {R, R, R, R}},         // above U+10FFFF
-        {"\xF5\xFF" "b", {R, R, 'b'}},
+        {"\xC3"
+         "A",
+         {R, 'A'}},                         // truncated before ASCII
+        {"\x80\xBF", {R, R}},               // stray continuation bytes
+        {"\xC0\xAF", {R, R}},               // overlong
+        {"\xE0\x80\xAF", {R, R, R}},        // overlong
+        {"\xED\xA0\x80", {R, R, R}},        // encoded surrogate
+        {"\xF4\x90\x80\x80", {R, R, R, R}}, // above U+10FFFF
+        {"\xF5\xFF"
+         "b",
+         {R, R, 'b'}},
     };
     for (const Case& c : cases) {
         Text* label = Text::create(c.bytes);
@@ -511,7 +525,7 @@ TEST_F(TextTest, SpaceLayoutWidthNeverWidensItsBufferOrTexture)
     std::vector<unsigned char> uploaded(3 * 2 * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
-    EXPECT_EQ(uploaded, (std::vector<unsigned char>{7, 8, 9, 64, 7, 8, 9, 32, 7, 8, 9, 16,
+    EXPECT_EQ(uploaded, (std::vector<unsigned char>{7, 8, 9, 64,  7, 8, 9, 32,  7, 8, 9, 16,
                                                     7, 8, 9, 255, 7, 8, 9, 128, 7, 8, 9, 0}));
     space->deleteTexture();
     space->release();

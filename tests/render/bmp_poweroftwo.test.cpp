@@ -58,8 +58,8 @@ std::vector<unsigned char> scaledByGlu(const std::string& file, int width, int h
     std::vector<unsigned char> out(size, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    EXPECT_EQ(gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, file.data() + 54, width, height,
-                            GL_UNSIGNED_BYTE, out.data()),
+    EXPECT_EQ(gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, file.data() + 54, width, height, GL_UNSIGNED_BYTE,
+                            out.data()),
               0);
     return out;
 }
@@ -88,7 +88,8 @@ TEST(BmpPowerOfTwo, PixelsAreWhatTheScalerGivesForTheSameSize)
         bool same = true;
         for (int row = 0; row < height; ++row) {
             const std::size_t at = static_cast<std::size_t>(row) * paddedRow(width);
-            same = same && std::memcmp(image->getData() + at, expected.data() + at, static_cast<std::size_t>(width) * 3) == 0;
+            same = same &&
+                   std::memcmp(image->getData() + at, expected.data() + at, static_cast<std::size_t>(width) * 3) == 0;
         }
         EXPECT_TRUE(same) << width << "x" << height;
         image->release();

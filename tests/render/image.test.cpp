@@ -10,8 +10,8 @@
 
 #include "access/image_access.h"
 #include "engine.h"
-#include "render_files.h"
 #include "plenko/render/image.h"
+#include "render_files.h"
 
 using namespace plenko;
 
@@ -76,9 +76,9 @@ protected:
 // --- BMP ---------------------------------------------------------------------
 
 struct BmpLayout {
-    int width, height;       // in the file
+    int width, height; // in the file
     int bufferWidth, bufferHeight;
-    int row;                 // padded bytes per buffer row
+    int row; // padded bytes per buffer row
     int size;
 };
 
@@ -92,7 +92,8 @@ class BmpLayoutTest : public ImageTest, public ::testing::WithParamInterface<Bmp
 TEST_P(BmpLayoutTest, RoundsSidesToPowersOfTwoAndKeepsTheColour)
 {
     const BmpLayout layout = GetParam();
-    ASSERT_TRUE(testsupport::writeFile("picture.bmp", renderfiles::bmpBytes(layout.width, layout.height, renderfiles::solid)));
+    ASSERT_TRUE(
+        testsupport::writeFile("picture.bmp", renderfiles::bmpBytes(layout.width, layout.height, renderfiles::solid)));
 
     Loaded image("picture.bmp");
     ASSERT_NE(image->getData(), nullptr);
@@ -110,11 +111,10 @@ TEST_P(BmpLayoutTest, RoundsSidesToPowersOfTwoAndKeepsTheColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BmpLayoutTest,
-                         ::testing::Values(BmpLayout{100, 50, 128, 64, 384, 24576},  // rows already 4-aligned
-                                           BmpLayout{30, 30, 32, 32, 96, 3072},      // file rows 90 -> 92
-                                           BmpLayout{2, 3, 2, 4, 8, 32},             // width 2 stays
-                                           BmpLayout{3, 1, 4, 1, 12, 12},
-                                           BmpLayout{1, 1, 1, 1, 4, 4},
+                         ::testing::Values(BmpLayout{100, 50, 128, 64, 384, 24576}, // rows already 4-aligned
+                                           BmpLayout{30, 30, 32, 32, 96, 3072},     // file rows 90 -> 92
+                                           BmpLayout{2, 3, 2, 4, 8, 32},            // width 2 stays
+                                           BmpLayout{3, 1, 4, 1, 12, 12}, BmpLayout{1, 1, 1, 1, 4, 4},
                                            BmpLayout{4096, 1, 4096, 1, 12288, 12288},
                                            BmpLayout{5000, 1, 5000, 1, 15000, 15000}, // above 4096 stays
                                            BmpLayout{64, 64, 64, 64, 192, 12288}),
@@ -137,15 +137,17 @@ TEST_F(ImageTest, BmpRescaleKeepsBottomUpRowsAndBgrOrder)
     // GLU's filter wraps around at the edges when it enlarges, so the
     // outermost pixels pick up some of the opposite edge: sample inside.
     const int stride = 384;
-    EXPECT_TRUE(near(image.pixel(10, 10, 3, stride), {255, 0, 0}, 1));   // bottom-left: blue as B, G, R
+    EXPECT_TRUE(near(image.pixel(10, 10, 3, stride), {255, 0, 0}, 1)); // bottom-left: blue as B, G, R
     EXPECT_TRUE(near(image.pixel(117, 10, 3, stride), {255, 255, 255}, 1));
-    EXPECT_TRUE(near(image.pixel(10, 53, 3, stride), {0, 0, 255}, 1));   // top-left: red
+    EXPECT_TRUE(near(image.pixel(10, 53, 3, stride), {0, 0, 255}, 1)); // top-left: red
     EXPECT_TRUE(near(image.pixel(117, 53, 3, stride), {0, 255, 0}, 1));
 }
 
 TEST_F(ImageTest, PowerOfTwoBmpIsCopiedByteForByte)
 {
-    auto gradient = [](int x, int y) { return Rgb{(unsigned char)(x * 4), (unsigned char)(y * 4), (unsigned char)(x + y)}; };
+    auto gradient = [](int x, int y) {
+        return Rgb{(unsigned char)(x * 4), (unsigned char)(y * 4), (unsigned char)(x + y)};
+    };
     const std::string bytes = renderfiles::bmpBytes(64, 64, gradient);
     ASSERT_TRUE(testsupport::writeFile("g.bmp", bytes));
 
@@ -158,7 +160,9 @@ TEST_F(ImageTest, PowerOfTwoBmpIsCopiedByteForByte)
 
 TEST_F(ImageTest, RgbaPngKeepsItsSizeWithTheTopRowFirst)
 {
-    auto rgba = [](int x, int y) { return std::uint32_t(x * 20) << 24 | std::uint32_t(y * 20) << 16 | 7u << 8 | std::uint32_t(100 + x + y); };
+    auto rgba = [](int x, int y) {
+        return std::uint32_t(x * 20) << 24 | std::uint32_t(y * 20) << 16 | 7u << 8 | std::uint32_t(100 + x + y);
+    };
     ASSERT_TRUE(testsupport::writeFile("p.png", renderfiles::rgbaPngBytes(10, 10, rgba)));
 
     Loaded image("p.png");
@@ -198,32 +202,46 @@ PngSpec spec(int width, int height, int colorType, int bitDepth, std::vector<uns
 std::vector<PngCase> pngCases()
 {
     std::vector<PngCase> cases;
-    cases.push_back({"grey8", spec(3, 1, PNG_COLOR_TYPE_GRAY, 8, bytes({0, 100, 255})),
+    cases.push_back({"grey8",
+                     spec(3, 1, PNG_COLOR_TYPE_GRAY, 8, bytes({0, 100, 255})),
                      {{0, 0, 0, 255}, {100, 100, 100, 255}, {255, 255, 255, 255}}});
-    cases.push_back({"grey1", spec(3, 2, PNG_COLOR_TYPE_GRAY, 1, bytes({0xA0, 0x40})),
-                     {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 255, 255},
-                      {0, 0, 0, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}}});
-    cases.push_back({"greyAlpha8", spec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, bytes({50, 128, 200, 0})),
+    cases.push_back({"grey1",
+                     spec(3, 2, PNG_COLOR_TYPE_GRAY, 1, bytes({0xA0, 0x40})),
+                     {{255, 255, 255, 255},
+                      {0, 0, 0, 255},
+                      {255, 255, 255, 255},
+                      {0, 0, 0, 255},
+                      {255, 255, 255, 255},
+                      {0, 0, 0, 255}}});
+    cases.push_back({"greyAlpha8",
+                     spec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, bytes({50, 128, 200, 0})),
                      {{50, 50, 50, 128}, {200, 200, 200, 0}}});
-    PngCase grey16{"grey16WithTransparentValue", spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, bytes({0x12, 0x34, 0xAB, 0xCD})),
+    PngCase grey16{"grey16WithTransparentValue",
+                   spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, bytes({0x12, 0x34, 0xAB, 0xCD})),
                    {{0x12, 0x12, 0x12, 0}, {0xAB, 0xAB, 0xAB, 255}}};
     grey16.spec.hasTransparentGrey = true;
     grey16.spec.transparentGrey = 0x1234;
     cases.push_back(grey16);
-    PngCase palette{"palette8", spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, bytes({2, 0, 1})),
+    PngCase palette{"palette8",
+                    spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, bytes({2, 0, 1})),
                     {{7, 8, 9, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}}};
     palette.spec.palette = bytes({255, 0, 0, 0, 255, 0, 7, 8, 9});
     cases.push_back(palette);
-    PngCase palette4{"palette4WithTransparency", spec(2, 1, PNG_COLOR_TYPE_PALETTE, 4, bytes({0x01})),
+    PngCase palette4{"palette4WithTransparency",
+                     spec(2, 1, PNG_COLOR_TYPE_PALETTE, 4, bytes({0x01})),
                      {{10, 20, 30, 0}, {40, 50, 60, 77}}};
     palette4.spec.palette = bytes({10, 20, 30, 40, 50, 60});
     palette4.spec.paletteAlpha = bytes({0, 77});
     cases.push_back(palette4);
-    cases.push_back({"rgb8", spec(2, 1, PNG_COLOR_TYPE_RGB, 8, bytes({1, 2, 3, 250, 251, 252})),
+    cases.push_back({"rgb8",
+                     spec(2, 1, PNG_COLOR_TYPE_RGB, 8, bytes({1, 2, 3, 250, 251, 252})),
                      {{1, 2, 3, 255}, {250, 251, 252, 255}}});
-    cases.push_back({"rgb16", spec(1, 2, PNG_COLOR_TYPE_RGB, 16, bytes({0x10, 0x7f, 0x20, 0x7f, 0x30, 0x7f, 0xF0, 0x01, 0xE0, 0x01, 0xD0, 0x01})),
+    cases.push_back({"rgb16",
+                     spec(1, 2, PNG_COLOR_TYPE_RGB, 16,
+                          bytes({0x10, 0x7f, 0x20, 0x7f, 0x30, 0x7f, 0xF0, 0x01, 0xE0, 0x01, 0xD0, 0x01})),
                      {{0x10, 0x20, 0x30, 255}, {0xF0, 0xE0, 0xD0, 255}}});
-    cases.push_back({"rgba16", spec(1, 1, PNG_COLOR_TYPE_RGBA, 16, bytes({0x11, 1, 0x22, 2, 0x33, 3, 0x44, 4})),
+    cases.push_back({"rgba16",
+                     spec(1, 1, PNG_COLOR_TYPE_RGBA, 16, bytes({0x11, 1, 0x22, 2, 0x33, 3, 0x44, 4})),
                      {{0x11, 0x22, 0x33, 0x44}}});
     // Interlaced: seven passes over a 5 x 5 picture land in the right rows.
     PngCase interlaced{"interlacedRgba8", spec(5, 5, PNG_COLOR_TYPE_RGBA, 8, {}), {}};
@@ -283,7 +301,7 @@ TEST_F(ImageTest, ColourJpegIsPackedRgbAtItsOwnSize)
     EXPECT_EQ(image.height(), 200);
     EXPECT_EQ(image->getRect().x, 300.0f);
     EXPECT_EQ(image->getRect().y, 200.0f);
-    EXPECT_TRUE(near(image.pixel(150, 20, 3, 900), {250, 10, 10}, 8));  // top rows first
+    EXPECT_TRUE(near(image.pixel(150, 20, 3, 900), {250, 10, 10}, 8)); // top rows first
     EXPECT_TRUE(near(image.pixel(150, 180, 3, 900), {10, 10, 250}, 8));
 }
 
@@ -393,9 +411,13 @@ std::vector<BadFile> badFiles()
     files.push_back({"garbageJpg", "garbage.jpg", garbage(3000)});
     files.push_back({"garbageBmp", "garbage.bmp", garbage(3000)});
     files.push_back({"pngCut", "cut.png", png.substr(0, png.size() / 2)});
-    files.push_back({"pngBadCrc", "crc.png", [&] { std::string b = png; b[20] ^= 0x55; return b; }()});
-    files.push_back({"pngTooWide", "wide.png",
-                     renderfiles::rgbaPngBytes(20000, 1, [](int, int) { return 0x000000ffu; })});
+    files.push_back({"pngBadCrc", "crc.png", [&] {
+                         std::string b = png;
+                         b[20] ^= 0x55;
+                         return b;
+                     }()});
+    files.push_back(
+        {"pngTooWide", "wide.png", renderfiles::rgbaPngBytes(20000, 1, [](int, int) { return 0x000000ffu; })});
     files.push_back({"jpgCutInHeader", "cut.jpg", jpg.substr(0, 100)});
     files.push_back({"jpgTooWide", "wide.jpg", renderfiles::jpegBytes(20000, 8, JpegKind::Rgb, renderfiles::solid)});
     files.push_back({"jpgCmyk", "cmyk.jpg", renderfiles::jpegBytes(16, 16, JpegKind::Cmyk, renderfiles::solid)});

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -7,13 +7,13 @@
 
 #include "access/image_access.h"
 #include "engine.h"
-#include "render_files.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/render/image.h"
 #include "plenko/render/texture2d.h"
+#include "render_files.h"
 
 using namespace plenko;
 
@@ -86,7 +86,13 @@ TEST_F(Texture2DTest, UploadsTheBufferAndReportsThePictureSize)
     };
     const Case cases[] = {
         {"b.bmp", renderfiles::bmpBytes(100, 50, renderfiles::solid), 100, 50, 24576, {128, 64}, kBottomUp},
-        {"p.png", renderfiles::rgbaPngBytes(10, 10, [](int, int) { return 0x102030ffu; }), 10, 10, 400, {10, 10}, kTopDown},
+        {"p.png",
+         renderfiles::rgbaPngBytes(10, 10, [](int, int) { return 0x102030ffu; }),
+         10,
+         10,
+         400,
+         {10, 10},
+         kTopDown},
         {"j.jpg", renderfiles::jpegBytes(300, 200, JpegKind::Rgb, redOverBlue), 300, 200, 180000, {300, 200}, kTopDown},
     };
     for (const Case& c : cases) {

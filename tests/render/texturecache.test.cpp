@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine.h"
-#include "render_files.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
+#include "render_files.h"
 
 using namespace plenko;
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -112,10 +112,8 @@ TEST_F(PlayerSaveTest, ValuesAreWrittenAsTextAndReadBackByEachGettersRule)
     const Encoding table[] = {
         {"int", [](PlayerSave& s) { s.setInt("k", 7); }, "<k>7</k>\n", 7, 7.0f, false, "7"},
         {"negative int", [](PlayerSave& s) { s.setInt("k", -42); }, "<k>-42</k>\n", -42, -42.0f, false, "-42"},
-        {"float 0.1", [](PlayerSave& s) { s.setFloat("k", 0.1f); }, "<k>0.100000</k>\n", 0, 0.1f, false,
-         "0.100000"},
-        {"float 1.5", [](PlayerSave& s) { s.setFloat("k", 1.5f); }, "<k>1.500000</k>\n", 1, 1.5f, false,
-         "1.500000"},
+        {"float 0.1", [](PlayerSave& s) { s.setFloat("k", 0.1f); }, "<k>0.100000</k>\n", 0, 0.1f, false, "0.100000"},
+        {"float 1.5", [](PlayerSave& s) { s.setFloat("k", 1.5f); }, "<k>1.500000</k>\n", 1, 1.5f, false, "1.500000"},
         {"bool true", [](PlayerSave& s) { s.setBool("k", true); }, "<k>true</k>\n", 0, 0.0f, true, "true"},
         {"bool false", [](PlayerSave& s) { s.setBool("k", false); }, "<k>false</k>\n", 0, 0.0f, false, "false"},
         {"string", [](PlayerSave& s) { s.setString("k", "3 <birds> & \"one\""); },
@@ -291,8 +289,11 @@ TEST_F(PlayerSaveTest, AnEmptyStringSurvivesARestartAsAnEmptyString)
 TEST_F(PlayerSaveTest, KeysThatAreNotElementNamesAreRefused)
 {
     const std::string refused[] = {
-        "", "1st", "-x", ".x", ":x", "a b", "a<b", "a>b", "a/b", "a&b", "a\"b", "a=b", "tab\t", "a\nb",
-        std::string("a\0b", 3), "\x7f", "bad\xff", "\xc3", "\xc3(", "\xed\xa0\x80", "\xc3\x97x",
+        "",          "1st",     "-x",    ".x",    ":x",
+        "a b",       "a<b",     "a>b",   "a/b",   "a&b",
+        "a\"b",      "a=b",     "tab\t", "a\nb",  std::string("a\0b", 3),
+        "\x7f",      "bad\xff", "\xc3",  "\xc3(", "\xed\xa0\x80",
+        "\xc3\x97x",
     };
     writeSave("<best>3</best>\n");
     PlayerSaveTinyXml save;
@@ -311,8 +312,15 @@ TEST_F(PlayerSaveTest, KeysThatAreNotElementNamesAreRefused)
 
 TEST_F(PlayerSaveTest, KeysThatAreElementNamesSurviveARestart)
 {
-    const std::string accepted[] = {"best", "_x", "x1", "a.b-c:d", "h\xc3\xb6" "chst", "\xe5\x90\x8d\xe5\x89\x8d",
-                                    "xmlish", "A_B"};
+    const std::string accepted[] = {"best",
+                                    "_x",
+                                    "x1",
+                                    "a.b-c:d",
+                                    "h\xc3\xb6"
+                                    "chst",
+                                    "\xe5\x90\x8d\xe5\x89\x8d",
+                                    "xmlish",
+                                    "A_B"};
     {
         PlayerSaveTinyXml save;
         int value = 1;

@@ -93,7 +93,7 @@ TEST(PlayerSaveThreads, StoresOnSeveralThreadsShareTheWriterSafely)
     bool oneOfThem = false;
     for (int t = 0; t < kThreads; ++t)
         oneOfThem = oneOfThem || text == "<k" + std::to_string(t) + ">" + std::to_string(kValues) + "</k" +
-                                              std::to_string(t) + ">\n";
+                                             std::to_string(t) + ">\n";
     EXPECT_TRUE(oneOfThem) << text;
 }
 

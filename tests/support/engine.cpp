@@ -69,8 +69,8 @@ unsigned char PixelProbe::channel(int x, int y, int c) const
 
 unsigned int PixelProbe::rgbaAt(int x, int y) const
 {
-    return (unsigned(channel(x, y, 0)) << 24) | (unsigned(channel(x, y, 1)) << 16) |
-           (unsigned(channel(x, y, 2)) << 8) | unsigned(channel(x, y, 3));
+    return (unsigned(channel(x, y, 0)) << 24) | (unsigned(channel(x, y, 1)) << 16) | (unsigned(channel(x, y, 2)) << 8) |
+           unsigned(channel(x, y, 3));
 }
 
 TempDir::TempDir()

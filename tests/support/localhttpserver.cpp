@@ -68,10 +68,14 @@ std::string headerValue(const std::string& head, const std::string& name)
 const char* reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -194,9 +198,10 @@ void LocalHttpServer::handle(int connection)
         }
         return;
     }
-    std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) +
-                         "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                         std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    std::string answer =
+        "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) +
+        "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(reply.body.size()) +
+        "\r\nConnection: close\r\n\r\n";
     if (sendAll(connection, answer))
         sendAll(connection, reply.body);
 }

@@ -41,9 +41,9 @@ struct PngSpec {
     int bitDepth = 8;
     bool interlaced = false;
     std::vector<unsigned char> rows;
-    std::vector<unsigned char> palette; // R, G, B triples
+    std::vector<unsigned char> palette;      // R, G, B triples
     std::vector<unsigned char> paletteAlpha; // tRNS for palette images
-    bool hasTransparentGrey = false; // tRNS for grey images
+    bool hasTransparentGrey = false;         // tRNS for grey images
     int transparentGrey = 0;
 };
 std::string pngBytes(const PngSpec& spec);

@@ -16,8 +16,7 @@ Picture solidPicture(int width, int height, Rgba colour)
     return picture;
 }
 
-Picture quadrantPicture(int width, int height, Rgba topLeft, Rgba topRight, Rgba bottomLeft,
-                        Rgba bottomRight)
+Picture quadrantPicture(int width, int height, Rgba topLeft, Rgba topRight, Rgba bottomLeft, Rgba bottomRight)
 {
     Picture picture = solidPicture(width, height, topLeft);
     for (int y = 0; y < height; ++y) {

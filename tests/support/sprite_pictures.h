@@ -22,8 +22,7 @@ struct Picture {
 
 Picture solidPicture(int width, int height, Rgba colour);
 /// Four quadrants of different colours (as seen upright).
-Picture quadrantPicture(int width, int height, Rgba topLeft, Rgba topRight, Rgba bottomLeft,
-                        Rgba bottomRight);
+Picture quadrantPicture(int width, int height, Rgba topLeft, Rgba topRight, Rgba bottomLeft, Rgba bottomRight);
 
 /// An 8-bit RGBA PNG written with libpng; true on success.
 bool writePng(const std::string& path, const Picture& picture);

@@ -8,7 +8,9 @@
 
 namespace testsupport {
 
-XTestPointer::XTestPointer(GLFWwindow* window) : _window(window) {}
+XTestPointer::XTestPointer(GLFWwindow* window) : _window(window)
+{
+}
 
 XTestPointer::~XTestPointer()
 {

@@ -12,4 +12,4 @@ void plenkoAssertFailed(const char* expression, const char* sourceFile)
     std::abort();
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -20,4 +20,4 @@ inline void sineAndCosine(float degrees, float& s, float& c)
     }
 }
 
-}  // namespace plenko
+} // namespace plenko

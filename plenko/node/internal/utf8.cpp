@@ -9,23 +9,32 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
 struct LeadInfo {
-    int continuations; // bytes that must follow; -1 for a byte that cannot lead
-    unsigned char low; // allowed range of the first continuation byte, which
+    int continuations;  // bytes that must follow; -1 for a byte that cannot lead
+    unsigned char low;  // allowed range of the first continuation byte, which
     unsigned char high; // excludes overlong forms, surrogates and > U+10FFFF
-    char32_t bits;     // payload of the lead byte
+    char32_t bits;      // payload of the lead byte
 };
 
 LeadInfo classifyLead(unsigned char lead)
 {
-    if (lead < 0x80) return {0, 0, 0, lead};
-    if (lead < 0xC2) return {-1, 0, 0, 0}; // continuation byte or overlong C0/C1
-    if (lead < 0xE0) return {1, 0x80, 0xBF, char32_t(lead & 0x1F)};
-    if (lead == 0xE0) return {2, 0xA0, 0xBF, char32_t(lead & 0x0F)};
-    if (lead == 0xED) return {2, 0x80, 0x9F, char32_t(lead & 0x0F)};
-    if (lead < 0xF0) return {2, 0x80, 0xBF, char32_t(lead & 0x0F)};
-    if (lead == 0xF0) return {3, 0x90, 0xBF, char32_t(lead & 0x07)};
-    if (lead < 0xF4) return {3, 0x80, 0xBF, char32_t(lead & 0x07)};
-    if (lead == 0xF4) return {3, 0x80, 0x8F, char32_t(lead & 0x07)};
+    if (lead < 0x80)
+        return {0, 0, 0, lead};
+    if (lead < 0xC2)
+        return {-1, 0, 0, 0}; // continuation byte or overlong C0/C1
+    if (lead < 0xE0)
+        return {1, 0x80, 0xBF, char32_t(lead & 0x1F)};
+    if (lead == 0xE0)
+        return {2, 0xA0, 0xBF, char32_t(lead & 0x0F)};
+    if (lead == 0xED)
+        return {2, 0x80, 0x9F, char32_t(lead & 0x0F)};
+    if (lead < 0xF0)
+        return {2, 0x80, 0xBF, char32_t(lead & 0x0F)};
+    if (lead == 0xF0)
+        return {3, 0x90, 0xBF, char32_t(lead & 0x07)};
+    if (lead < 0xF4)
+        return {3, 0x80, 0xBF, char32_t(lead & 0x07)};
+    if (lead == 0xF4)
+        return {3, 0x80, 0x8F, char32_t(lead & 0x07)};
     return {-1, 0, 0, 0};
 }
 
@@ -80,4 +89,4 @@ std::u16string decodeUtf8(const std::string& bytes)
     return out;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -15,4 +15,4 @@ namespace plenko {
 // the end of the input.
 std::u16string decodeUtf8(const std::string& bytes);
 
-}  // namespace plenko
+} // namespace plenko

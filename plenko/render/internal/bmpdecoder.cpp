@@ -145,8 +145,8 @@ bool rescale(const unsigned char* in, int width, int height, DecodedPixels& pixe
         return false;
     }
     pinRowAlignment();
-    const GLint status = gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, in, newWidth, newHeight,
-                                       GL_UNSIGNED_BYTE, out);
+    const GLint status =
+        gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_BYTE, in, newWidth, newHeight, GL_UNSIGNED_BYTE, out);
     if (status != 0) {
         std::free(out);
         const GLubyte* text = gluErrorString(GLenum(status));
@@ -182,4 +182,4 @@ bool decodeBmp(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     return ok;
 }
 
-}  // namespace plenko
+} // namespace plenko

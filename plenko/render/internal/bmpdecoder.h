@@ -15,4 +15,4 @@ namespace plenko {
 // pixels untouched and puts a short reason into reason.
 bool decodeBmp(std::FILE* file, DecodedPixels& pixels, std::string& reason);
 
-}  // namespace plenko
+} // namespace plenko

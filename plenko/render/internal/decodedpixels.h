@@ -24,4 +24,4 @@ struct DecodedPixels {
 // the drivers we run on, and the bound keeps every buffer size within int.
 constexpr int kMaxImageSide = 16384;
 
-}  // namespace plenko
+} // namespace plenko

@@ -119,4 +119,4 @@ bool decodeJpeg(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     return true;
 }
 
-}  // namespace plenko
+} // namespace plenko

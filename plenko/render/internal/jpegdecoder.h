@@ -14,4 +14,4 @@ namespace plenko {
 // pixels untouched and puts a short reason into reason.
 bool decodeJpeg(std::FILE* file, DecodedPixels& pixels, std::string& reason);
 
-}  // namespace plenko
+} // namespace plenko

@@ -36,7 +36,7 @@ void onWarning(png_structp, png_const_charp)
 // Every colour type and bit depth ends up as 8-bit R, G, B, A.
 void requestRgba8(png_structp png)
 {
-    png_set_expand(png);   // palette -> RGB, grey < 8 bits -> 8 bits, tRNS -> alpha
+    png_set_expand(png); // palette -> RGB, grey < 8 bits -> 8 bits, tRNS -> alpha
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER); // opaque alpha where none exists
@@ -80,8 +80,7 @@ bool decodePng(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const std::size_t stride = std::size_t(width) * 4;
-    if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 8 ||
-        png_get_rowbytes(png, info) != stride)
+    if (png_get_channels(png, info) != 4 || png_get_bit_depth(png, info) != 8 || png_get_rowbytes(png, info) != stride)
         fail(png, "unsupported pixel format");
 
     buffer = static_cast<unsigned char*>(std::malloc(stride * height));
@@ -103,4 +102,4 @@ bool decodePng(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     return true;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -108,4 +108,4 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes, st
     return true;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -11,4 +11,4 @@ namespace plenko {
 /// no temporary remains and error (when given) says which step failed.
 bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
 
-}  // namespace plenko
+} // namespace plenko

@@ -24,8 +24,7 @@ void SaveFileWriter::land(const Job& job)
 {
     std::string error;
     if (!replaceFileAtomically(job.path, job.bytes, &error))
-        log("PlayerSave: cannot write \"%s\" (%s); the values stay in memory only", job.path.c_str(),
-            error.c_str());
+        log("PlayerSave: cannot write \"%s\" (%s); the values stay in memory only", job.path.c_str(), error.c_str());
 }
 
 void SaveFileWriter::write(const std::string& path, std::string bytes)
@@ -113,4 +112,4 @@ void SaveFileWriter::shutdownAtExit()
     instance().shutdown();
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -52,4 +52,4 @@ private:
     bool _writing = false;
 };
 
-}  // namespace plenko
+} // namespace plenko

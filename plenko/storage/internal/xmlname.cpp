@@ -13,9 +13,8 @@ struct Range {
 
 // NameStartChar of XML 1.0 (fifth edition) above ASCII.
 constexpr Range kStartRanges[] = {
-    {0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},
-    {0x200C, 0x200D}, {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF},
-    {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF},
+    {0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D},
+    {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF},
 };
 
 // What NameChar adds to NameStartChar above ASCII.
@@ -42,8 +41,7 @@ bool isStartChar(std::uint32_t c)
 
 bool isNameChar(std::uint32_t c)
 {
-    return isStartChar(c) || c == ':' || c == '-' || c == '.' || (c >= '0' && c <= '9') ||
-           inRanges(c, kMoreRanges);
+    return isStartChar(c) || c == ':' || c == '-' || c == '.' || (c >= '0' && c <= '9') || inRanges(c, kMoreRanges);
 }
 
 // Decodes one UTF-8 character at text[*at] and advances; false on a
@@ -101,4 +99,4 @@ bool isXmlElementName(const std::string& name)
     return !first;
 }
 
-}  // namespace plenko
+} // namespace plenko

@@ -10,4 +10,4 @@ namespace plenko {
 /// A leading ":" is valid XML but TinyXML does not read it, so it is refused.
 bool isXmlElementName(const std::string& name);
 
-}  // namespace plenko
+} // namespace plenko

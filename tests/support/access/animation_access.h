@@ -13,4 +13,4 @@ struct PlenkoTestAccess<plenko::Animation> {
     static bool done(const plenko::Animation* animation) { return animation->isDone(); }
 };
 
-}  // namespace plenko
+} // namespace plenko

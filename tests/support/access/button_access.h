@@ -18,4 +18,4 @@ struct PlenkoTestAccess<plenko::Button> {
     }
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -14,4 +14,4 @@ struct PlenkoTestAccess<plenko::Director> {
     static void setRenderTime(plenko::Director* director, float seconds) { director->setRenderTime(seconds); }
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -11,4 +11,4 @@ struct PlenkoTestAccess<plenko::Image> {
     static int height(const plenko::Image* image) { return image->_height; }
 };
 
-}  // namespace plenko
+} // namespace plenko

@@ -10,4 +10,4 @@ struct PlenkoTestAccess<plenko::Math> {
     static float sinLookup(float degrees) { return plenko::Math::sinLookup(degrees); }
 };
 
-}  // namespace plenko
+} // namespace plenko

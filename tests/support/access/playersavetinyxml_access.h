@@ -12,4 +12,4 @@ struct PlenkoTestAccess<plenko::PlayerSaveTinyXml> {
     static void waitForWrites() { plenko::PlayerSaveTinyXml::waitForPendingWrites(); }
 };
 
-}  // namespace plenko
+} // namespace plenko

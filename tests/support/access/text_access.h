@@ -24,4 +24,4 @@ struct PlenkoTestAccess<plenko::Text> {
     }
 };
 
-}  // namespace plenko
+} // namespace plenko
