@@ -2,7 +2,8 @@
 # Builds Plenko and Skimmo and runs every test: the plain Release suite, the
 # suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the
 # thread tests under ThreadSanitizer. Window tests run under Xvfb when there
-# is no display. `./test.sh --quick` runs the plain suite only.
+# is no display. Every tracked C++ file must be formatted (.clang-format).
+# `./test.sh --quick` runs the plain suite only.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +11,9 @@ quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
 scripts/install-deps.sh
+
+format_status=0
+scripts/check-format.sh || format_status=1
 
 jobs=$(nproc)
 configure() { cmake -S . -B "$1" -Wno-dev "${@:2}" >/dev/null; }
@@ -38,4 +42,7 @@ run_suites() {
     return $status
 }
 export -f run_suites
-scripts/with-display.sh bash -c "run_suites $quick"
+suite_status=0
+scripts/with-display.sh bash -c "run_suites $quick" || suite_status=1
+[ $format_status -eq 0 ] || echo "format check failed (see the list at the start)"
+[ $suite_status -eq 0 ] && [ $format_status -eq 0 ]

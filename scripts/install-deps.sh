@@ -9,7 +9,7 @@ packages=(
     libpng-dev libjpeg-dev libxxhash-dev libtinyxml-dev libcurl4-openssl-dev
     libsdl2-mixer-dev fonts-dejavu-core
     xvfb xauth x11-utils xdotool libxtst-dev imagemagick sox lame python3
-    clang libclang-rt-14-dev libsfml-dev libsdl2-image-dev
+    clang clang-format libclang-rt-14-dev doxygen libsfml-dev libsdl2-image-dev
 )
 
 missing=()
