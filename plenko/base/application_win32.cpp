@@ -4,6 +4,7 @@
 
 #include "plenko/base/clock.h"
 #include "plenko/base/director.h"
+#include "plenko/base/internal/wakemargin.h"
 
 namespace plenko {
 
@@ -23,13 +24,24 @@ int Application_Win32::run()
     const std::int64_t interval = static_cast<std::int64_t>(static_cast<double>(frequency) * 0.016666666666666666);
     director->setCounterFrequency(frequency, interval);
 
+    // Until the first sleeps have been measured, wake a millisecond early.
+    WakeMargin margin(frequency / 1000);
     std::int64_t last = Clock::counter();
     while (!director->isEnd()) {
         const std::int64_t now = Clock::counter();
         // A frame starts only once strictly more than one interval has passed
-        // since the previous frame started; the wait polls the counter.
+        // since the previous frame started. Most of the wait is one timed
+        // sleep that ends a margin before that moment; the rest polls the
+        // counter, so the frame starts as precisely as polling alone would.
         if (now - last <= interval) {
-            Clock::sleepZero();
+            const std::int64_t due = last + interval + 1;
+            const std::int64_t wake = due - margin.margin();
+            if (Clock::canSleepUntil() && wake > now) {
+                Clock::sleepUntil(wake);
+                margin.record(wake, Clock::counter());
+            } else {
+                Clock::sleepZero();
+            }
             continue;
         }
         director->mainLoop();

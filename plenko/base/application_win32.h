@@ -8,7 +8,8 @@
 namespace plenko {
 
 /// The working application: its run() paces frames at 60 per second on the
-/// engine's high-resolution counter until Director::end() is called.
+/// engine's high-resolution counter until Director::end() is called. Between
+/// frames the thread sleeps, so a paced game leaves the processor idle.
 class PLENKO_API Application_Win32 : public Application {
 public:
     Application_Win32(const std::string& title, int width, int height);

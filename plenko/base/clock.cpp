@@ -1,5 +1,6 @@
 #include "plenko/base/clock.h"
 
+#include <cerrno>
 #include <ctime>
 #include <thread>
 
@@ -24,7 +25,18 @@ void yieldThread()
     std::this_thread::yield();
 }
 
-const Clock::Source kDefaultSource = {monotonicNanoseconds, nanosecondFrequency, yieldThread};
+// An absolute deadline on the same clock as the counter, so a sleep cut short
+// by a signal resumes towards the same moment instead of drifting.
+void sleepUntilNanoseconds(std::int64_t deadline)
+{
+    timespec until;
+    until.tv_sec = static_cast<time_t>(deadline / 1000000000LL);
+    until.tv_nsec = static_cast<long>(deadline % 1000000000LL);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+const Clock::Source kDefaultSource = {monotonicNanoseconds, nanosecondFrequency, yieldThread, sleepUntilNanoseconds};
 Clock::Source s_source = kDefaultSource;
 
 } // namespace
@@ -42,6 +54,17 @@ std::int64_t Clock::frequency()
 void Clock::sleepZero()
 {
     s_source.sleepZero();
+}
+
+bool Clock::canSleepUntil()
+{
+    return s_source.sleepUntil != nullptr;
+}
+
+void Clock::sleepUntil(std::int64_t count)
+{
+    if (s_source.counter() < count)
+        s_source.sleepUntil(count);
 }
 
 void Clock::setSource(const Source& source)

@@ -7,20 +7,30 @@
 namespace plenko {
 
 /// The engine's high-resolution counter: a monotonic 64-bit count with a known
-/// frequency, and the zero-length sleep of the frame loop. The default source
-/// is CLOCK_MONOTONIC in nanoseconds and a thread yield; tests may install
-/// their own source to drive the frame loop deterministically.
+/// frequency, the zero-length sleep of the frame loop, and a sleep until a
+/// count is reached. The default source is CLOCK_MONOTONIC in nanoseconds, a
+/// thread yield and an absolute-deadline sleep on the same clock; tests may
+/// install their own source to drive the frame loop deterministically.
 class PLENKO_API Clock {
 public:
     struct Source {
         std::int64_t (*counter)();   ///< current count
         std::int64_t (*frequency)(); ///< counts per second
         void (*sleepZero)();         ///< gives up the rest of the time slice
+        /// Sleeps until counter() has reached the given count (it may wake
+        /// later). Null: the source has no timed sleep, and the frame loop
+        /// waits with sleepZero() alone.
+        void (*sleepUntil)(std::int64_t count) = nullptr;
     };
 
     static std::int64_t counter();
     static std::int64_t frequency();
     static void sleepZero();
+    /// True when the source can sleep until a count (see sleepUntil()).
+    static bool canSleepUntil();
+    /// Sleeps until counter() has reached `count`; returns at once when it
+    /// already has. Only valid when canSleepUntil().
+    static void sleepUntil(std::int64_t count);
 
     /// Replaces the source; restoreDefault() puts the real clock back.
     static void setSource(const Source& source);

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,35 @@ struct FakeClock {
 };
 std::int64_t FakeClock::now = 0;
 std::int64_t FakeClock::step = 1;
+
+// The same fake counter with a timed sleep that wakes `lateness` counts after
+// the count it was asked for, like a real scheduler; counts the polls.
+struct RestingFakeClock {
+    static std::int64_t lateness;
+    static int polls;
+    static int sleeps;
+    static void sleepZero()
+    {
+        ++polls;
+        FakeClock::now += 1;
+    }
+    static void sleepUntil(std::int64_t count)
+    {
+        ++sleeps;
+        FakeClock::now = std::max(FakeClock::now, count) + lateness;
+    }
+    static void install(std::int64_t start, std::int64_t late)
+    {
+        FakeClock::now = start;
+        lateness = late;
+        polls = 0;
+        sleeps = 0;
+        Clock::setSource({FakeClock::counter, FakeClock::frequency, sleepZero, sleepUntil});
+    }
+};
+std::int64_t RestingFakeClock::lateness = 0;
+int RestingFakeClock::polls = 0;
+int RestingFakeClock::sleeps = 0;
 
 // Records the counter at every frame (the scheduler's pass runs inside the
 // frame) and the FPS the director held at that moment; may end the run or
@@ -97,6 +127,45 @@ TEST(ApplicationPacing, ASlowFrameIsFollowedAtOnceAndLowersTheMeasuredRate)
     // The next frame starts on the first poll after the slow one.
     EXPECT_EQ(scene->starts[1], scene->starts[0] + 250000);
     EXPECT_NEAR(scene->fps[2], 40.0f, 0.01f);
+    Clock::restoreDefault();
+}
+
+TEST(ApplicationPacing, ARestingLoopStartsFramesWhenPollingWouldAndPollsOnlyTheMargin)
+{
+    testsupport::startEngine();
+    RestingFakeClock::install(1000, 3000); // sleeps wake 0.3 ms late
+    auto* scene = new FrameRecorder;
+    scene->endAfter = 5;
+    Director::getInstance()->runWithScene(scene);
+
+    testsupport::startEngine()->run();
+
+    ASSERT_EQ(scene->starts.size(), 5u);
+    for (std::size_t i = 0; i < scene->starts.size(); ++i)
+        EXPECT_EQ(scene->starts[i], 1000 + static_cast<std::int64_t>(i + 1) * 166667) << "frame " << i;
+    EXPECT_GE(RestingFakeClock::sleeps, 5);
+    // Polling alone would take 166,667 polls a frame; resting leaves the
+    // first frame's millisecond and then about one and a half lateness.
+    EXPECT_LT(RestingFakeClock::polls, 10000 + 4 * 5000);
+    Clock::restoreDefault();
+}
+
+TEST(ApplicationPacing, TheWakeMarginWidensAfterASleepThatWokeTooLate)
+{
+    testsupport::startEngine();
+    RestingFakeClock::install(0, 25000); // 2.5 ms late: past the first margin
+    auto* scene = new FrameRecorder;
+    scene->endAfter = 3;
+    Director::getInstance()->runWithScene(scene);
+
+    testsupport::startEngine()->run();
+
+    ASSERT_EQ(scene->starts.size(), 3u);
+    // The first wake was aimed 1 ms early and came 2.5 ms late: that frame
+    // starts 1.5 ms late; from then on the margin covers the lateness.
+    EXPECT_EQ(scene->starts[0], 166667 + 15000);
+    EXPECT_EQ(scene->starts[1], scene->starts[0] + 166667);
+    EXPECT_EQ(scene->starts[2], scene->starts[1] + 166667);
     Clock::restoreDefault();
 }
 
