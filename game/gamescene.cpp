@@ -4,23 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gameconstants.h"
+
 using namespace plenko;
+using namespace skimmo;
 
 namespace {
-
-// Everything moves in whole frames by fixed pixel amounts.
-constexpr float kSinkPerFrame = 3.0f;
-constexpr float kScrollPerFrame = 3.0f;
-constexpr float kFlapLift = 50.0f;
-constexpr float kPairGap = 500.0f; // lower pipe to upper pipe
-constexpr float kRecycleX = 500.0f;
-constexpr float kLeftScreenX = -20.0f;
-constexpr int kGapRange = 200;      // new lower-pipe y: rand() % 200
-constexpr float kLevelBand = 40.0f; // |pipe x - bird x| below this: level
-constexpr float kLowestClearance = 170.0f;
-constexpr float kHighestClearance = -350.0f;
-constexpr int kLabelFontSize = 45;
-constexpr const char* kBestKey = "best";
 
 void startNewRound(Node*)
 {
@@ -60,7 +49,7 @@ void GameScene::buildPlayfield()
     Button* background = Button::create("res/bg_day.png", "res/bg_day.png", [this](Node*) { flap(); });
     addChild(background);
     background->setPosition(winSize / 2.0f);
-    background->setScale(1.5f);
+    background->setScale(kBackgroundScale);
 
     bird = Sprite::create("res/b3.png");
     addChild(bird);
@@ -95,12 +84,12 @@ void GameScene::buildOverLayer()
 
     boardSprite = Sprite::create("res/broad.png");
     overLayer->addChild(boardSprite);
-    boardSprite->setPosition(w / 2, h / 2 + 80);
+    boardSprite->setPosition(w / 2, h / 2 + kBoardAboveCentre);
 
     bestText = Text::create("0");
     bestText->setFontSize(kLabelFontSize);
     overLayer->addChild(bestText);
-    bestText->setPosition(w / 2, h / 2 + 40);
+    bestText->setPosition(w / 2, h / 2 + kBestLabelAboveCentre);
 
     newButton = Button::create("res/new.png", "res/new.png", startNewRound);
     overLayer->addChild(newButton);
@@ -116,7 +105,7 @@ void GameScene::buildScoreLabel()
     scoreText = Text::create("0");
     scoreText->setFontSize(kLabelFontSize);
     addChild(scoreText);
-    scoreText->setPosition(20, winSize.y - 60);
+    scoreText->setPosition(kScoreX, winSize.y - kScoreBelowTop);
 }
 
 void GameScene::update()
@@ -155,7 +144,7 @@ void GameScene::checkCollision(Sprite* pipeDown, Sprite* pipeUp)
         return;
     }
     const float aboveLimit = pipeUp->getPositionY() - bird->getPositionY();
-    if (aboveLimit < kHighestClearance) {
+    if (aboveLimit < -kHighestClearance) {
         std::printf("%f\n", aboveLimit);
         std::fflush(stdout);
         removeScheduleUpdate();

@@ -1,12 +1,14 @@
+#include "gameconstants.h"
 #include "mainscene.h"
 #include "plenko/Plenko.h"
 
 using namespace plenko;
+using namespace skimmo;
 
 int main()
 {
     {
-        Application_Win32 application("skimmo", 360, 640);
+        Application_Win32 application("skimmo", kWindowWidth, kWindowHeight);
         Director::getInstance()->runWithScene(new MainScene);
         application.run();
         Director::getInstance()->release();

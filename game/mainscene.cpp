@@ -1,8 +1,10 @@
 #include "mainscene.h"
 
+#include "gameconstants.h"
 #include "gamescene.h"
 
 using namespace plenko;
+using namespace skimmo;
 
 namespace {
 
@@ -40,7 +42,7 @@ bool MainScene::init()
     Sprite* background = Sprite::create("res/bg_day.png");
     addChild(background);
     background->setPosition(size / 2.0f);
-    background->setScale(1.5f);
+    background->setScale(kBackgroundScale);
 
     Sprite* title = Sprite::create("res/title.png");
     addChild(title);

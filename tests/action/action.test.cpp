@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
@@ -14,19 +15,15 @@ using testsupport::CountingAction;
 
 namespace {
 
-class ActionTest : public ::testing::Test {
+class ActionTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {
-        testsupport::startEngine();
-        scene = new Scene;
-        Director::getInstance()->runWithScene(scene);
+        EngineTest::SetUp();
         node = Node::create();
         scene->addChild(node);
     }
-    void TearDown() override { testsupport::drainPool(); }
 
-    Scene* scene = nullptr;
     Node* node = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "access/animation_access.h"
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/action/animation.h"
 #include "plenko/action/animationcache.h"
@@ -24,13 +25,11 @@ namespace {
 
 // A sprite in the running scene is drawn once per frame, so each frame is
 // exactly one update of the animations run on it.
-class AnimationTest : public ::testing::Test {
+class AnimationTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {
-        testsupport::startEngine();
-        scene = new Scene;
-        Director::getInstance()->runWithScene(scene);
+        EngineTest::SetUp();
         const unsigned char shades[] = {40, 80, 120, 160, 200};
         const char* names[] = {"own.png", "other.png", "f0.png", "f1.png", "f2.png"};
         for (int i = 0; i < 5; ++i) {
@@ -45,7 +44,6 @@ protected:
         sprite = addSprite("own.png");
         testsupport::drainPool();
     }
-    void TearDown() override { testsupport::drainPool(); }
 
     Sprite* addSprite(const std::string& file)
     {
@@ -68,7 +66,6 @@ protected:
     int runningOn(Node* node) const { return node->getActionMgr()->getActionCount(); }
 
     testsupport::TempDir dir;
-    Scene* scene = nullptr;
     TextureCache* cache = nullptr;
     Texture2D* own = nullptr;
     Texture2D* other = nullptr;

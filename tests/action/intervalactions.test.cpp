@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/action/callfunc.h"
 #include "plenko/action/fadein.h"
@@ -43,14 +44,13 @@ struct Trace {
     }
 };
 
-class IntervalActionTest : public ::testing::Test {
+class IntervalActionTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {
-        testsupport::startEngine();
+        EngineTest::SetUp();
         node = Node::create();
     }
-    void TearDown() override { testsupport::drainPool(); }
 
     // One update of the node's actions, as its draw does once per frame.
     void step(int count = 1)

@@ -3,10 +3,9 @@
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
-#include <vector>
-
 #include "access/director_access.h"
 #include "engine.h"
+#include "frame.h"
 #include "plenko/base/director.h"
 #include "plenko/base/glview.h"
 #include "plenko/node/scene.h"
@@ -18,13 +17,11 @@ namespace {
 // Counts white pixels in the bottom-left corner, where the status text sits.
 int whitePixelsInStatusCorner()
 {
-    std::vector<unsigned char> pixels(200 * 60 * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 200, 60, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const testsupport::Frame frame = testsupport::readBackBuffer();
     int white = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-        white += pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] > 200;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x)
+            white += frame.channel(x, y, 0) > 200 && frame.channel(x, y, 1) > 200 && frame.channel(x, y, 2) > 200;
     return white;
 }
 

@@ -5,3 +5,7 @@ if(TARGET test_game_res)
     target_link_libraries(test_game_res PRIVATE PkgConfig::PNG)
     target_compile_definitions(test_game_res PRIVATE PLENKO_RES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
+# They judge the art against the game's own figures (game/gameconstants.h).
+if(TARGET test_game_res)
+    target_include_directories(test_game_res PRIVATE ${PROJECT_SOURCE_DIR}/game)
+endif()

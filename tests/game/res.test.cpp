@@ -15,30 +15,29 @@
 #include <vector>
 
 #include "engine.h"
+#include "gameconstants.h"
 
 using namespace plenko;
+using namespace skimmo;
 
 namespace {
 
-// Layout of the game, in window pixels with y up.
-constexpr int kWindowWidth = 360;
-constexpr int kWindowHeight = 640;
-constexpr float kBackgroundScale = 1.5f;
-// Play scene: the bird is safe while 170 to 350 above the lower pipe's
-// centre; the upper pipe is centred 500 above the lower one; the bird is
-// level with a pair while their centres are less than 40 apart.
-constexpr int kSafeLow = 170;
-constexpr int kSafeHigh = 350;
-constexpr int kUpperPipeOffset = 500;
-constexpr int kCollisionBand = 40;
-// Game-over layer: the board and the best score's label (white, size 45,
-// centred; the digits' base lies 0.71 * 45 / 2 below the label's y).
-constexpr int kBoardY = 400;
-constexpr int kBestLabelY = 360;
-constexpr int kFontSize = 45;
-// Score label at the top left, white, size 45.
-constexpr int kScoreX = 20;
-constexpr int kScoreY = 580;
+// Where the game puts things, in window pixels with y up, from the figures
+// the game itself runs with. Play scene: the bird is safe while kSafeLow to
+// kSafeHigh above the lower pipe's centre; the upper pipe is centred
+// kUpperPipeOffset above the lower one; the bird is level with a pair while
+// their centres are less than kCollisionBand apart.
+constexpr int kSafeLow = static_cast<int>(kLowestClearance);
+constexpr int kSafeHigh = static_cast<int>(kHighestClearance);
+constexpr int kUpperPipeOffset = static_cast<int>(kPairGap);
+constexpr int kCollisionBand = static_cast<int>(kLevelBand);
+// Game-over layer: the board and the best score's label (white, centred; the
+// digits' base lies 0.71 * size / 2 below the label's y).
+constexpr int kBoardY = kWindowHeight / 2 + static_cast<int>(kBoardAboveCentre);
+constexpr int kBestLabelY = kWindowHeight / 2 + static_cast<int>(kBestLabelAboveCentre);
+constexpr int kFontSize = kLabelFontSize;
+// Score label at the top left, white.
+constexpr int kScoreY = kWindowHeight - static_cast<int>(kScoreBelowTop);
 
 constexpr size_t kMaxFileBytes = 100 * 1024;
 

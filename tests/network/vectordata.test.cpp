@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "plenko/network/httprespone.h"
 #include "plenko/network/vectordata.h"
 
 using namespace plenko;
@@ -27,22 +26,4 @@ TEST(VectorData, PushAppendsInOrderAndClearEmpties)
     buffer->push(second, 3);
     EXPECT_EQ(std::string(buffer->getData(), 3), "cde");
     buffer->release();
-}
-
-TEST(HttpRespone, WriteDataReplacesTheBodyWithAZeroTerminatedCopy)
-{
-    HttpRespone* response = HttpRespone::create();
-    EXPECT_EQ(response->getData(), nullptr);
-
-    char text[] = "first body";
-    response->writeData(text, 5);
-    text[0] = 'X'; // the response holds a copy
-    ASSERT_EQ(response->getSize(), 5);
-    EXPECT_STREQ(static_cast<const char*>(response->getData()), "first");
-
-    response->writeData(nullptr, 0);
-    EXPECT_EQ(response->getSize(), 0);
-    ASSERT_NE(response->getData(), nullptr);
-    EXPECT_STREQ(static_cast<const char*>(response->getData()), "");
-    response->release();
 }

@@ -1,58 +1,34 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "access/button_access.h"
 #include "engine.h"
-#include "input_display.h"
 #include "plenko/base/director.h"
 #include "plenko/base/glview.h"
 #include "plenko/node/button.h"
 #include "plenko/node/scene.h"
+#include "pointertest.h"
 #include "sprite_pictures.h"
-#include "xtest_pointer.h"
 
 using namespace plenko;
 
 using Access = PlenkoTestAccess<Button>;
-using testsupport::PixelProbe;
 
 namespace {
 
 // Every button test presses the real pointer of an X server of its own. The
 // event dispatcher samples the mouse once per frame, so every press, move
 // and release is followed by at least one frame.
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public testsupport::PointerTest {
 protected:
     void SetUp() override
     {
-        static bool displayReady = false;
-        if (!displayReady) {
-            ASSERT_TRUE(testsupport::usePrivateDisplay()) << "cannot start Xvfb";
-            displayReady = true;
-        }
-        testsupport::startEngine();
-        Director* director = Director::getInstance();
-        director->setShowDisplayStatus(false);
-        scene = new Scene;
-        director->runWithScene(scene);
+        PointerTest::SetUp();
         // 100 x 50: normal red, pressed green.
         ASSERT_TRUE(testsupport::writePng("normal.png", testsupport::solidPicture(100, 50, {255, 0, 0, 255})));
         ASSERT_TRUE(testsupport::writePng("pressed.png", testsupport::solidPicture(100, 50, {0, 255, 0, 255})));
-        pointer = std::make_unique<testsupport::XTestPointer>(director->getGLView()->getWindow());
-        pointer->moveTo(5, 5);
-        testsupport::runFrame();
-    }
-
-    void TearDown() override
-    {
-        if (pointer->held()) {
-            pointer->release();
-            testsupport::runFrame();
-        }
-        testsupport::drainPool();
     }
 
     // A 100 x 50 button that counts its callbacks.
@@ -67,13 +43,9 @@ protected:
     // Runs a frame and tells which picture the window shows at (x, y).
     std::string pictureAt(int x, int y)
     {
-        if (probe)
-            scene->removeChild(probe, true);
-        probe = PixelProbe::create();
-        scene->addChild(probe);
-        testsupport::runFrame();
-        const int red = probe->channel(x, y, 0);
-        const int green = probe->channel(x, y, 1);
+        const testsupport::Frame frame = drawFrame();
+        const int red = frame.channel(x, y, 0);
+        const int green = frame.channel(x, y, 1);
         if (red > 200 && green < 50)
             return "normal";
         if (green > 200 && red < 50)
@@ -84,18 +56,15 @@ protected:
     // Press and release at one point, a frame after each.
     void click(int x, int y)
     {
-        pointer->moveTo(x, y);
+        pointer.moveTo(x, y);
         testsupport::runFrame();
-        pointer->press();
+        pointer.press();
         testsupport::runFrame();
-        pointer->release();
+        pointer.release();
         testsupport::runFrame();
     }
 
     testsupport::TempDir dir;
-    Scene* scene = nullptr;
-    PixelProbe* probe = nullptr;
-    std::unique_ptr<testsupport::XTestPointer> pointer;
 };
 
 } // namespace
@@ -111,14 +80,14 @@ TEST_F(ButtonTest, PressAndReleaseInsideShowsThePressedPictureThenCallsBackOnce)
     button->setPosition(180, 320);
     scene->addChild(button);
 
-    pointer->moveTo(180, 320);
+    pointer.moveTo(180, 320);
     EXPECT_EQ(pictureAt(180, 320), "normal");
-    pointer->press();
+    pointer.press();
     EXPECT_EQ(pictureAt(180, 320), "pressed");
     EXPECT_EQ(pictureAt(180, 320), "pressed");
     EXPECT_EQ(calls, 0);
 
-    pointer->release();
+    pointer.release();
     EXPECT_EQ(pictureAt(180, 320), "normal");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(calledWith, button);
@@ -130,20 +99,20 @@ TEST_F(ButtonTest, DraggingOutShowsTheNormalPictureAndReleasingOutsideCallsNothi
 {
     int calls = 0;
     Button* button = addButton(scene, &calls);
-    pointer->moveTo(180, 320);
+    pointer.moveTo(180, 320);
     testsupport::runFrame();
-    pointer->press();
+    pointer.press();
     EXPECT_EQ(pictureAt(180, 320), "pressed");
 
-    pointer->moveTo(300, 500);
+    pointer.moveTo(300, 500);
     EXPECT_EQ(pictureAt(180, 320), "normal");
     EXPECT_TRUE(Access::showsNormal(button));
-    pointer->moveTo(190, 330); // back in
+    pointer.moveTo(190, 330); // back in
     EXPECT_EQ(pictureAt(180, 320), "pressed");
-    pointer->moveTo(320, 100);
+    pointer.moveTo(320, 100);
     EXPECT_EQ(pictureAt(180, 320), "normal");
 
-    pointer->release();
+    pointer.release();
     EXPECT_EQ(pictureAt(180, 320), "normal");
     EXPECT_EQ(calls, 0);
 }
@@ -152,14 +121,14 @@ TEST_F(ButtonTest, APressThatBeganOutsideIsIgnored)
 {
     int calls = 0;
     Button* button = addButton(scene, &calls);
-    pointer->moveTo(300, 500);
+    pointer.moveTo(300, 500);
     testsupport::runFrame();
-    pointer->press();
+    pointer.press();
     testsupport::runFrame();
-    pointer->moveTo(180, 320);
+    pointer.moveTo(180, 320);
     EXPECT_EQ(pictureAt(180, 320), "normal");
     EXPECT_TRUE(Access::showsNormal(button));
-    pointer->release();
+    pointer.release();
     testsupport::runFrame();
     EXPECT_EQ(calls, 0);
 }
@@ -173,10 +142,10 @@ TEST_F(ButtonTest, InvisibleButtonRefusesButOneHiddenWhilePressedStillCallsBack)
     EXPECT_EQ(calls, 0);
 
     button->setVisible(true);
-    pointer->press();
+    pointer.press();
     testsupport::runFrame();
     button->setVisible(false);
-    pointer->release();
+    pointer.release();
     testsupport::runFrame();
     EXPECT_EQ(calls, 1);
 }
@@ -225,13 +194,13 @@ TEST_F(ButtonTest, OverlappingButtonsBothPressAndBothCallBack)
     int secondCalls = 0;
     Button* first = addButton(scene, &firstCalls, 180, 320);
     Button* second = addButton(scene, &secondCalls, 200, 330);
-    pointer->moveTo(190, 325);
+    pointer.moveTo(190, 325);
     testsupport::runFrame();
-    pointer->press();
+    pointer.press();
     testsupport::runFrame();
     EXPECT_TRUE(Access::showsPressed(first));
     EXPECT_TRUE(Access::showsPressed(second));
-    pointer->release();
+    pointer.release();
     testsupport::runFrame();
     EXPECT_TRUE(Access::showsNormal(first));
     EXPECT_TRUE(Access::showsNormal(second));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/base/director.h"
 #include "plenko/node/node.h"
@@ -46,17 +47,8 @@ public:
     int updates = 0;
 };
 
-class NodeTest : public ::testing::Test {
+class NodeTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::startEngine();
-        scene = new Scene;
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { testsupport::drainPool(); }
-
-    Scene* scene = nullptr;
     std::vector<std::string> drawn;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
 #include "scene_actions.h"
@@ -9,22 +10,11 @@
 using namespace plenko;
 
 using testsupport::CountingAction;
-using testsupport::PixelProbe;
+using testsupport::Frame;
 
 namespace {
 
-class SceneTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        testsupport::startEngine();
-        scene = new Scene;
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { testsupport::drainPool(); }
-
-    Scene* scene = nullptr;
-};
+using SceneTest = testsupport::EngineTest;
 
 // Draws a quad over the whole window when reached, so a pixel read afterwards
 // tells whether this node was drawn at all.
@@ -53,12 +43,12 @@ public:
     int draws = 0;
 };
 
-bool allBlack(const PixelProbe* probe)
+bool allBlack(const Frame& frame)
 {
-    for (int y = 0; y < probe->height; ++y)
-        for (int x = 0; x < probe->width; ++x)
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
             for (int c = 0; c < 3; ++c)
-                if (probe->channel(x, y, c) != 0)
+                if (frame.channel(x, y, c) != 0)
                     return false;
     return true;
 }
@@ -71,28 +61,25 @@ TEST_F(SceneTest, PlainSceneInitsAndDrawsNothing)
     EXPECT_TRUE(plain->init());
     plain->release();
 
-    PixelProbe* probe = PixelProbe::create();
-    scene->addChild(probe);
-    testsupport::runFrame();
-    ASSERT_TRUE(probe->captured());
-    EXPECT_EQ(probe->width, 360);
-    EXPECT_EQ(probe->height, 640);
-    EXPECT_TRUE(allBlack(probe));
+    const Frame frame = drawFrame();
+    ASSERT_TRUE(frame.captured());
+    EXPECT_EQ(frame.width, 360);
+    EXPECT_EQ(frame.height, 640);
+    EXPECT_TRUE(allBlack(frame));
 }
 
 TEST_F(SceneTest, DirectorDrawsTheSceneOncePerFrame)
 {
     FillNode* fill = FillNode::create();
-    PixelProbe* probe = PixelProbe::create();
     CountingAction* action = CountingAction::create();
     scene->runAction(action);
     scene->addChild(fill);
-    scene->addChild(probe);
-    testsupport::runFrames(3);
+    testsupport::runFrames(2);
+    const Frame frame = drawFrame();
     EXPECT_EQ(action->updates, 3);
     EXPECT_EQ(fill->draws, 3);
-    ASSERT_TRUE(probe->captured());
-    EXPECT_EQ(probe->rgbaAt(180, 320) >> 8, 0xFFFFFFu);
+    ASSERT_TRUE(frame.captured());
+    EXPECT_EQ(frame.rgbaAt(180, 320) >> 8, 0xFFFFFFu);
 }
 
 TEST_F(SceneTest, InvisibleSceneStepsItsActionsButDrawsNoChild)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/base/director.h"
 #include "plenko/base/ref.h"
 #include "plenko/node/scene.h"
@@ -17,7 +18,7 @@
 using namespace plenko;
 
 using testsupport::CountingAction;
-using testsupport::PixelProbe;
+using testsupport::Frame;
 using testsupport::Rgba;
 
 namespace {
@@ -35,9 +36,9 @@ struct Point {
     int y;
 };
 
-::testing::AssertionResult colourIs(const PixelProbe* probe, Point p, Rgba want)
+::testing::AssertionResult colourIs(const Frame& frame, Point p, Rgba want)
 {
-    const int got[3] = {probe->channel(p.x, p.y, 0), probe->channel(p.x, p.y, 1), probe->channel(p.x, p.y, 2)};
+    const int got[3] = {frame.channel(p.x, p.y, 0), frame.channel(p.x, p.y, 1), frame.channel(p.x, p.y, 2)};
     const int expected[3] = {want.r, want.g, want.b};
     for (int c = 0; c < 3; ++c) {
         if (std::abs(got[c] - expected[c]) > kTolerance) {
@@ -49,29 +50,15 @@ struct Point {
     return ::testing::AssertionSuccess();
 }
 
-class SpriteTest : public ::testing::Test {
+class SpriteTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {
-        testsupport::startEngine();
-        scene = new Scene;
-        Director::getInstance()->runWithScene(scene);
+        EngineTest::SetUp();
         // 100 x 50, quadrants as seen upright.
         picture = testsupport::quadrantPicture(100, 50, kRed, kGreen, kBlue, kWhite);
         ASSERT_TRUE(testsupport::writePng("quadrants.png", picture));
         ASSERT_TRUE(testsupport::writePng("red.png", testsupport::solidPicture(100, 50, kRed)));
-    }
-    void TearDown() override { testsupport::drainPool(); }
-
-    // Adds a probe as the scene's last child, runs one frame, and returns
-    // the probe with the frame's pixels.
-    PixelProbe* drawFrame()
-    {
-        PixelProbe* probe = PixelProbe::create();
-        scene->addChild(probe);
-        testsupport::runFrame();
-        EXPECT_TRUE(probe->captured());
-        return probe;
     }
 
     // Empties the scene between cases of one test.
@@ -82,7 +69,6 @@ protected:
     }
 
     testsupport::TempDir dir;
-    Scene* scene = nullptr;
     testsupport::Picture picture;
 };
 
@@ -90,15 +76,15 @@ protected:
 // with colour up to `inset` pixels from its edges and end at them. (A
 // magnified picture fades at its rim: its textures clamp against a
 // transparent border.)
-void expectRectangle(const PixelProbe* probe, int left, int bottom, int right, int top, Rgba colour, int inset = 0)
+void expectRectangle(const Frame& frame, int left, int bottom, int right, int top, Rgba colour, int inset = 0)
 {
     const int midX = (left + right) / 2;
     const int midY = (bottom + top) / 2;
     const int l = left + inset, b = bottom + inset, r = right - 1 - inset, t = top - 1 - inset;
     for (Point inside : {Point{l, b}, Point{r, b}, Point{r, t}, Point{l, t}, Point{midX, midY}})
-        EXPECT_TRUE(colourIs(probe, inside, colour)) << "inside";
+        EXPECT_TRUE(colourIs(frame, inside, colour)) << "inside";
     for (Point outside : {Point{left - 1, midY}, Point{right, midY}, Point{midX, bottom - 1}, Point{midX, top}})
-        EXPECT_TRUE(colourIs(probe, outside, kBlack)) << "outside";
+        EXPECT_TRUE(colourIs(frame, outside, kBlack)) << "outside";
 }
 
 } // namespace
@@ -218,9 +204,9 @@ TEST_F(SpriteTest, TurnsScalesAndMirrorsThePicture)
         EXPECT_EQ(sprite->getFlipX(), c.flipX);
         EXPECT_EQ(sprite->getFlipY(), c.flipY);
         scene->addChild(sprite);
-        const PixelProbe* probe = drawFrame();
+        Frame frame = drawFrame();
         for (const auto& [point, colour] : c.expected)
-            EXPECT_TRUE(colourIs(probe, point, colour));
+            EXPECT_TRUE(colourIs(frame, point, colour));
         clearScene();
     }
 }
@@ -237,12 +223,12 @@ TEST_F(SpriteTest, FollowsTheParentsTransform)
     child->setPosition(20, 0); // lands at (180, 340) after the turn
     parent->addChild(child);
     scene->addChild(parent);
-    const PixelProbe* probe = drawFrame();
+    Frame frame = drawFrame();
     // Same shape as "scale (2, 1) after rotation 90", 20 pixels higher.
-    EXPECT_TRUE(colourIs(probe, {155, 315}, kRed));
-    EXPECT_TRUE(colourIs(probe, {205, 365}, kWhite));
-    EXPECT_TRUE(colourIs(probe, {127, 320}, kBlack));
-    EXPECT_TRUE(colourIs(probe, {233, 385}, kBlack));
+    EXPECT_TRUE(colourIs(frame, {155, 315}, kRed));
+    EXPECT_TRUE(colourIs(frame, {205, 365}, kWhite));
+    EXPECT_TRUE(colourIs(frame, {127, 320}, kBlack));
+    EXPECT_TRUE(colourIs(frame, {233, 385}, kBlack));
 }
 
 TEST_F(SpriteTest, OpacityBlendsAndTransparentTexelsLeaveTheBackground)
@@ -273,9 +259,9 @@ TEST_F(SpriteTest, OpacityBlendsAndTransparentTexelsLeaveTheBackground)
         sprite->setPosition(180, 320);
         sprite->setOpacity(c.opacity);
         scene->addChild(sprite);
-        const PixelProbe* probe = drawFrame();
-        EXPECT_TRUE(colourIs(probe, {150, 320}, c.left));
-        EXPECT_TRUE(colourIs(probe, {210, 320}, c.right));
+        Frame frame = drawFrame();
+        EXPECT_TRUE(colourIs(frame, {150, 320}, c.left));
+        EXPECT_TRUE(colourIs(frame, {210, 320}, c.right));
         clearScene();
     }
 }
@@ -292,15 +278,15 @@ TEST_F(SpriteTest, BmpAndPngOfOnePictureBothAppearUpright)
     EXPECT_EQ(bmp->getSize().y, 50.0f);
     scene->addChild(png);
     scene->addChild(bmp);
-    const PixelProbe* probe = drawFrame();
+    Frame frame = drawFrame();
     for (int centre : {90, 270}) {
         SCOPED_TRACE(centre == 90 ? "png" : "bmp");
-        EXPECT_TRUE(colourIs(probe, {centre - 25, 332}, kRed));
-        EXPECT_TRUE(colourIs(probe, {centre + 25, 332}, kGreen));
-        EXPECT_TRUE(colourIs(probe, {centre - 25, 307}, kBlue));
-        EXPECT_TRUE(colourIs(probe, {centre + 25, 307}, kWhite));
-        EXPECT_TRUE(colourIs(probe, {centre, 347}, kBlack));
-        EXPECT_TRUE(colourIs(probe, {centre, 292}, kBlack));
+        EXPECT_TRUE(colourIs(frame, {centre - 25, 332}, kRed));
+        EXPECT_TRUE(colourIs(frame, {centre + 25, 332}, kGreen));
+        EXPECT_TRUE(colourIs(frame, {centre - 25, 307}, kBlue));
+        EXPECT_TRUE(colourIs(frame, {centre + 25, 307}, kWhite));
+        EXPECT_TRUE(colourIs(frame, {centre, 347}, kBlack));
+        EXPECT_TRUE(colourIs(frame, {centre, 292}, kBlack));
     }
 }
 
@@ -316,16 +302,16 @@ TEST_F(SpriteTest, InvisibleSpriteSkipsItsQuadActionsAndChildren)
     sprite->setVisible(false);
     scene->addChild(sprite);
 
-    const PixelProbe* probe = drawFrame();
+    Frame frame = drawFrame();
     EXPECT_EQ(action->updates, 0);
-    EXPECT_TRUE(colourIs(probe, {180, 320}, kBlack));
-    EXPECT_TRUE(colourIs(probe, {255, 332}, kBlack));
+    EXPECT_TRUE(colourIs(frame, {180, 320}, kBlack));
+    EXPECT_TRUE(colourIs(frame, {255, 332}, kBlack));
 
     sprite->setVisible(true);
-    probe = drawFrame();
+    frame = drawFrame();
     EXPECT_EQ(action->updates, 1);
-    EXPECT_TRUE(colourIs(probe, {180, 320}, kRed));
-    EXPECT_TRUE(colourIs(probe, {255, 332}, kRed)); // the child's top-left quadrant
+    EXPECT_TRUE(colourIs(frame, {180, 320}, kRed));
+    EXPECT_TRUE(colourIs(frame, {255, 332}, kRed)); // the child's top-left quadrant
 }
 
 TEST_F(SpriteTest, MissingPictureDrawsNoQuadButKeepsItsActionsAndChildren)
@@ -341,10 +327,10 @@ TEST_F(SpriteTest, MissingPictureDrawsNoQuadButKeepsItsActionsAndChildren)
     sprite->runAction(action);
     scene->addChild(sprite);
 
-    const PixelProbe* probe = drawFrame();
+    Frame frame = drawFrame();
     EXPECT_EQ(action->updates, 1);
-    EXPECT_TRUE(colourIs(probe, {180, 320}, kRed));
-    EXPECT_TRUE(colourIs(probe, {120, 320}, kBlack));
+    EXPECT_TRUE(colourIs(frame, {180, 320}, kRed));
+    EXPECT_TRUE(colourIs(frame, {120, 320}, kBlack));
 }
 
 TEST_F(SpriteTest, ObjectCountFollowsLiveSprites)

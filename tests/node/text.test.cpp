@@ -10,6 +10,7 @@
 
 #include "access/text_access.h"
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/base/director.h"
 #include "plenko/base/ref.h"
 #include "plenko/node/charbitmap.h"
@@ -22,7 +23,7 @@ using namespace plenko;
 namespace {
 
 using Access = PlenkoTestAccess<Text>;
-using testsupport::PixelProbe;
+using testsupport::Frame;
 
 const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -82,12 +83,12 @@ struct LitArea {
     int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1;
 };
 
-LitArea litArea(const PixelProbe& probe)
+LitArea litArea(const Frame& frame)
 {
     LitArea area;
-    for (int y = 0; y < probe.height; ++y)
-        for (int x = 0; x < probe.width; ++x)
-            if (probe.channel(x, y, 0) | probe.channel(x, y, 1) | probe.channel(x, y, 2)) {
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (frame.channel(x, y, 0) | frame.channel(x, y, 1) | frame.channel(x, y, 2)) {
                 ++area.count;
                 area.left = std::min(area.left, x);
                 area.right = std::max(area.right, x);
@@ -98,13 +99,13 @@ LitArea litArea(const PixelProbe& probe)
 }
 
 // Positions of the lit pixels, to compare two frames' coverage.
-std::vector<int> litMask(const PixelProbe& probe)
+std::vector<int> litMask(const Frame& frame)
 {
     std::vector<int> mask;
-    for (int y = 0; y < probe.height; ++y)
-        for (int x = 0; x < probe.width; ++x)
-            if (probe.channel(x, y, 0) | probe.channel(x, y, 1) | probe.channel(x, y, 2))
-                mask.push_back(y * probe.width + x);
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (frame.channel(x, y, 0) | frame.channel(x, y, 1) | frame.channel(x, y, 2))
+                mask.push_back(y * frame.width + x);
     return mask;
 }
 
@@ -134,35 +135,16 @@ public:
     }
 };
 
-class TextTest : public ::testing::Test {
+class TextTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::writeFile(dir.file("3.ttf"), fontBytes()));
-        testsupport::startEngine();
+        EngineTest::SetUp();
         Director::getInstance()->setShowDisplayStatus(false);
-        scene = new Scene;
-        Director::getInstance()->runWithScene(scene);
-    }
-
-    void TearDown() override { testsupport::drainPool(); }
-
-    // Draws one frame with a probe as the scene's last child.
-    PixelProbe* frameWithProbe()
-    {
-        if (!probe) {
-            probe = PixelProbe::create();
-            scene->addChild(probe);
-        }
-        probe->reset();
-        testsupport::runFrame();
-        EXPECT_TRUE(probe->captured());
-        return probe;
     }
 
     testsupport::TempDir dir;
-    Scene* scene = nullptr;
-    PixelProbe* probe = nullptr;
 };
 
 TEST_F(TextTest, NewLabelIsWhiteSizeThirtyEmptyAndDrawsNothing)
@@ -179,7 +161,7 @@ TEST_F(TextTest, NewLabelIsWhiteSizeThirtyEmptyAndDrawsNothing)
 
     label->setPosition(180, 320);
     scene->addChild(label);
-    EXPECT_EQ(litArea(*frameWithProbe()).count, 0);
+    EXPECT_EQ(litArea(drawFrame()).count, 0);
 }
 
 TEST_F(TextTest, LineIsLaidOutByBitmapWidthsWithGapsOfOneTwentiethOfTheSize)
@@ -259,8 +241,8 @@ TEST_F(TextTest, GlyphPixelsShowInTheLabelColourAndOpacity)
     label->setColor(Color3B(255, 0, 0));
     scene->addChild(label);
 
-    const PixelProbe& probe = *frameWithProbe();
-    const LitArea area = litArea(probe);
+    const Frame frame = drawFrame();
+    const LitArea area = litArea(frame);
     const float width = Access::size(label).x;
     ASSERT_GT(area.count, 100);
     EXPECT_NEAR(area.left, 180.0f - width / 2, 1.5f);
@@ -271,15 +253,15 @@ TEST_F(TextTest, GlyphPixelsShowInTheLabelColourAndOpacity)
     int solid = 0, maxRed = 0;
     for (int y = area.bottom; y <= area.top; ++y)
         for (int x = area.left; x <= area.right; ++x) {
-            EXPECT_EQ(probe.channel(x, y, 1), 0) << x << "," << y;
-            EXPECT_EQ(probe.channel(x, y, 2), 0) << x << "," << y;
-            solid += probe.channel(x, y, 0) == 255 ? 1 : 0;
-            maxRed = std::max<int>(maxRed, probe.channel(x, y, 0));
+            EXPECT_EQ(frame.channel(x, y, 1), 0) << x << "," << y;
+            EXPECT_EQ(frame.channel(x, y, 2), 0) << x << "," << y;
+            solid += frame.channel(x, y, 0) == 255 ? 1 : 0;
+            maxRed = std::max<int>(maxRed, frame.channel(x, y, 0));
         }
     EXPECT_GT(solid, 50) << "fully covered texels show the colour itself";
 
     label->setOpacity(0.5f);
-    const PixelProbe& faded = *frameWithProbe();
+    const Frame faded = drawFrame();
     maxRed = 0;
     for (int y = area.bottom; y <= area.top; ++y)
         for (int x = area.left; x <= area.right; ++x)
@@ -293,7 +275,7 @@ TEST_F(TextTest, RecolouringKeepsSizesPositionsAndCoverage)
     label->setPosition(180, 320);
     label->setColor(Color3B(0, 0, 255));
     scene->addChild(label);
-    const std::vector<int> blueMask = litMask(*frameWithProbe());
+    const std::vector<int> blueMask = litMask(drawFrame());
     ASSERT_FALSE(blueMask.empty());
 
     struct Shape {
@@ -316,7 +298,7 @@ TEST_F(TextTest, RecolouringKeepsSizesPositionsAndCoverage)
 
     label->setColor(Color3B(0, 255, 0));
     EXPECT_TRUE(Access::colorDirty(label));
-    const PixelProbe& green = *frameWithProbe();
+    const Frame green = drawFrame();
     EXPECT_FALSE(Access::colorDirty(label));
 
     EXPECT_EQ(litMask(green), blueMask);
@@ -469,13 +451,13 @@ TEST_F(TextTest, HiddenLabelDrawsNothingButStepsItsActions)
     scene->addChild(label);
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(litArea(*frameWithProbe()).count, 0);
+    EXPECT_EQ(litArea(drawFrame()).count, 0);
     testsupport::runFrame();
     EXPECT_EQ(countCharLines(testing::internal::GetCapturedStdout()), 0) << "nothing built while hidden";
     EXPECT_EQ(action->updates, 2);
 
     label->setVisible(true);
-    EXPECT_GT(litArea(*frameWithProbe()).count, 100);
+    EXPECT_GT(litArea(drawFrame()).count, 100);
     EXPECT_EQ(action->updates, 3);
 }
 

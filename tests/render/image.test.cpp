@@ -10,6 +10,7 @@
 
 #include "access/image_access.h"
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/render/image.h"
 #include "render_files.h"
 
@@ -66,10 +67,8 @@ int paddedRow(int width)
 }
 
 // BMP rescaling calls GLU, which needs the window's GL context.
-class ImageTest : public ::testing::Test {
+class ImageTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override { testsupport::startEngine(); }
-
     testsupport::TempDir dir;
 };
 

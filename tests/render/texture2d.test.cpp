@@ -7,6 +7,7 @@
 
 #include "access/image_access.h"
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
@@ -55,18 +56,9 @@ std::vector<unsigned char> readTexture(const Texture2D* texture)
     return pixels;
 }
 
-class Texture2DTest : public ::testing::Test {
+class Texture2DTest : public testsupport::EngineTest {
 protected:
-    void SetUp() override
-    {
-        testsupport::startEngine();
-        scene = new Scene;
-        Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override { testsupport::drainPool(); }
-
     testsupport::TempDir dir;
-    Scene* scene = nullptr;
 };
 
 Rgb redOverBlue(int, int y)
@@ -164,13 +156,11 @@ TEST_F(Texture2DTest, BadFileGivesAnEmptyTextureThatDrawsNothing)
     testing::internal::GetCapturedStderr();
     sprite->setPosition(180, 320);
     scene->addChild(sprite);
-    testsupport::PixelProbe* probe = testsupport::PixelProbe::create();
-    scene->addChild(probe);
-    testsupport::runFrame();
-    ASSERT_TRUE(probe->captured());
+    const testsupport::Frame frame = drawFrame();
+    ASSERT_TRUE(frame.captured());
     for (int y = 300; y < 340; y += 5)
         for (int x = 160; x < 200; x += 5)
-            ASSERT_EQ(probe->rgbaAt(x, y) & 0xffffff00u, 0u) << "at " << x << ", " << y;
+            ASSERT_EQ(frame.rgbaAt(x, y) & 0xffffff00u, 0u) << "at " << x << ", " << y;
 }
 
 TEST_F(Texture2DTest, JpegSpriteAppearsUpright)
@@ -179,15 +169,13 @@ TEST_F(Texture2DTest, JpegSpriteAppearsUpright)
     Sprite* sprite = Sprite::create("j.jpg");
     sprite->setPosition(180, 320);
     scene->addChild(sprite);
-    testsupport::PixelProbe* probe = testsupport::PixelProbe::create();
-    scene->addChild(probe);
-    testsupport::runFrame();
-    ASSERT_TRUE(probe->captured());
+    const testsupport::Frame frame = drawFrame();
+    ASSERT_TRUE(frame.captured());
     // The quad spans y 220..420: red above the middle, blue below.
-    EXPECT_GT(probe->channel(180, 400, 0), 200);
-    EXPECT_LT(probe->channel(180, 400, 2), 60);
-    EXPECT_GT(probe->channel(180, 240, 2), 200);
-    EXPECT_LT(probe->channel(180, 240, 0), 60);
+    EXPECT_GT(frame.channel(180, 400, 0), 200);
+    EXPECT_LT(frame.channel(180, 400, 2), 60);
+    EXPECT_GT(frame.channel(180, 240, 2), 200);
+    EXPECT_LT(frame.channel(180, 240, 0), 60);
 }
 
 // Without a current GL context glGenTextures names nothing: a programming

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
@@ -34,18 +35,15 @@ std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {
-        testsupport::startEngine();
-        scene = new Scene;
-        Director::getInstance()->runWithScene(scene);
+        EngineTest::SetUp();
         cache = TextureCache::getInstance();
         ASSERT_TRUE(testsupport::writeFile("a.png", renderfiles::rgbaPngBytes(10, 10, opaqueRed)));
         ASSERT_TRUE(testsupport::writeFile("b.png", renderfiles::rgbaPngBytes(4, 4, opaqueRed)));
     }
-    void TearDown() override { testsupport::drainPool(); }
 
     std::string printInfo()
     {
@@ -55,7 +53,6 @@ protected:
     }
 
     testsupport::TempDir dir;
-    Scene* scene = nullptr;
     TextureCache* cache = nullptr;
 };
 
@@ -90,11 +87,9 @@ TEST_F(TextureCacheTest, TextureOutlivesTheCacheEntryWhileASpriteHoldsIt)
 
     cache->removeAllTextures();
     EXPECT_EQ(texture->getReferenceCount(), 1);
-    testsupport::PixelProbe* probe = testsupport::PixelProbe::create();
-    scene->addChild(probe);
-    testsupport::runFrame();
-    ASSERT_TRUE(probe->captured());
-    EXPECT_EQ(probe->rgbaAt(180, 320), 0xff0000ffu); // still drawn in red
+    const testsupport::Frame frame = drawFrame();
+    ASSERT_TRUE(frame.captured());
+    EXPECT_EQ(frame.rgbaAt(180, 320), 0xff0000ffu); // still drawn in red
     EXPECT_TRUE(glIsTexture(id));
 
     scene->removeChild(sprite, true);

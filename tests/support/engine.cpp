@@ -1,6 +1,5 @@
 #include "engine.h"
 
-#include <GL/gl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -40,37 +39,6 @@ void runFrames(int count)
 void drainPool()
 {
     AutoReleasePool::getInstance()->clear();
-}
-
-PixelProbe* PixelProbe::create()
-{
-    PixelProbe* probe = new PixelProbe;
-    probe->autorelease();
-    return probe;
-}
-
-void PixelProbe::draw()
-{
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    width = viewport[2];
-    height = viewport[3];
-    pixels.assign(static_cast<size_t>(width) * height * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    Node::draw();
-}
-
-unsigned char PixelProbe::channel(int x, int y, int c) const
-{
-    return pixels[(static_cast<size_t>(y) * width + x) * 4 + c];
-}
-
-unsigned int PixelProbe::rgbaAt(int x, int y) const
-{
-    return (unsigned(channel(x, y, 0)) << 24) | (unsigned(channel(x, y, 1)) << 16) | (unsigned(channel(x, y, 2)) << 8) |
-           unsigned(channel(x, y, 3));
 }
 
 TempDir::TempDir()

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "plenko/node/node.h"
-
 namespace plenko {
 class Application_Win32;
 }
@@ -23,25 +21,6 @@ void runFrames(int count);
 
 /// Drains the autorelease pool.
 void drainPool();
-
-/// A node that, when drawn, reads the whole back buffer (GL_RGBA bytes,
-/// bottom row first). Add it as the scene's last child so it sees the frame
-/// before the buffers are swapped.
-class PixelProbe : public plenko::Node {
-public:
-    static PixelProbe* create();
-    void draw() override;
-
-    bool captured() const { return !pixels.empty(); }
-    /// RGBA of the pixel at (x, y), y counted from the bottom.
-    unsigned int rgbaAt(int x, int y) const;
-    unsigned char channel(int x, int y, int c) const;
-    void reset() { pixels.clear(); }
-
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;
-};
 
 /// A fresh temporary directory that becomes the working directory for the
 /// object's lifetime; removed with its content afterwards.

@@ -8,10 +8,6 @@
 
 namespace testsupport {
 
-XTestPointer::XTestPointer(GLFWwindow* window) : _window(window)
-{
-}
-
 XTestPointer::~XTestPointer()
 {
     if (_held)
@@ -20,15 +16,19 @@ XTestPointer::~XTestPointer()
 
 void XTestPointer::moveTo(int x, int y)
 {
-    int originX = 0;
-    int originY = 0;
     int width = 0;
     int height = 0;
-    glfwGetWindowPos(_window, &originX, &originY);
     glfwGetWindowSize(_window, &width, &height);
+    moveToWindow(x, height - y);
+}
+
+void XTestPointer::moveToWindow(int x, int y)
+{
+    int originX = 0;
+    int originY = 0;
+    glfwGetWindowPos(_window, &originX, &originY);
     Display* display = glfwGetX11Display();
-    // The window system counts y downward from the window's top edge.
-    XTestFakeMotionEvent(display, -1, originX + x, originY + (height - y), CurrentTime);
+    XTestFakeMotionEvent(display, -1, originX + x, originY + y, CurrentTime);
     XSync(display, False);
 }
 

@@ -5,60 +5,19 @@
 #include <vector>
 
 #include "engine.h"
-#include "input_display.h"
 #include "plenko/base/director.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/glview.h"
 #include "plenko/node/scene.h"
+#include "pointertest.h"
 #include "scene_actions.h"
-
-// X11 last: its macros (None, True, Status...) clash with C++ names.
-#define GLFW_EXPOSE_NATIVE_X11
-#include <GLFW/glfw3.h>
-#include <GLFW/glfw3native.h>
-#include <X11/extensions/XTest.h>
 
 using namespace plenko;
 
 using testsupport::CountingAction;
 
 namespace {
-
-// Drives the real pointer of the test's own X server through XTest, in
-// window coordinates (origin top-left, y down).
-class Pointer {
-public:
-    void attach(GLFWwindow* window)
-    {
-        display = glfwGetX11Display();
-        glfwGetWindowPos(window, &originX, &originY);
-    }
-    void moveTo(int x, int y)
-    {
-        XTestFakeMotionEvent(display, -1, originX + x, originY + y, CurrentTime);
-        XSync(display, False);
-    }
-    void press()
-    {
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XSync(display, False);
-        held = true;
-    }
-    void release()
-    {
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XSync(display, False);
-        held = false;
-    }
-
-    bool held = false;
-
-private:
-    Display* display = nullptr;
-    int originX = 0;
-    int originY = 0;
-};
 
 std::string describe(const std::string& id, const char* what, Event* event)
 {
@@ -122,37 +81,26 @@ public:
     CountingAction* steps = nullptr;
 };
 
-class InputTest : public ::testing::Test {
+class InputTest : public testsupport::PointerTest {
 protected:
     void SetUp() override
     {
-        static bool displayReady = false;
-        if (!displayReady) {
-            ASSERT_TRUE(testsupport::usePrivateDisplay()) << "cannot start Xvfb";
-            displayReady = true;
-        }
-        testsupport::startEngine();
-        Director* director = Director::getInstance();
-        director->setShowDisplayStatus(false);
-        scene = new Scene;
-        director->runWithScene(scene);
+        PointerTest::SetUp();
         target = Node::create();
         scene->addChild(target);
-        dispatcher = director->getEventDispatcher();
-        pointer.attach(director->getGLView()->getWindow());
-        pointer.moveTo(5, 5);
-        testsupport::runFrame();
+        dispatcher = Director::getInstance()->getEventDispatcher();
     }
 
     void TearDown() override
     {
-        if (pointer.held) {
+        // The pointer lets go first: its last frame still sees the listeners.
+        if (pointer.held()) {
             pointer.release();
             testsupport::runFrame();
         }
         for (EventTouchListener* listener : registered)
             dispatcher->removeEventListener(listener);
-        testsupport::drainPool();
+        PointerTest::TearDown();
     }
 
     // A listener on `target` that logs its calls with the touch point in node
@@ -208,7 +156,7 @@ protected:
         scene->addChild(ListeningNode::create(&calls, "second"));
         testsupport::drainPool(); // the scene is now their only owner
 
-        pointer.moveTo(50, 50);
+        pointer.moveToWindow(50, 50);
         pointer.press();
         testsupport::runFrame();
         pointer.release();
@@ -233,10 +181,8 @@ protected:
         EXPECT_EQ(takeCalls(), (Calls{"next began", "next ended"}));
     }
 
-    Scene* scene = nullptr;
     Node* target = nullptr;
     EventDispatcher* dispatcher = nullptr;
-    Pointer pointer;
     std::vector<std::string> calls;
     std::vector<EventTouchListener*> registered;
 };
@@ -249,7 +195,7 @@ TEST_F(InputTest, PressMoveReleaseReachListenersInRegistrationOrder)
     EventTouchListener* b = listen("b", false);
     EventTouchListener* c = listen("c");
 
-    pointer.moveTo(10, 40);
+    pointer.moveToWindow(10, 40);
     pointer.press();
     testsupport::runFrame();
     // Window (10, 40) is node point (10, 600) in a 640-pixel-high window.
@@ -263,7 +209,7 @@ TEST_F(InputTest, PressMoveReleaseReachListenersInRegistrationOrder)
     testsupport::runFrame(); // held still: nothing new
     EXPECT_TRUE(takeCalls().empty());
 
-    pointer.moveTo(30, 50);
+    pointer.moveToWindow(30, 50);
     testsupport::runFrame();
     EXPECT_EQ(takeCalls(), (Calls{"a moved 30,590", "c moved 30,590"}));
     EXPECT_EQ(b->touchPos.x, 30.0f); // every listener learns the position
@@ -278,7 +224,7 @@ TEST_F(InputTest, PressMoveReleaseReachListenersInRegistrationOrder)
 TEST_F(InputTest, PressAndReleaseBetweenTwoPollsProduceNoEvent)
 {
     EventTouchListener* a = listen("a");
-    pointer.moveTo(100, 100);
+    pointer.moveToWindow(100, 100);
     pointer.press();
     pointer.release();
     testsupport::runFrame();
@@ -293,7 +239,7 @@ TEST_F(InputTest, PressAndReleaseBetweenTwoPollsProduceNoEvent)
 TEST_F(InputTest, MoveNeedsBothCoordinatesToChangeFromTheLastReport)
 {
     listen("a");
-    pointer.moveTo(100, 100);
+    pointer.moveToWindow(100, 100);
     pointer.press();
     testsupport::runFrame();
     takeCalls();
@@ -311,7 +257,7 @@ TEST_F(InputTest, MoveNeedsBothCoordinatesToChangeFromTheLastReport)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
-        pointer.moveTo(step.x, step.y);
+        pointer.moveToWindow(step.x, step.y);
         testsupport::runFrame();
         EXPECT_EQ(takeCalls(), step.expected);
     }
@@ -332,7 +278,7 @@ TEST_F(InputTest, HandlerRemovingItsOwnListenerMakesTheNextOneMissTheEvent)
         return began(node, event);
     };
 
-    pointer.moveTo(20, 20);
+    pointer.moveToWindow(20, 20);
     pointer.press();
     testsupport::runFrame();
     EXPECT_EQ(takeCalls(), (Calls{"a began 20,620", "c began 20,620"}));
@@ -358,7 +304,7 @@ TEST_F(InputTest, ListenerAddedInsideAHandlerSeesTheCurrentEvent)
     };
     listen("b");
 
-    pointer.moveTo(20, 20);
+    pointer.moveToWindow(20, 20);
     pointer.press();
     testsupport::runFrame();
     EXPECT_EQ(takeCalls(), (Calls{"a began 20,620", "b began 20,620", "late began 20,620"}));
@@ -367,7 +313,7 @@ TEST_F(InputTest, ListenerAddedInsideAHandlerSeesTheCurrentEvent)
 TEST_F(InputTest, ListenerRegisteredDuringAPressGetsNoEndForIt)
 {
     listen("a");
-    pointer.moveTo(20, 20);
+    pointer.moveToWindow(20, 20);
     pointer.press();
     testsupport::runFrame();
     takeCalls();
@@ -393,7 +339,7 @@ TEST_F(InputTest, OnlyTouchListenersAreRegistered)
     EXPECT_FALSE(other->isDirty());
     EXPECT_EQ(other->getReferenceCount(), 1);
 
-    pointer.moveTo(20, 20);
+    pointer.moveToWindow(20, 20);
     pointer.press();
     testsupport::runFrame();
     EXPECT_TRUE(takeCalls().empty());
@@ -403,7 +349,7 @@ TEST_F(InputTest, ListenerWithoutEndHandlerKeepsTouchingAfterRelease)
 {
     EventTouchListener* a = listen("a");
     a->onTouchEnded = nullptr;
-    pointer.moveTo(20, 20);
+    pointer.moveToWindow(20, 20);
     pointer.press();
     testsupport::runFrame();
     pointer.release();
