@@ -15,8 +15,7 @@ namespace {
 
 void reportGlfwError(int, const char* description)
 {
-    std::printf("%s\n", description);
-    std::fflush(stdout);
+    log1("%s", description);
 }
 
 // freeglut refuses to draw bitmap text before glutInit; the status text is
@@ -61,8 +60,7 @@ void GLView::initWindow()
 {
     glfwSetErrorCallback(reportGlfwError);
     if (!glfwInit()) {
-        std::printf("ERROR INIT\n");
-        std::fflush(stdout);
+        log1("ERROR INIT");
     }
     // Hints only take effect after glfwInit: given before it they are lost.
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);

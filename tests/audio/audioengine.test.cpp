@@ -8,6 +8,7 @@
 
 #include "audiooutput.h"
 #include "engine.h"
+#include "logcapture.h"
 #include "plenko/audio/audioengine.h"
 
 using namespace plenko;
@@ -197,7 +198,7 @@ TEST_F(AudioEngineTest, VolumeScalesTheMusicAndNotTheEffects)
 
 TEST_F(AudioEngineTest, MusicOperationsBeforeAnyMusicDoNothing)
 {
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     engine->pauseBackgroundMusic();
     engine->resumeBackgroundMusic();
     engine->stopBackgroundMusic();
@@ -208,7 +209,7 @@ TEST_F(AudioEngineTest, MusicOperationsBeforeAnyMusicDoNothing)
     std::size_t effect = mark();
     engine->playEffect(sound("effect.wav", 0.3));
     EXPECT_NEAR(peakAfter(effect, wait(effect, 0.6)), kAmplitude, kAmplitude * 0.02);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.err(), "");
 }
 
 TEST_F(AudioEngineTest, AFileThatCannotBeDecodedIsSilentAndLoggedOncePerPath)
@@ -217,7 +218,7 @@ TEST_F(AudioEngineTest, AFileThatCannotBeDecodedIsSilentAndLoggedOncePerPath)
     ASSERT_TRUE(testsupport::writeFile(bad, "RIFF, but not really a sound"));
     std::string missing = folder + "/missing.wav";
 
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     std::size_t from = mark();
     for (int i = 0; i < 2; ++i) {
         engine->playEffect(bad);
@@ -229,7 +230,7 @@ TEST_F(AudioEngineTest, AFileThatCannotBeDecodedIsSilentAndLoggedOncePerPath)
     engine->setBackgroundMusicVolume(1.0f);
     engine->stopBackgroundMusic();
     EXPECT_EQ(peakBetween(output, from, wait(from, 0.4)), 0);
-    std::string log = testing::internal::GetCapturedStderr();
+    std::string log = capture.err();
 
     int lines = 0, badLines = 0, missingLines = 0;
     for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -5,6 +5,7 @@
 
 #include "audiooutput.h"
 #include "engine.h"
+#include "logcapture.h"
 #include "plenko/audio/audioengine.h"
 
 using namespace plenko;
@@ -19,7 +20,7 @@ TEST(AudioEngineNoDevice, EveryOperationIsHarmlessAndTheDeviceIsReportedOnce)
     ASSERT_TRUE(audiotest::writeHumpWav(dir.file("hump.wav"), 0.1, 8000));
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
 
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     AudioEngine* engine = AudioEngine::getInstance();
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(AudioEngine::getInstance(), engine);
@@ -32,7 +33,7 @@ TEST(AudioEngineNoDevice, EveryOperationIsHarmlessAndTheDeviceIsReportedOnce)
         engine->resumeBackgroundMusic();
         engine->stopBackgroundMusic();
     }
-    std::string log = testing::internal::GetCapturedStderr();
+    std::string log = capture.err();
     EXPECT_NE(log.find("no sound device"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }

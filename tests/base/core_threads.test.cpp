@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "logcapture.h"
 #include "plenko/base/director.h"
 #include "plenko/base/log.h"
 #include "plenko/base/ref.h"
@@ -15,7 +16,7 @@ using namespace plenko;
 // Threads that log at the same time never mix characters within a line.
 TEST(LogThreads, LinesFromManyThreadsStayWhole)
 {
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t] {
@@ -26,7 +27,7 @@ TEST(LogThreads, LinesFromManyThreadsStayWhole)
     }
     for (std::thread& thread : threads)
         thread.join();
-    std::istringstream lines(testing::internal::GetCapturedStderr());
+    std::istringstream lines(capture.err());
     std::string line;
     int count = 0;
     while (std::getline(lines, line)) {
@@ -55,9 +56,9 @@ TEST(RefThreads, LiveObjectListSurvivesConcurrentConstruction)
     for (std::thread& thread : threads)
         thread.join();
 
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     Ref::printTrack();
-    std::string report = testing::internal::GetCapturedStderr();
+    std::string report = capture.err();
     EXPECT_NE(report.find("[Memeory Track]: 1 objects are alive"), std::string::npos) << report;
     survivor->release();
 }

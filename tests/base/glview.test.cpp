@@ -3,9 +3,13 @@
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <string>
+
 #include "access/director_access.h"
 #include "engine.h"
 #include "frame.h"
+#include "logcapture.h"
 #include "plenko/base/director.h"
 #include "plenko/base/glview.h"
 #include "plenko/node/scene.h"
@@ -84,4 +88,16 @@ TEST(GLView, ACloseRequestEndsTheRunAfterTheFrame)
     glfwSetWindowShouldClose(Director::getInstance()->getGLView()->getWindow(), GLFW_TRUE);
     testsupport::runFrame();
     EXPECT_TRUE(Director::getInstance()->isEnd());
+}
+
+// The window library's complaints come out as the engine's own output lines.
+TEST(GLView, WindowLibraryErrorsAreLoggedToStandardOutput)
+{
+    testsupport::startEngine();
+    testsupport::LogCapture capture;
+    glfwGetWindowAttrib(Director::getInstance()->getGLView()->getWindow(), 0);
+    const std::string out = capture.out();
+    EXPECT_NE(out.find("Invalid window attribute"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(capture.err(), "");
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "logcapture.h"
 #include "plenko/base/autoreleasepool.h"
-#include "plenko/base/log.h"
 #include "plenko/base/ref.h"
 
 using namespace plenko;
@@ -124,9 +124,9 @@ TEST(AutoReleasePool, RemoveObjectCancelsOnePendingRelease)
 
 TEST(RefTrack, ReportsNothingAliveWithOneLine)
 {
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     Ref::printTrack();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[Memeory]: all objects are delete\n");
+    EXPECT_EQ(capture.err(), "[Memeory]: all objects are delete\n");
 }
 
 TEST(RefTrack, ReportsLiveObjectsOldestFirstWithReadableNamesAndFullAddresses)
@@ -140,9 +140,9 @@ TEST(RefTrack, ReportsLiveObjectsOldestFirstWithReadableNamesAndFullAddresses)
     gone->release();
     third->release();
 
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     Ref::printTrack();
-    std::vector<std::string> report = lines(testing::internal::GetCapturedStderr());
+    std::vector<std::string> report = lines(capture.err());
 
     ASSERT_EQ(report.size(), 4u);
     char expected[200];
@@ -159,32 +159,4 @@ TEST(RefTrack, ReportsLiveObjectsOldestFirstWithReadableNamesAndFullAddresses)
     first->release();
     second->release();
     second->release();
-}
-
-TEST(Log, FormatsToStandardErrorAndLog1ToStandardOutput)
-{
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    log("value %d", 5);
-    log1("%s", "100% sure");
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "value 5\n");
-    EXPECT_EQ(out, "100% sure\n");
-}
-
-TEST(Log, CutsALineThatDoesNotFitTheBuffer)
-{
-    std::string huge(7000000, 'x');
-    testing::internal::CaptureStderr();
-    log("%s", huge.c_str());
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.size(), 5999999u);
-    EXPECT_EQ(err.back(), '\n');
-}
-
-TEST(Library, NameAndVersion)
-{
-    EXPECT_STREQ(getName(), "Plenko");
-    EXPECT_STREQ(getVersion(), "0.0.1 Alpha");
 }

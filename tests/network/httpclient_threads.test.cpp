@@ -10,6 +10,7 @@
 
 #include "engine.h"
 #include "localhttpserver.h"
+#include "logcapture.h"
 #include "plenko/base/director.h"
 #include "plenko/network/httpclient.h"
 #include "plenko/network/httprequest.h"
@@ -118,7 +119,7 @@ TEST_F(HttpClientTest, AnswersCarryStatusCodeAndWholeZeroTerminatedBody)
         {"/short", static_cast<HttpType>(7), SUCCESS, 200, "hello plenko", "GET"},
     };
 
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture capture;
     std::vector<HttpRequest*> sent;
     for (const Case& c : cases) {
         HttpRequest* request = recordingRequest(server.url(c.path), c.type);
@@ -126,7 +127,7 @@ TEST_F(HttpClientTest, AnswersCarryStatusCodeAndWholeZeroTerminatedBody)
         client->send(request);
     }
     deliverUntil(cases.size());
-    std::string output = testing::internal::GetCapturedStdout();
+    std::string output = capture.out();
 
     std::vector<HttpExchange> received = server.received();
     ASSERT_EQ(received.size(), cases.size());

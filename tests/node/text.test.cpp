@@ -11,6 +11,7 @@
 #include "access/text_access.h"
 #include "engine.h"
 #include "enginetest.h"
+#include "logcapture.h"
 #include "plenko/base/director.h"
 #include "plenko/base/ref.h"
 #include "plenko/node/charbitmap.h"
@@ -359,9 +360,9 @@ TEST_F(TextTest, GlyphsAreRebuiltOnlyAfterAStringOrSizeChange)
     };
     for (const Step& step : steps) {
         step.change();
-        testing::internal::CaptureStdout();
+        testsupport::LogCapture capture;
         testsupport::runFrames(step.frames);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = capture.out();
         EXPECT_EQ(countCharLines(out), step.charLines) << step.what << "\n" << out;
     }
     EXPECT_TRUE(Access::glyphs(label).empty());
@@ -371,9 +372,9 @@ TEST_F(TextTest, EachRebuildLogsCodeBitmapWidthAndRowsPerCharacter)
 {
     Text* label = Text::create("I I");
     label->setFontSize(40);
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture capture;
     Access::rebuild(label);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = capture.out();
     const auto& glyphs = Access::glyphs(label);
     ASSERT_EQ(glyphs.size(), 3u);
     const std::string i = " char 73   " + std::to_string(glyphs[0]->width) + " " + std::to_string(glyphs[0]->height);
@@ -431,9 +432,8 @@ TEST_F(TextTest, StringBytesAreDecodedAsUtf8IntoUtf16Units)
     };
     for (const Case& c : cases) {
         Text* label = Text::create(c.bytes);
-        testing::internal::CaptureStdout();
+        testsupport::LogCapture capture;
         Access::rebuild(label);
-        testing::internal::GetCapturedStdout();
         std::vector<unsigned short> units;
         for (const CharBitMap* glyph : Access::glyphs(label))
             units.push_back(glyph->charCode);
@@ -450,10 +450,10 @@ TEST_F(TextTest, HiddenLabelDrawsNothingButStepsItsActions)
     label->runAction(action);
     scene->addChild(label);
 
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture capture;
     EXPECT_EQ(litArea(drawFrame()).count, 0);
     testsupport::runFrame();
-    EXPECT_EQ(countCharLines(testing::internal::GetCapturedStdout()), 0) << "nothing built while hidden";
+    EXPECT_EQ(countCharLines(capture.out()), 0) << "nothing built while hidden";
     EXPECT_EQ(action->updates, 2);
 
     label->setVisible(true);

@@ -8,6 +8,7 @@
 
 #include "access/image_access.h"
 #include "engine.h"
+#include "logcapture.h"
 #include "plenko/render/image.h"
 
 using namespace plenko;
@@ -95,9 +96,9 @@ TEST_P(CorpusReplay, DecodesToTheExpectedOutcome)
 {
     const CorpusFile& file = GetParam();
     Image* image = new Image;
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     image->initWithFile(file.path);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.err();
     const int width = PlenkoTestAccess<Image>::width(image);
     const int height = PlenkoTestAccess<Image>::height(image);
 

@@ -11,6 +11,7 @@
 #include "access/image_access.h"
 #include "engine.h"
 #include "enginetest.h"
+#include "logcapture.h"
 #include "plenko/render/image.h"
 #include "render_files.h"
 
@@ -329,9 +330,9 @@ TEST_F(ImageTest, JpegCutInsideItsScanLoadsWithOneWarningLine)
     const std::string whole = renderfiles::jpegBytes(300, 200, JpegKind::Rgb, redOverBlue);
     ASSERT_TRUE(testsupport::writeFile("cut.jpg", whole.substr(0, whole.size() / 2)));
 
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     Loaded image("cut.jpg");
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.err();
     ASSERT_NE(image->getData(), nullptr);
     EXPECT_EQ(image->getSize(), 180000);
     EXPECT_TRUE(near(image.pixel(150, 20, 3, 900), {250, 10, 10}, 8));
@@ -447,9 +448,9 @@ TEST_P(BadFileTest, LeavesAnEmptyImageAndOneLogLine)
         ASSERT_TRUE(testsupport::writeFile(bad.name, bad.bytes));
     }
 
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     Loaded image(bad.name);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.err();
 
     EXPECT_EQ(image->getData(), nullptr);
     EXPECT_EQ(image->getSize(), 0);

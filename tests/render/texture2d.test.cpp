@@ -8,6 +8,7 @@
 #include "access/image_access.h"
 #include "engine.h"
 #include "enginetest.h"
+#include "logcapture.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
@@ -140,9 +141,8 @@ TEST_F(Texture2DTest, UploadsDoNotDependOnLeftoverPixelStoreAlignment)
 
 TEST_F(Texture2DTest, BadFileGivesAnEmptyTextureThatDrawsNothing)
 {
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     Texture2D* texture = Texture2D::create("missing.png");
-    testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(texture->getTextureID(), 0u);
     EXPECT_EQ(texture->getRect().x, 0.0f);
@@ -151,9 +151,7 @@ TEST_F(Texture2DTest, BadFileGivesAnEmptyTextureThatDrawsNothing)
     EXPECT_EQ(texture->getFileName(), "missing.png");
     EXPECT_EQ(coords(texture), std::vector<float>(kTopDown, kTopDown + 8));
 
-    testing::internal::CaptureStderr();
     Sprite* sprite = Sprite::create("missing.jpg");
-    testing::internal::GetCapturedStderr();
     sprite->setPosition(180, 320);
     scene->addChild(sprite);
     const testsupport::Frame frame = drawFrame();

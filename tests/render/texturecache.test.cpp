@@ -8,6 +8,7 @@
 
 #include "engine.h"
 #include "enginetest.h"
+#include "logcapture.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
@@ -47,9 +48,9 @@ protected:
 
     std::string printInfo()
     {
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         cache->printInfo();
-        return testing::internal::GetCapturedStderr();
+        return capture.err();
     }
 
     testsupport::TempDir dir;

@@ -18,6 +18,7 @@
 
 #include "access/playersavetinyxml_access.h"
 #include "engine.h"
+#include "logcapture.h"
 #include "plenko/storage/playersave.h"
 #include "plenko/storage/playersavetinyxml.h"
 
@@ -222,9 +223,9 @@ TEST_F(PlayerSaveTest, ClearAllForgetsEverythingAndLeavesAnEmptyFile)
     EXPECT_EQ(saved(), "");
 
     // The next run starts from the empty file quietly.
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     PlayerSaveTinyXml next;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.err(), "");
     EXPECT_EQ(next.getInt("best"), 0);
     next.setInt("best", 1);
     EXPECT_EQ(saved(), "<best>1</best>\n");
@@ -233,9 +234,9 @@ TEST_F(PlayerSaveTest, ClearAllForgetsEverythingAndLeavesAnEmptyFile)
 TEST_F(PlayerSaveTest, FileThatIsNotWellFormedKeepsWhatCameBeforeTheError)
 {
     writeSave("<a>1</a>\n<b>2</b\n<c>3</c>\n");
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     PlayerSaveTinyXml save;
-    std::string log = testing::internal::GetCapturedStderr();
+    std::string log = capture.err();
     EXPECT_EQ(countLines(log), 1) << log;
     EXPECT_NE(log.find("not well-formed"), std::string::npos) << log;
     EXPECT_EQ(save.getInt("a"), 1);
@@ -299,10 +300,10 @@ TEST_F(PlayerSaveTest, KeysThatAreNotElementNamesAreRefused)
     PlayerSaveTinyXml save;
     for (const std::string& key : refused) {
         SCOPED_TRACE("key \"" + key + "\"");
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         save.setInt(key, 1);
         save.setString(key, "x");
-        std::string log = testing::internal::GetCapturedStderr();
+        std::string log = capture.err();
         EXPECT_EQ(countOf(log, "not a valid key"), 2) << log;
         EXPECT_EQ(save.getInt(key), 0);
     }
@@ -328,9 +329,9 @@ TEST_F(PlayerSaveTest, KeysThatAreElementNamesSurviveARestart)
             save.setInt(key, value++);
         PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
     }
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     PlayerSaveTinyXml reread;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.err(), "");
     int value = 1;
     for (const std::string& key : accepted)
         EXPECT_EQ(reread.getInt(key), value++) << key;
@@ -355,11 +356,11 @@ TEST_F(PlayerSaveTest, AFileThatCannotBeWrittenKeepsTheValuesInMemory)
 {
     // A directory in the file's place cannot be replaced, even by root.
     std::filesystem::create_directory(dir.file(kSaveFile));
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     PlayerSaveTinyXml save;
     save.setInt("best", 5);
     PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
-    std::string log = testing::internal::GetCapturedStderr();
+    std::string log = capture.err();
     EXPECT_EQ(countLines(log), 2) << log;
     EXPECT_EQ(countOf(log, "is not a file"), 1) << log;
     EXPECT_EQ(countOf(log, "cannot write"), 1) << log;
