@@ -6,7 +6,6 @@
 #include "plenko/base/application_linux.h"
 #include "plenko/base/application_win32.h"
 #include "plenko/base/autoreleasepool.h"
-#include "plenko/base/clock.h"
 #include "plenko/base/color3b.h"
 #include "plenko/base/color4b.h"
 #include "plenko/base/copy.h"
@@ -25,7 +24,6 @@
 #include "plenko/base/vec2.h"
 
 #include "plenko/node/button.h"
-#include "plenko/node/charbitmap.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
@@ -52,10 +50,8 @@
 #include "plenko/action/sequence.h"
 
 #include "plenko/audio/audioengine.h"
-#include "plenko/audio/audioengine_sdlmixer.h"
 
 #include "plenko/storage/playersave.h"
-#include "plenko/storage/playersavetinyxml.h"
 
 #include "plenko/network/httpclient.h"
 #include "plenko/network/httprequest.h"

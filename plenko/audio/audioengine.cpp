@@ -1,6 +1,6 @@
 #include "plenko/audio/audioengine.h"
 
-#include "plenko/audio/audioengine_sdlmixer.h"
+#include "plenko/audio/internal/audioengine_sdlmixer.h"
 
 namespace plenko {
 

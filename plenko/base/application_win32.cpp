@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "plenko/base/clock.h"
 #include "plenko/base/director.h"
+#include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/wakemargin.h"
 
 namespace plenko {

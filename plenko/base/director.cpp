@@ -6,10 +6,10 @@
 
 #include "plenko/base/application.h"
 #include "plenko/base/autoreleasepool.h"
-#include "plenko/base/clock.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/glview.h"
 #include "plenko/base/internal/check.h"
+#include "plenko/base/internal/clock.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/texturecache.h"

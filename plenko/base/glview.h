@@ -38,15 +38,16 @@ public:
     void setTitle(std::string title);
     GLFWwindow* getWindow() const;
 
-    /// The three status lines for the given figures (exposed for tests):
-    /// "%.1f/%.1f" of fps and 1/renderTime, "%d" of the object count, and
-    /// "%f" of the render time cut after seven characters.
-    static std::string formatStatusLine(int line, float fps, float renderTime, int objectCount);
-
     ~GLView() override;
 
 private:
+    PLENKO_TEST_ACCESS
     GLView();
+
+    /// The three status lines for the given figures: "%.1f/%.1f" of fps and
+    /// 1/renderTime, "%d" of the object count, and "%f" of the render time
+    /// cut after seven characters.
+    static std::string formatStatusLine(int line, float fps, float renderTime, int objectCount);
 
     std::string title;
     GLFWwindow* window;

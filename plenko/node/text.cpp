@@ -9,7 +9,7 @@
 
 #include "plenko/base/director.h"
 #include "plenko/base/log.h"
-#include "plenko/node/charbitmap.h"
+#include "plenko/node/internal/charbitmap.h"
 #include "plenko/node/internal/utf8.h"
 
 namespace plenko {

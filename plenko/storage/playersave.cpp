@@ -1,6 +1,6 @@
 #include "plenko/storage/playersave.h"
 
-#include "plenko/storage/playersavetinyxml.h"
+#include "plenko/storage/internal/playersavetinyxml.h"
 
 namespace plenko {
 

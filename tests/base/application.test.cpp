@@ -9,9 +9,9 @@
 #include "engine.h"
 #include "plenko/base/application_linux.h"
 #include "plenko/base/application_win32.h"
-#include "plenko/base/clock.h"
 #include "plenko/base/director.h"
 #include "plenko/base/glview.h"
+#include "plenko/base/internal/clock.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "access/director_access.h"
+#include "access/glview_access.h"
 #include "engine.h"
 #include "frame.h"
 #include "logcapture.h"
@@ -33,10 +34,10 @@ int whitePixelsInStatusCorner()
 
 TEST(GLView, FormatsTheThreeStatusLines)
 {
-    EXPECT_EQ(GLView::formatStatusLine(0, 60.0f, 0.0012345f, 7), "60.0/810.0");
-    EXPECT_EQ(GLView::formatStatusLine(1, 60.0f, 0.0012345f, 7), "7");
-    EXPECT_EQ(GLView::formatStatusLine(2, 60.0f, 0.0012345f, 7), "0.00123");
-    EXPECT_EQ(GLView::formatStatusLine(2, 60.0f, 12.5f, 7), "12.5000");
+    EXPECT_EQ(PlenkoTestAccess<GLView>::formatStatusLine(0, 60.0f, 0.0012345f, 7), "60.0/810.0");
+    EXPECT_EQ(PlenkoTestAccess<GLView>::formatStatusLine(1, 60.0f, 0.0012345f, 7), "7");
+    EXPECT_EQ(PlenkoTestAccess<GLView>::formatStatusLine(2, 60.0f, 0.0012345f, 7), "0.00123");
+    EXPECT_EQ(PlenkoTestAccess<GLView>::formatStatusLine(2, 60.0f, 12.5f, 7), "12.5000");
 }
 
 TEST(GLView, OddFloatSizesOpenATruncatedWindowAndKeepTheirValue)

@@ -14,7 +14,7 @@
 #include "logcapture.h"
 #include "plenko/base/director.h"
 #include "plenko/base/ref.h"
-#include "plenko/node/charbitmap.h"
+#include "plenko/node/internal/charbitmap.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/text.h"
 #include "scene_actions.h"

@@ -11,7 +11,18 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 test -f "$work/prefix/include/plenko/Plenko.h"
-test ! -e "$work/prefix/include/plenko/base/internal"
+# The installed headers are the public API only: no internal header, and no
+# installed header that reaches for one.
+internal=$(find "$work/prefix/include" -path '*/internal*')
+if [ -n "$internal" ]; then
+    echo "internal headers installed:"
+    printf '%s\n' "$internal"
+    exit 1
+fi
+if grep -rn 'include "plenko/[a-z]*/internal/' "$work/prefix/include"; then
+    echo "installed headers include internal ones"
+    exit 1
+fi
 
 cmake -S "$source_dir/examples/hello" -B "$work/hello" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/hello" >/dev/null

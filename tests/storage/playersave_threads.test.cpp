@@ -9,7 +9,7 @@
 
 #include "access/playersavetinyxml_access.h"
 #include "engine.h"
-#include "plenko/storage/playersavetinyxml.h"
+#include "plenko/storage/internal/playersavetinyxml.h"
 
 using namespace plenko;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plenko/storage/playersavetinyxml.h"
+#include "plenko/storage/internal/playersavetinyxml.h"
 
 namespace plenko {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "plenko/base/vec2.h"
-#include "plenko/node/charbitmap.h"
+#include "plenko/node/internal/charbitmap.h"
 #include "plenko/node/text.h"
 
 namespace plenko {

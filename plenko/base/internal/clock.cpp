@@ -1,4 +1,4 @@
-#include "plenko/base/clock.h"
+#include "plenko/base/internal/clock.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "plenko/audio/audioengine_sdlmixer.h"
+#include "plenko/audio/internal/audioengine_sdlmixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

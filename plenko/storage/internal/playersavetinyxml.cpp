@@ -1,4 +1,4 @@
-#include "plenko/storage/playersavetinyxml.h"
+#include "plenko/storage/internal/playersavetinyxml.h"
 
 #include <sys/stat.h>
 #include <tinyxml.h>

@@ -1,4 +1,4 @@
-#include "plenko/node/charbitmap.h"
+#include "plenko/node/internal/charbitmap.h"
 
 #include <GL/gl.h>
 

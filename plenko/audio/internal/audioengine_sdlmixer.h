@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "plenko/audio/audioengine.h"
-#include "plenko/base/export.h"
 
 struct Mix_Chunk;
 
@@ -17,8 +16,9 @@ namespace plenko {
 ///
 /// Without a sound device every operation does nothing; the failure is
 /// logged once. A file that cannot be decoded is logged once per path and
-/// never heard. Frame-loop thread only.
-class PLENKO_API AudioEngineSDLMixer : public AudioEngine {
+/// never heard. Frame-loop thread only. Games reach it only through
+/// AudioEngine::getInstance.
+class AudioEngineSDLMixer : public AudioEngine {
 public:
     /// Opens the sound device (see the class comment for failure).
     AudioEngineSDLMixer();

@@ -10,6 +10,8 @@ namespace plenko {
 /// coverage in the label's colour, and the GL texture made from it. A label
 /// owns its glyphs (one reference each) and deletes their textures itself;
 /// the destructor frees only the texels. Main thread only (GL calls).
+/// Internal to the labels; exported because the label tests inspect and
+/// build glyphs.
 class PLENKO_API CharBitMap : public Ref {
 public:
     /// An empty glyph: no texels, no texture.

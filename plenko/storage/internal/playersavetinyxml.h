@@ -26,6 +26,9 @@ namespace plenko {
 /// still waiting when the process exits normally are finished first. A file
 /// that cannot be written is logged and left as it was; the values stay in
 /// memory for the rest of the run.
+///
+/// Games reach it only through PlayerSave::getInstance. It stays exported
+/// because the save tests build stores of their own to read a file again.
 class PLENKO_API PlayerSaveTinyXml : public PlayerSave {
     PLENKO_TEST_ACCESS
 public:

@@ -11,6 +11,7 @@ namespace plenko {
 /// count is reached. The default source is CLOCK_MONOTONIC in nanoseconds, a
 /// thread yield and an absolute-deadline sleep on the same clock; tests may
 /// install their own source to drive the frame loop deterministically.
+/// Internal; exported only so that those tests can install it.
 class PLENKO_API Clock {
 public:
     struct Source {
