@@ -1,12 +1,12 @@
 #include "plenko/base/math.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
+
+#include "plenko/base/internal/atomicfile.h"
 
 namespace plenko {
 
@@ -47,18 +47,13 @@ void computeTable(float* table)
     }
 }
 
-// Writes a temporary file beside sin.dat and renames it into place, so the
-// cache file is either absent or complete.
+// Through a temporary file renamed into place, so the cache file is either
+// absent or complete. A cache that cannot be written is computed again on
+// the next run: nothing to report.
 void writeTableFile(const float* table)
 {
-    std::string temporary = std::string(kTableFile) + ".tmp." + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return;
-    bool written = std::fwrite(table, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), kTableFile) != 0)
-        std::remove(temporary.c_str());
+    const std::string bytes(reinterpret_cast<const char*>(table), static_cast<std::size_t>(kTableBytes));
+    replaceFileAtomically(kTableFile, bytes, nullptr);
 }
 
 void loadTable(float* table)

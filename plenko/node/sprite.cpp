@@ -5,6 +5,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/math.h"
 #include "plenko/node/internal/sinecosine.h"
+#include "plenko/render/internal/texturedquad.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
@@ -70,19 +71,9 @@ bool Sprite::hasPicture() const
 
 void Sprite::beginQuad(unsigned int textureId)
 {
-    glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Fully transparent texels are dropped, not blended: they never reach
-    // the frame buffer.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    // MODULATE keeps the texel colours and multiplies their alpha by the
-    // opacity given as the current colour.
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // The texels keep their colours; the opacity scales their alpha.
     glColor4f(1.0f, 1.0f, 1.0f, opacity);
-    glBegin(GL_QUADS);
+    beginTexturedQuad(textureId);
 }
 
 void Sprite::draw()
@@ -134,9 +125,7 @@ void Sprite::drawQuad(unsigned int textureId)
         glTexCoord2f(coords[2 * pair], coords[2 * pair + 1]);
         glVertex2f(x * factors.x - 1.0f, y * factors.y - 1.0f);
     }
-    glEnd();
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
+    endTexturedQuad();
 }
 
 void Sprite::draw1()
@@ -169,9 +158,7 @@ void Sprite::draw1()
     glVertex2f(right, top);
     glTexCoord2f(coords[6], coords[7]);
     glVertex2f(left, top);
-    glEnd();
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
+    endTexturedQuad();
 }
 
 const Vec2& Sprite::getSize() const

@@ -11,6 +11,7 @@
 #include "plenko/base/log.h"
 #include "plenko/node/internal/charbitmap.h"
 #include "plenko/node/internal/utf8.h"
+#include "plenko/render/internal/texturedquad.h"
 
 namespace plenko {
 
@@ -204,14 +205,7 @@ void Text::drawGlyphs()
     float sum = 0.0f; // line's left edge to the current glyph's centre
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
         const CharBitMap* glyph = charBitMaps[i];
-        glLoadIdentity();
-        glBindTexture(GL_TEXTURE_2D, glyph->textureID);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.0f);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glBegin(GL_QUADS);
+        beginTexturedQuad(glyph->textureID);
 
         const float w = static_cast<float>(glyph->width);
         const float h = static_cast<float>(glyph->height);
@@ -244,10 +238,7 @@ void Text::drawGlyphs()
         glVertex2f(x + hx, y + hy);
         glTexCoord2f(0.0f, 1.0f);
         glVertex2f(x - hx, y + hy);
-
-        glEnd();
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
+        endTexturedQuad();
     }
 }
 

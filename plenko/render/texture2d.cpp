@@ -4,6 +4,7 @@
 
 #include "plenko/base/internal/check.h"
 #include "plenko/render/image.h"
+#include "plenko/render/internal/texturedquad.h"
 
 namespace plenko {
 
@@ -96,11 +97,7 @@ void Texture2D::initWithImage(Image* image)
     if (_textureid == 0)
         PLENKO_ASSERT(false, "render/texture2d");
     glBindTexture(GL_TEXTURE_2D, _textureid);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    setTextureSampling();
     // Set for every upload, so none depends on what the previous one left.
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->_width, image->_height, 0, format, GL_UNSIGNED_BYTE,

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "plenko/render/internal/texturedquad.h"
+
 namespace plenko {
 
 CharBitMap::CharBitMap() : data(nullptr), width(0), height(0), dataSize(0), charCode(0), textureID(0), texelWidth(0)
@@ -60,11 +62,7 @@ void CharBitMap::uploadTexture()
     glGenTextures(1, &name);
     textureID = name;
     glBindTexture(GL_TEXTURE_2D, textureID);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    setTextureSampling();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texelWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
 }
 

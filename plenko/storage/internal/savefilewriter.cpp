@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "plenko/base/internal/atomicfile.h"
 #include "plenko/base/log.h"
-#include "plenko/storage/internal/atomicfile.h"
 
 namespace plenko {
 

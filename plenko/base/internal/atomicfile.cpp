@@ -1,4 +1,4 @@
-#include "plenko/storage/internal/atomicfile.h"
+#include "plenko/base/internal/atomicfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
