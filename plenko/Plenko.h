@@ -16,6 +16,8 @@
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/export.h"
 #include "plenko/base/glview.h"
+#include "plenko/base/keycode.h"
+#include "plenko/base/keyevent.h"
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/ref.h"

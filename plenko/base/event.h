@@ -8,14 +8,17 @@ namespace plenko {
 
 class Node;
 
-/// Kinds of listener; TOUCH is the only one the dispatcher registers.
-enum EventType : int { TOUCH = 0 };
+/// Kinds of listener: TOUCH registers an EventTouchListener, KEYBOARD an
+/// EventKeyBord.
+enum EventType : int { TOUCH = 0, KEYBOARD = 1 };
 
 /// What a poll of the mouse produced.
 enum MouseEventType : int { MOUSE_DOWN = 0, MOUSE_UP = 1, MOUSE_MOVE = 2 };
 
 /// Base of listeners: bound to a node (no reference held) and marked dirty
 /// once taken off its dispatcher, after which its handlers must do nothing.
+/// A listener taken off because its node was destroyed has no target any
+/// more (getTarget() is null).
 class PLENKO_API Event : public Ref {
 public:
     ~Event() override;
@@ -28,6 +31,8 @@ public:
     void setDirty(bool dirty);
 
 protected:
+    friend class EventDispatcher;
+
     Event();
 
     Node* target;

@@ -2,9 +2,57 @@
 
 #include <GLFW/glfw3.h>
 
+#include "plenko/base/director.h"
+#include "plenko/base/eventkeybord.h"
 #include "plenko/base/eventtouchlistener.h"
+#include "plenko/base/glview.h"
 
 namespace plenko {
+
+namespace {
+
+// One flag per named key; UNKNOWN has a slot that is never set.
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::NUM_9) + 1;
+
+template <typename Listener>
+void registerListener(std::vector<Listener*>& list, Listener* listener)
+{
+    listener->retain();
+    list.push_back(listener);
+}
+
+// Deferred release: the listener may be the one whose handler is running
+// right now, so it must outlive this dispatch.
+template <typename Listener>
+void takeOff(std::vector<Listener*>& list, typename std::vector<Listener*>::iterator at)
+{
+    Listener* listener = *at;
+    listener->autorelease();
+    listener->setDirty(true);
+    list.erase(at);
+}
+
+template <typename Listener>
+void unregisterListener(std::vector<Listener*>& list, Listener* listener)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it == listener) {
+            takeOff(list, it);
+            return;
+        }
+    }
+}
+
+template <typename Listener>
+void releaseAll(std::vector<Listener*>& list)
+{
+    std::vector<Listener*> dropped;
+    dropped.swap(list);
+    for (Listener* listener : dropped)
+        listener->release();
+}
+
+} // namespace
 
 EventDispatcher* EventDispatcher::create()
 {
@@ -12,40 +60,71 @@ EventDispatcher* EventDispatcher::create()
 }
 
 EventDispatcher::EventDispatcher()
-    : mouseX(0.0), mouseY(0.0), lastX(0.0), lastY(0.0), mouseEventType(MOUSE_DOWN), isMouseDown(0)
+    : mouseX(0.0), mouseY(0.0), lastX(0.0), lastY(0.0), mouseEventType(MOUSE_DOWN), isMouseDown(0),
+      keysDown(kKeyCount, false)
 {
 }
 
 EventDispatcher::~EventDispatcher()
 {
-    std::vector<EventTouchListener*> dropped;
-    dropped.swap(listeners);
-    for (EventTouchListener* listener : dropped)
-        listener->release();
+    releaseAll(listeners);
+    releaseAll(keyListeners);
 }
 
 void EventDispatcher::addEventListener(EventType type, EventTouchListener* listener)
 {
-    // Only touch listeners are kept; taking a reference for any other kind
-    // would never be given back.
-    if (type != TOUCH)
-        return;
-    listener->retain();
-    listeners.push_back(listener);
+    // A reference taken for a listener of the wrong kind would never be
+    // given back.
+    if (type == TOUCH)
+        registerListener(listeners, listener);
+}
+
+void EventDispatcher::addEventListener(EventType type, EventKeyBord* listener)
+{
+    if (type == KEYBOARD)
+        registerListener(keyListeners, listener);
 }
 
 void EventDispatcher::removeEventListener(EventTouchListener* listener)
 {
-    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
-        if (*it == listener) {
-            // Deferred release: the listener may be the one whose handler is
-            // running right now, so it must outlive this dispatch.
-            listener->autorelease();
-            listener->setDirty(true);
-            listeners.erase(it);
-            return;
+    unregisterListener(listeners, listener);
+}
+
+void EventDispatcher::removeEventListener(EventKeyBord* listener)
+{
+    unregisterListener(keyListeners, listener);
+}
+
+void EventDispatcher::removeEventListenersOf(Node* node)
+{
+    takeOffAllOf(listeners, node);
+    takeOffAllOf(keyListeners, node);
+}
+
+template <typename Listener>
+void EventDispatcher::takeOffAllOf(std::vector<Listener*>& list, Node* node)
+{
+    // A listener outlives its node until the frame ends; without a target it
+    // cannot hand the freed node to anyone who asks.
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (list[i]->target == node) {
+            list[i]->target = nullptr;
+            takeOff(list, list.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+}
+
+Vec2 EventDispatcher::getCursorPosition() const
+{
+    // The window system counts y downward from the top; the engine counts
+    // upward from the bottom.
+    const float height = Director::getInstance()->getWindowSize().y;
+    return Vec2(static_cast<float>(mouseX), height - static_cast<float>(mouseY));
+}
+
+bool EventDispatcher::isKeyDown(KeyCode key) const
+{
+    return key != KeyCode::UNKNOWN && keysDown[static_cast<std::size_t>(key)];
 }
 
 void EventDispatcher::pollEvents()
@@ -58,6 +137,12 @@ void EventDispatcher::pollEvents()
     glfwGetCursorPos(window, &x, &y);
     const bool pressed = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
     pollWith(x, y, pressed);
+
+    GLView* view = Director::getInstance()->getGLView();
+    if (!view)
+        return;
+    for (const KeyEvent& event : view->takeKeyEvents())
+        deliverKey(event);
 }
 
 void EventDispatcher::pollWith(double x, double y, bool pressed)
@@ -77,8 +162,10 @@ void EventDispatcher::pollWith(double x, double y, bool pressed)
             isMouseDown = 0;
             mouseEventType = MOUSE_UP;
             changed = true;
-        } else if (mouseX != lastX && mouseY != lastY) {
-            // A move needs both coordinates to change.
+        } else if (mouseX != lastX || mouseY != lastY) {
+            // Either coordinate is enough: asking for both lost every drag
+            // along one axis (a basket dragged sideways never moved, and a
+            // button stayed pressed while the pointer slid off it sideways).
             lastX = mouseX;
             lastY = mouseY;
             mouseEventType = MOUSE_MOVE;
@@ -114,6 +201,19 @@ void EventDispatcher::dispatcherEvent()
                 listener->onTouchMoved(listener->getTarget(), listener);
             break;
         }
+    }
+}
+
+void EventDispatcher::deliverKey(const KeyEvent& event)
+{
+    if (event.key != KeyCode::UNKNOWN)
+        keysDown[static_cast<std::size_t>(event.key)] = event.pressed;
+    // The same walk as for touches, for the same reasons.
+    for (std::size_t i = 0; i < keyListeners.size(); ++i) {
+        EventKeyBord* listener = keyListeners[i];
+        auto& handler = event.pressed ? listener->onKeyPressed : listener->onKeyReleased;
+        if (handler)
+            handler(listener->getTarget(), event.key);
     }
 }
 

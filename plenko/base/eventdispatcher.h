@@ -4,24 +4,51 @@
 
 #include "plenko/base/event.h"
 #include "plenko/base/export.h"
+#include "plenko/base/keycode.h"
+#include "plenko/base/keyevent.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/vec2.h"
 
 namespace plenko {
 
 class Director;
+class EventKeyBord;
 class EventTouchListener;
+class Node;
 
-/// Polls the cursor and the left button once per frame and hands the
-/// resulting press, release or move to every registered touch listener, in
-/// registration order. Owned by the director. Main thread only.
+/// Once per frame polls the cursor and the left button and hands the
+/// resulting press, release or move to every registered touch listener, then
+/// hands the keys the window system reported since the last frame, in the
+/// order they happened, to every registered keyboard listener. Listeners of
+/// each kind are called in registration order. Owned by the director. Main
+/// thread only.
 class PLENKO_API EventDispatcher : public Ref {
 public:
     /// Registers a TOUCH listener and retains it. Any other type registers
     /// nothing and takes no reference.
     void addEventListener(EventType type, EventTouchListener* listener);
+    /// Registers a KEYBOARD listener and retains it. Any other type
+    /// registers nothing and takes no reference.
+    void addEventListener(EventType type, EventKeyBord* listener);
     /// Takes the listener off: it is marked dirty and its reference goes to
-    /// the autorelease pool, so it stays valid until the frame ends.
+    /// the autorelease pool, so it stays valid until the frame ends. A
+    /// listener that is not registered is left alone.
     void removeEventListener(EventTouchListener* listener);
+    /// The same for a keyboard listener.
+    void removeEventListener(EventKeyBord* listener);
+    /// Takes off every listener of either kind whose target is node, as
+    /// removeEventListener does, and clears their target. Node's destructor
+    /// calls it, so no handler is ever given a destroyed node.
+    void removeEventListenersOf(Node* node);
+
+    /// The pointer as read at the last frame's input step, in window pixels
+    /// with the origin at the bottom-left corner (y up), whether or not a
+    /// button is held; (0, window height) before the first frame.
+    Vec2 getCursorPosition() const;
+    /// True while key is down, as far as the keys delivered so far tell
+    /// (inside a handler: up to and including the key being handled).
+    /// Always false for KeyCode::UNKNOWN.
+    bool isKeyDown(KeyCode key) const;
 
     ~EventDispatcher() override;
 
@@ -31,13 +58,19 @@ protected:
 
     static EventDispatcher* create();
     EventDispatcher();
+    /// The frame's input step: the pointer, then the queued keys.
     void pollEvents();
     /// One poll with a given cursor and button state (the window read is
     /// done by pollEvents).
     void pollWith(double x, double y, bool pressed);
+    /// Records the key's state, then calls every keyboard listener.
+    void deliverKey(const KeyEvent& event);
 
 private:
     void dispatcherEvent();
+    /// Takes off every listener of list bound to node and clears its target.
+    template <typename Listener>
+    static void takeOffAllOf(std::vector<Listener*>& list, Node* node);
 
     double mouseX;
     double mouseY;
@@ -46,6 +79,8 @@ private:
     MouseEventType mouseEventType;
     int isMouseDown;
     std::vector<EventTouchListener*> listeners;
+    std::vector<EventKeyBord*> keyListeners;
+    std::vector<bool> keysDown;
 };
 
 } // namespace plenko

@@ -1,15 +1,38 @@
 #pragma once
 
+#include <functional>
+
 #include "plenko/base/event.h"
 #include "plenko/base/export.h"
+#include "plenko/base/keycode.h"
+#include "plenko/base/vec2.h"
 
 namespace plenko {
 
-/// Keyboard listener placeholder: there is no keyboard input; nothing
-/// creates one.
+class EventDispatcher;
+
+/// A keyboard listener bound to a node, with two handlers its owner assigns
+/// directly. Created autoreleased; addEventListener(KEYBOARD, listener)
+/// takes the reference that keeps it alive. It is taken off its dispatcher
+/// when removed or when its target node is destroyed, whichever comes first.
 class PLENKO_API EventKeyBord : public Event {
-protected:
-    EventKeyBord() = default;
+public:
+    /// A listener for target (no reference held), handlers empty;
+    /// autoreleased.
+    static EventKeyBord* create(Node* target);
+
+    /// The pointer in node coordinates (origin bottom-left, y up): a key
+    /// carries no position of its own.
+    Vec2 getTouchGlobalPosition() override;
+
+    /// Called with the target when a key goes down (auto-repeat is not
+    /// reported).
+    std::function<void(Node*, KeyCode)> onKeyPressed;
+    /// Called with the target when a key goes up.
+    std::function<void(Node*, KeyCode)> onKeyReleased;
+
+private:
+    EventKeyBord();
 };
 
 } // namespace plenko

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/glfwkeys.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -45,7 +46,15 @@ GLView::GLView() : window(nullptr)
 {
 }
 
-GLView::~GLView() = default;
+GLView::~GLView()
+{
+    // The window outlives the view (it ends with the process), and its
+    // events may still be pumped for a later view.
+    if (window) {
+        glfwSetKeyCallback(window, nullptr);
+        glfwSetWindowUserPointer(window, nullptr);
+    }
+}
 
 GLView* GLView::create(std::string title, float width, float height)
 {
@@ -76,6 +85,8 @@ void GLView::initWindow()
     window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!window)
         return;
+    glfwSetWindowUserPointer(window, this);
+    glfwSetKeyCallback(window, onKey);
     glfwMakeContextCurrent(window);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -92,6 +103,24 @@ void GLView::logGLInfo()
 void GLView::pollEvents()
 {
     glfwPollEvents();
+}
+
+void GLView::onKey(GLFWwindow* window, int key, int, int action, int)
+{
+    // A held key repeats as long as it is held; listeners hear it go down
+    // once.
+    if (action == GLFW_REPEAT)
+        return;
+    GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
+    if (view)
+        view->pendingKeys.push_back(KeyEvent{keyCodeFromGlfw(key), action == GLFW_PRESS});
+}
+
+std::vector<KeyEvent> GLView::takeKeyEvents()
+{
+    std::vector<KeyEvent> taken;
+    taken.swap(pendingKeys);
+    return taken;
 }
 
 void GLView::clear()

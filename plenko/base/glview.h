@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plenko/base/export.h"
+#include "plenko/base/keyevent.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
 
@@ -12,7 +14,9 @@ namespace plenko {
 
 /// The engine's one window and its OpenGL context (GLFW). Created by the
 /// director, which owns it. Drawing uses the identity projection: device
-/// coordinates from -1 to 1. Main thread only.
+/// coordinates from -1 to 1. Keys reported by the window system while
+/// events are pumped are queued here until the event dispatcher takes them.
+/// Main thread only.
 class PLENKO_API GLView : public Ref {
 public:
     /// Opens a window of width x height pixels (truncated to int) and makes
@@ -24,7 +28,11 @@ public:
     void initWindow();
     /// Logs the GL version and renderer.
     static void logGLInfo();
+    /// Pumps the window system's events (this is when keys are queued).
     void pollEvents();
+    /// The keys pressed and released since the last call, oldest first
+    /// (auto-repeat left out); the queue is empty afterwards.
+    std::vector<KeyEvent> takeKeyEvents();
     /// Clears the colour buffer (GL's default clear colour).
     void clear();
     /// Draws the three-line status text at the bottom left.
@@ -43,6 +51,7 @@ public:
 private:
     PLENKO_TEST_ACCESS
     GLView();
+    static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
 
     /// The three status lines for the given figures: "%.1f/%.1f" of fps and
     /// 1/renderTime, "%d" of the object count, and "%f" of the render time
@@ -52,6 +61,7 @@ private:
     std::string title;
     GLFWwindow* window;
     Vec2 windowSize;
+    std::vector<KeyEvent> pendingKeys;
 };
 
 } // namespace plenko

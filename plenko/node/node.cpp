@@ -3,6 +3,7 @@
 #include "plenko/action/action.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/base/director.h"
+#include "plenko/base/eventdispatcher.h"
 #include "plenko/base/math.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/internal/sinecosine.h"
@@ -32,6 +33,10 @@ Node::~Node()
     // it would be called after it is gone.
     if (scheduler)
         scheduler->removeSchedulerPerFrame(this);
+    // Listeners hold no reference to their node either; one left registered
+    // would hand the freed node to its handlers.
+    if (eventDispatcher)
+        eventDispatcher->removeEventListenersOf(this);
     actionMgr->release();
     actionMgr = nullptr;
     removeAllChildren(true);

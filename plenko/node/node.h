@@ -18,6 +18,8 @@ class Scheduler;
 /// origin bottom-left, y up), scale, rotation (degrees, counterclockwise),
 /// anchor point, opacity, visibility, children and an action manager.
 /// Children are retained; the parent pointer is a plain back pointer.
+/// Destroying a node takes every listener bound to it off the event
+/// dispatcher.
 /// Needs Director::init to have run (it takes the director's scheduler and
 /// event dispatcher). Main thread only.
 class PLENKO_API Node : public Ref {
