@@ -36,6 +36,7 @@ bool GameScene::init()
     buildPlayfield();
     buildOverLayer();
     buildScoreLabel();
+    listenToKeys();
     setGameOver(false);
     addScheduleUpdate();
     return true;
@@ -106,6 +107,34 @@ void GameScene::buildScoreLabel()
     scoreText->setFontSize(kLabelFontSize);
     addChild(scoreText);
     scoreText->setPosition(kScoreX, winSize.y - kScoreBelowTop);
+}
+
+void GameScene::listenToKeys()
+{
+    // The listener goes with this scene: destroying the scene takes it off.
+    EventKeyBord* keys = EventKeyBord::create(this);
+    keys->onKeyPressed = [this](Node*, KeyCode key) { keyPressed(key); };
+    eventDispatcher->addEventListener(KEYBOARD, keys);
+}
+
+void GameScene::keyPressed(KeyCode key)
+{
+    switch (key) {
+    case KeyCode::SPACE:
+    case KeyCode::UP:
+        flap();
+        break;
+    case KeyCode::ENTER:
+        // Only where the New button is shown; it may end this scene.
+        if (newButton->isVisible())
+            startNewRound(this);
+        break;
+    case KeyCode::ESCAPE:
+        exitGame(this);
+        break;
+    default:
+        break;
+    }
 }
 
 void GameScene::update()

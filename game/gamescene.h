@@ -6,7 +6,9 @@
 /// background lifts it by 50, two pairs of pipes scroll left 3 pixels a
 /// frame, a pair that leaves the screen comes back on the right with a new
 /// gap and scores a point, and touching a pipe ends the round with the
-/// game-over layer and the best score. Always made with new GameScene().
+/// game-over layer and the best score. On the keyboard, Space or Up flaps,
+/// Enter does what New does while New is shown, and Escape what Exit does.
+/// Always made with new GameScene().
 class GameScene : public plenko::Scene {
 public:
     GameScene();
@@ -27,6 +29,8 @@ private:
     void buildOverLayer();
     /// The score at the top left, drawn above everything else.
     void buildScoreLabel();
+    void listenToKeys();
+    void keyPressed(plenko::KeyCode key);
     /// Moves one pair left and recycles it once it has left the screen.
     void movePair(plenko::Sprite* pipeDown, plenko::Sprite* pipeUp);
     /// Ends the round when the bird is level with the pair and outside its gap.

@@ -61,5 +61,24 @@ bool MainScene::init()
     Button* exitButton = Button::create("res/exit.png", "res/exit.png", exitGame);
     addChild(exitButton);
     exitButton->setPosition(w / 2, h / 2 - 150);
+
+    listenToKeys();
     return true;
+}
+
+void MainScene::listenToKeys()
+{
+    // The listener goes with this scene: destroying the scene takes it off.
+    EventKeyBord* keys = EventKeyBord::create(this);
+    keys->onKeyPressed = [this](Node*, KeyCode key) { keyPressed(key); };
+    eventDispatcher->addEventListener(KEYBOARD, keys);
+}
+
+void MainScene::keyPressed(KeyCode key)
+{
+    // Either one may end this scene: nothing of it is touched afterwards.
+    if (key == KeyCode::ENTER)
+        startPlay(this);
+    else if (key == KeyCode::ESCAPE)
+        exitGame(this);
 }

@@ -1,5 +1,5 @@
 """Drives the real Skimmo as a player would: a private X server, real pointer
-input through xdotool, and the screen read back with ImageMagick.
+and key input through xdotool, and the screen read back with ImageMagick.
 
 Used by the end-to-end tests and by the scripted demo of ./run.sh."""
 
@@ -109,6 +109,16 @@ class Skimmo:
         command = ["mousemove", "--window", self.window, str(int(game_x)), str(row_of(game_y))]
         for _ in range(times):
             command += ["mousedown", "1", "sleep", str(hold), "mouseup", "1", "sleep", str(gap)]
+        self._xdotool(*command)
+
+    def key(self, name, hold=0.1, times=1, gap=0.1):
+        """Presses and releases a key (an X key name: "space", "Up", "Return",
+        "Escape"), `times` times in one quick burst, each held across frames.
+        Without a window manager keys go to the window under the pointer, so
+        the pointer is moved into the window first, without a press."""
+        command = ["mousemove", "--window", self.window, "1", "1"]
+        for _ in range(times):
+            command += ["keydown", name, "sleep", str(hold), "keyup", name, "sleep", str(gap)]
         self._xdotool(*command)
 
     def screenshot(self, path):

@@ -1,5 +1,6 @@
 """Skimmo played end to end: the real program from its run folder, a private
-X server, real pointer input, the screen and the files it writes read back."""
+X server, real pointer and key input, the screen and the files it writes read
+back."""
 
 import os
 import re
@@ -103,6 +104,50 @@ class SkimmoEndToEnd(unittest.TestCase):
         after = driver.bird_row(self.game.quick_screenshot(), colour)
         self.assertIsNotNone(after)
         self.assertLess(after, before - 30, "the bird is higher on screen")
+
+    def audio_peak_after(self, mark):
+        """Largest sample the sound device has played since byte `mark`."""
+        with open(self.audio, "rb") as raw:
+            raw.seek(mark)
+            data = raw.read()
+        count = len(data) // 2
+        samples = struct.unpack("<%dh" % count, data[:count * 2])
+        return max((abs(s) for s in samples), default=0)
+
+    def bird_above_its_start(self):
+        # A round's bird starts at y = 420 and only sinks unless it flaps.
+        colour = driver.dominant_colour(resource("b3.png"))
+        row = driver.bird_row(self.game.quick_screenshot(), colour)
+        return row is not None and row < driver.row_of(420) - 30
+
+    def new_round_by_enter_then_flaps(self, key):
+        # Keys are queued and delivered in order, so the flaps reach the new
+        # round however slowly its first frames come.
+        self.game.key("Return")
+        self.game.key(key, hold=0.05, gap=0.05, times=6)
+        self.wait_for(self.bird_above_its_start, timeout=10, what=key + " flaps in a round started by Enter")
+
+    def test_keyboard_plays_two_rounds_and_quits(self):
+        self.wait_for(self.title_is_showing, what="the title screen")
+        # Two seconds of output: the one-second logo is over, so whatever
+        # sounds from here on is the wing.
+        self.wait_for(lambda: os.path.exists(self.audio) and
+                      os.path.getsize(self.audio) > 2 * 44100 * 4, what="the logo to end")
+        mark = os.path.getsize(self.audio)
+        self.new_round_by_enter_then_flaps("space")
+        self.wait_for(lambda: self.audio_peak_after(mark) > 1000, timeout=10, what="the wing sound")
+
+        self.wait_for(self.game_over_is_showing, what="the first round's end")
+        self.new_round_by_enter_then_flaps("Up")
+
+        self.wait_for(self.game_over_is_showing, what="the second round's end")
+        self.game.key("Escape")
+        self.assertEqual(self.game.wait_exit(), 0)
+
+    def test_escape_on_the_title_exits(self):
+        self.wait_for(self.title_is_showing, what="the title screen")
+        self.game.key("Escape")
+        self.assertEqual(self.game.wait_exit(), 0)
 
     def test_exit_ends_with_status_zero_and_the_leak_report(self):
         self.wait_for(self.title_is_showing, what="the title screen")
