@@ -236,7 +236,7 @@ TEST_F(InputTest, PressAndReleaseBetweenTwoPollsProduceNoEvent)
     EXPECT_EQ(takeCalls(), (Calls{"a began 100,540"}));
 }
 
-TEST_F(InputTest, MoveNeedsBothCoordinatesToChangeFromTheLastReport)
+TEST_F(InputTest, MoveNeedsEitherCoordinateToChangeFromTheLastReport)
 {
     listen("a");
     pointer.moveToWindow(100, 100);
@@ -249,17 +249,45 @@ TEST_F(InputTest, MoveNeedsBothCoordinatesToChangeFromTheLastReport)
         Calls expected;
     };
     const Step steps[] = {
-        {150, 100, {}},                  // only x differs from the press
-        {100, 130, {}},                  // only y differs
-        {150, 130, {"a moved 150,510"}}, // both differ from the press position
-        {150, 200, {}},                  // x equals the last report now
-        {160, 200, {"a moved 160,440"}},
+        {150, 100, {"a moved 150,540"}}, // only x differs from the press
+        {150, 130, {"a moved 150,510"}}, // only y differs from the last move
+        {150, 130, {}},                  // held still
+        {160, 200, {"a moved 160,440"}}, // both differ
+        {100, 100, {"a moved 100,540"}}, // back to where the press was
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
         pointer.moveToWindow(step.x, step.y);
         testsupport::runFrame();
         EXPECT_EQ(takeCalls(), step.expected);
+    }
+}
+
+TEST_F(InputTest, CursorPositionIsKnownWithOrWithoutAPress)
+{
+    struct Step {
+        int x, y; // window system's coordinates (y down)
+        bool press, release;
+        float expectedX, expectedY; // bottom-left origin
+    };
+    const Step steps[] = {
+        {10, 40, false, false, 10, 600},                                       // no button held
+        {0, 639, false, false, 0, 1},                                          // the bottom-left pixel
+        {200, 300, true, false, 200, 340},                                     // on the press
+        {250, 300, false, false, 250, 340}, {250, 300, false, true, 250, 340}, // on the release
+        {359, 0, false, false, 359, 640},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.x) + "," + std::to_string(step.y));
+        pointer.moveToWindow(step.x, step.y);
+        if (step.press)
+            pointer.press();
+        if (step.release)
+            pointer.release();
+        testsupport::runFrame();
+        const Vec2 at = dispatcher->getCursorPosition();
+        EXPECT_EQ(at.x, step.expectedX);
+        EXPECT_EQ(at.y, step.expectedY);
     }
 }
 
@@ -325,14 +353,14 @@ TEST_F(InputTest, ListenerRegisteredDuringAPressGetsNoEndForIt)
     EXPECT_FALSE(late->isTouching);
 }
 
-TEST_F(InputTest, OnlyTouchListenersAreRegistered)
+TEST_F(InputTest, TouchListenerRegistersOnlyUnderTouch)
 {
     EventTouchListener* other = EventTouchListener::create(target);
     other->onTouchBegan = [this](Node*, Event*) {
         calls.push_back("other began");
         return true;
     };
-    dispatcher->addEventListener(static_cast<EventType>(1), other);
+    dispatcher->addEventListener(KEYBOARD, other);
     EXPECT_EQ(other->getReferenceCount(), 1);
 
     dispatcher->removeEventListener(other); // not registered: no change
