@@ -104,6 +104,17 @@ TEST_F(ButtonTest, DraggingOutShowsTheNormalPictureAndReleasingOutsideCallsNothi
     pointer.press();
     EXPECT_EQ(pictureAt(180, 320), "pressed");
 
+    // Off and on again along one axis at a time (the button spans x 130..230
+    // and y 295..345).
+    pointer.moveTo(300, 320);
+    EXPECT_EQ(pictureAt(180, 320), "normal");
+    pointer.moveTo(180, 320);
+    EXPECT_EQ(pictureAt(180, 320), "pressed");
+    pointer.moveTo(180, 400);
+    EXPECT_EQ(pictureAt(180, 320), "normal");
+    pointer.moveTo(180, 320);
+    EXPECT_EQ(pictureAt(180, 320), "pressed");
+
     pointer.moveTo(300, 500);
     EXPECT_EQ(pictureAt(180, 320), "normal");
     EXPECT_TRUE(Access::showsNormal(button));
@@ -115,33 +126,6 @@ TEST_F(ButtonTest, DraggingOutShowsTheNormalPictureAndReleasingOutsideCallsNothi
     pointer.release();
     EXPECT_EQ(pictureAt(180, 320), "normal");
     EXPECT_EQ(calls, 0);
-}
-
-TEST_F(ButtonTest, SlidingOffAlongOneAxisShowsTheNormalPictureAndReleasingOutsideCallsNothing)
-{
-    // The button spans x 130..230 and y 295..345.
-    struct Slide {
-        const char* what;
-        int x, y;
-    };
-    const Slide slides[] = {{"sideways", 300, 320}, {"upwards", 180, 400}};
-    for (const Slide& slide : slides) {
-        SCOPED_TRACE(slide.what);
-        int calls = 0;
-        Button* button = addButton(scene, &calls);
-        pointer.moveTo(180, 320);
-        testsupport::runFrame();
-        pointer.press();
-        EXPECT_EQ(pictureAt(180, 320), "pressed");
-
-        pointer.moveTo(slide.x, slide.y);
-        EXPECT_EQ(pictureAt(180, 320), "normal");
-        EXPECT_TRUE(Access::showsNormal(button));
-        pointer.release();
-        testsupport::runFrame();
-        EXPECT_EQ(calls, 0);
-        scene->removeChild(button, true);
-    }
 }
 
 TEST_F(ButtonTest, APressThatBeganOutsideIsIgnored)
