@@ -24,6 +24,7 @@
 #include "plenko/base/vec2.h"
 
 #include "plenko/node/button.h"
+#include "plenko/node/drawnode.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"

@@ -12,6 +12,7 @@
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
+#include "plenko/render/internal/drawstate.h"
 #include "plenko/render/texturecache.h"
 
 namespace plenko {
@@ -35,7 +36,8 @@ Director* Director::getInstance()
 
 Director::Director()
     : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _scheduler(nullptr), _glview(nullptr),
-      _eventdispatcher(nullptr), _frequency(1), _interval(0), _renderstart(0), _renderend(0), _currentscene(nullptr)
+      _eventdispatcher(nullptr), _frequency(1), _interval(0), _renderstart(0), _renderend(0), _clearcolor(0, 0, 0, 255),
+      _currentscene(nullptr)
 {
 }
 
@@ -73,7 +75,13 @@ void Director::mainLoop()
     _eventdispatcher->pollEvents();
 
     _renderstart = Clock::counter();
+    glClearColor(_clearcolor.r / 255.0f, _clearcolor.g / 255.0f, _clearcolor.b / 255.0f, _clearcolor.a / 255.0f);
     _glview->clear();
+    // The scene starts from the state custom draws may count on (node.h),
+    // whatever the last frame ended with.
+    loadIdentityMatrices();
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
     if (_currentscene)
         _currentscene->drawScene();
@@ -81,8 +89,10 @@ void Director::mainLoop()
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
 
-    if (_showdisplaystatus)
+    if (_showdisplaystatus) {
+        loadIdentityMatrices();
         _glview->drawStatus();
+    }
     _glview->swapBuffers();
     AutoReleasePool::getInstance()->clear();
 
@@ -119,6 +129,16 @@ const Vec2& Director::getWindowSize() const
 float Director::getFPS() const
 {
     return _fps;
+}
+
+void Director::setClearColor(const Color4B& color)
+{
+    _clearcolor = color;
+}
+
+const Color4B& Director::getClearColor() const
+{
+    return _clearcolor;
 }
 
 float Director::getRenderTime() const

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "plenko/base/color4b.h"
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
@@ -41,6 +42,10 @@ public:
     EventDispatcher* getEventDispatcher() const;
     GLView* getGLView() const;
     Scene* getRunningScene() const;
+    /// The colour every frame starts from; opaque black by default. Set
+    /// again before each frame's clear, so drawing cannot change it.
+    void setClearColor(const Color4B& color);
+    const Color4B& getClearColor() const;
     void setShowDisplayStatus(bool show);
     bool isShowDisplayStatus() const;
     /// Replaces the view without retaining or releasing either.
@@ -77,6 +82,7 @@ private:
     std::int64_t _interval;
     std::int64_t _renderstart;
     std::int64_t _renderend;
+    Color4B _clearcolor;
     Scene* _currentscene;
     std::vector<std::function<void()>> _funcqueue;
 };

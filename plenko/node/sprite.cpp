@@ -42,7 +42,7 @@ const int kCornerOfPair[4][4] = {
 
 } // namespace
 
-Sprite::Sprite() : texture(nullptr), flipX(false), flipY(false)
+Sprite::Sprite() : texture(nullptr), flipX(false), flipY(false), color(255, 255, 255)
 {
 }
 
@@ -71,8 +71,9 @@ bool Sprite::hasPicture() const
 
 void Sprite::beginQuad(unsigned int textureId)
 {
-    // The texels keep their colours; the opacity scales their alpha.
-    glColor4f(1.0f, 1.0f, 1.0f, opacity);
+    // The tint multiplies the texel colours (white leaves them as they are)
+    // and the opacity their alpha.
+    glColor4f(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity);
     beginTexturedQuad(textureId);
 }
 
@@ -181,6 +182,16 @@ void Sprite::setTexture2D(Texture2D* newTexture)
     if (texture)
         texture->release();
     texture = newTexture;
+}
+
+void Sprite::setColor(const Color3B& tint)
+{
+    color = tint;
+}
+
+const Color3B& Sprite::getColor() const
+{
+    return color;
 }
 
 bool Sprite::getFlipX() const
