@@ -19,6 +19,7 @@
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/resourcepath.h"
 #include "plenko/base/schedulecallback.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/base/vec2.h"

@@ -10,10 +10,11 @@ namespace plenko {
 /// The sound interface games use: one background music with pause, resume,
 /// stop and volume, and any number of overlapping short effects.
 ///
-/// Paths are used unchanged (relative ones are relative to the working
-/// directory). Every operation is meant for the frame-loop thread. Failures
-/// (no sound device, a file that cannot be decoded) are never reported to the
-/// caller: the sound is simply not heard, and one log() line says why.
+/// Relative paths are looked up as ResourcePath describes: the working
+/// directory, the program's folder, then the folders the game added. Every
+/// operation is meant for the frame-loop thread. Failures (no sound device, a
+/// file that cannot be decoded) are never reported to the caller: the sound
+/// is simply not heard, and one log() line says why.
 class PLENKO_API AudioEngine : public Ref {
 public:
     AudioEngine() = default;

@@ -10,6 +10,7 @@
 
 #include "plenko/base/director.h"
 #include "plenko/base/log.h"
+#include "plenko/base/resourcepath.h"
 #include "plenko/node/internal/charbitmap.h"
 #include "plenko/node/internal/utf8.h"
 #include "plenko/render/internal/texturedquad.h"
@@ -75,7 +76,7 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
     if (found != faces.end())
         return found->second;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+    if (FT_New_Face(library, ResourcePath::find(path).c_str(), 0, &face) != 0) {
         face = nullptr;
         log("Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
     }
@@ -100,7 +101,7 @@ Text::Text(const std::string& fontFile)
 FT_FaceRec_* Text::defaultFace()
 {
     FT_Library library = freeType(s_library, s_libraryinitialised);
-    if (!s_face && FT_New_Face(library, "3.ttf", 0, &s_face) != 0) {
+    if (!s_face && FT_New_Face(library, ResourcePath::find("3.ttf").c_str(), 0, &s_face) != 0) {
         s_face = nullptr;
         log("open ttf file error");
         // Without the font no label can ever be drawn; the run cannot go on.

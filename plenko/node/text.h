@@ -16,8 +16,8 @@ namespace plenko {
 class CharBitMap;
 
 /// A one-line text label, drawn as one textured quad per UTF-16 code unit of
-/// its UTF-8 string, in the font "3.ttf" of the working directory or in a
-/// font file of the label's own (setFontFile). Glyphs are
+/// its UTF-8 string, in the font "3.ttf" (looked up as ResourcePath
+/// describes) or in a font file of the label's own (setFontFile). Glyphs are
 /// rebuilt lazily in draw() after the string or font size changed, and
 /// recoloured in place after the colour changed. The label's string length
 /// in bytes is counted in Ref::s_objectcount while it lives.
@@ -46,7 +46,8 @@ public:
     /// rebuilt at the next draw.
     void setFontSize(int size);
     int getFontSize() const;
-    /// Draws the label in the TrueType font in path, rebuilding its glyphs. Each path is opened
+    /// Draws the label in the TrueType font in path (looked up as
+    /// ResourcePath describes), rebuilding its glyphs. Each path is opened
     /// once per process and shared by every label that names it. A font
     /// that cannot be opened logs one line naming the path (once per path)
     /// and the label draws nothing (its content size is 0 wide) until

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "plenko/base/log.h"
+#include "plenko/base/resourcepath.h"
 
 namespace plenko {
 
@@ -46,7 +47,7 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
 
 Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
 {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = Mix_LoadWAV(ResourcePath::find(path).c_str());
     if (!chunk && _failedpaths.insert(path).second)
         log("AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
     return chunk;
