@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "plenko/base/application.h"
@@ -25,6 +26,9 @@ std::mutex s_queueMutex;
 
 Director* s_director = nullptr;
 
+// Longest step getDeltaTime() reports, in seconds.
+constexpr float kMaxDeltaTime = 0.25f;
+
 } // namespace
 
 Director* Director::getInstance()
@@ -36,8 +40,8 @@ Director* Director::getInstance()
 
 Director::Director()
     : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _scheduler(nullptr), _glview(nullptr),
-      _eventdispatcher(nullptr), _frequency(1), _interval(0), _renderstart(0), _renderend(0), _clearcolor(0, 0, 0, 255),
-      _currentscene(nullptr)
+      _eventdispatcher(nullptr), _frequency(1), _interval(0), _renderstart(0), _renderend(0), _framestart(-1),
+      _deltatime(0.0f), _clearcolor(0, 0, 0, 255), _currentscene(nullptr)
 {
 }
 
@@ -69,6 +73,7 @@ void Director::init(Application* app)
 
 void Director::mainLoop()
 {
+    markFrameStart();
     processOtherThreadFunc();
     _scheduler->update(0.0f);
     _glview->pollEvents();
@@ -129,6 +134,21 @@ const Vec2& Director::getWindowSize() const
 float Director::getFPS() const
 {
     return _fps;
+}
+
+float Director::getDeltaTime() const
+{
+    return _deltatime;
+}
+
+void Director::markFrameStart()
+{
+    const std::int64_t now = Clock::counter();
+    if (_framestart >= 0) {
+        const double seconds = static_cast<double>(now - _framestart) / static_cast<double>(Clock::frequency());
+        _deltatime = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(kMaxDeltaTime)));
+    }
+    _framestart = now;
 }
 
 void Director::setClearColor(const Color4B& color)
