@@ -266,6 +266,41 @@ TEST_F(SpriteTest, OpacityBlendsAndTransparentTexelsLeaveTheBackground)
     }
 }
 
+TEST_F(SpriteTest, TheTintMultipliesThePicturesColours)
+{
+    // Quadrants at (180, 320): red top-left (155, 332), green top-right
+    // (205, 332), blue bottom-left (155, 307), white bottom-right (205, 307).
+    struct Case {
+        Color3B tint;
+        float opacity;
+        Rgba red, green, blue, white;
+    };
+    const Case cases[] = {
+        {Color3B(), 1.0f, kRed, kGreen, kBlue, kWhite}, // white: unchanged
+        {Color3B(255, 128, 0), 1.0f, kRed, Rgba{0, 128, 0, 255}, kBlack, Rgba{255, 128, 0, 255}},
+        {Color3B(0, 0, 255), 0.5f, kBlack, kBlack, Rgba{0, 0, 128, 255}, Rgba{0, 0, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tint (" << int(c.tint.r) << ", " << int(c.tint.g) << ", " << int(c.tint.b)
+                                        << ") opacity " << c.opacity);
+        Sprite* sprite = Sprite::create("quadrants.png");
+        EXPECT_EQ(sprite->getColor().r, 255);
+        EXPECT_EQ(sprite->getColor().g, 255);
+        EXPECT_EQ(sprite->getColor().b, 255);
+        sprite->setColor(c.tint);
+        EXPECT_EQ(sprite->getColor().g, c.tint.g);
+        sprite->setPosition(180, 320);
+        sprite->setOpacity(c.opacity);
+        scene->addChild(sprite);
+        Frame frame = drawFrame();
+        EXPECT_TRUE(colourIs(frame, {155, 332}, c.red));
+        EXPECT_TRUE(colourIs(frame, {205, 332}, c.green));
+        EXPECT_TRUE(colourIs(frame, {155, 307}, c.blue));
+        EXPECT_TRUE(colourIs(frame, {205, 307}, c.white));
+        clearScene();
+    }
+}
+
 TEST_F(SpriteTest, BmpAndPngOfOnePictureBothAppearUpright)
 {
     ASSERT_TRUE(testsupport::writeBmp("quadrants.bmp", picture));
