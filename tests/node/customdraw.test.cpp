@@ -104,9 +104,9 @@ protected:
 
 TEST_F(CustomDrawTest, WhatACustomDrawLeavesBehindChangesNoEngineNode)
 {
-    ASSERT_TRUE(testsupport::writePng(
-        "quadrants.png", testsupport::quadrantPicture(60, 40, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 128},
-                                                      {255, 255, 255, 0})));
+    ASSERT_TRUE(
+        testsupport::writePng("quadrants.png", testsupport::quadrantPicture(60, 40, {255, 0, 0, 255}, {0, 255, 0, 255},
+                                                                            {0, 0, 255, 128}, {255, 255, 255, 0})));
     // The status text's figures change from frame to frame.
     Director::getInstance()->setShowDisplayStatus(false);
     std::vector<Careless*> careless;

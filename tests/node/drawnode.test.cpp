@@ -47,9 +47,9 @@ struct Expected {
     const int expected[3] = {want.r, want.g, want.b};
     for (int c = 0; c < 3; ++c) {
         if (std::abs(got[c] - expected[c]) > kTolerance)
-            return ::testing::AssertionFailure() << "pixel (" << p.x << ", " << p.y << ") is (" << got[0] << ", "
-                                                 << got[1] << ", " << got[2] << "), expected (" << expected[0] << ", "
-                                                 << expected[1] << ", " << expected[2] << ")";
+            return ::testing::AssertionFailure()
+                   << "pixel (" << p.x << ", " << p.y << ") is (" << got[0] << ", " << got[1] << ", " << got[2]
+                   << "), expected (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -130,7 +130,10 @@ TEST_F(DrawNodeTest, MovesTurnsScalesAndFadesLikeASprite)
          Vec2(1, 1),
          1,
          kGreen,
-         {{{181, 321}, kGreenRgb}, {{219, 329}, kGreenRgb}, {{179, 325}, kBlack}, {{220, 325}, kBlack},
+         {{{181, 321}, kGreenRgb},
+          {{219, 329}, kGreenRgb},
+          {{179, 325}, kBlack},
+          {{220, 325}, kBlack},
           {{200, 330}, kBlack}}},
         // Counterclockwise about the node's origin: the bar stands up, left
         // of the position.
@@ -140,8 +143,12 @@ TEST_F(DrawNodeTest, MovesTurnsScalesAndFadesLikeASprite)
          Vec2(1, 1),
          1,
          kGreen,
-         {{{175, 340}, kGreenRgb}, {{171, 358}, kGreenRgb}, {{181, 340}, kBlack}, {{175, 362}, kBlack},
-          {{175, 318}, kBlack}, {{168, 340}, kBlack}}},
+         {{{175, 340}, kGreenRgb},
+          {{171, 358}, kGreenRgb},
+          {{181, 340}, kBlack},
+          {{175, 362}, kBlack},
+          {{175, 318}, kBlack},
+          {{168, 340}, kBlack}}},
         // Turned first, then stretched along the window's x axis.
         {"scale (2, 1) after turning 90",
          Vec2(180, 320),
