@@ -117,8 +117,8 @@ TEST_F(ResourceLoadingTest, PicturesAndFontsComeFromAnAddedFolder)
 {
     testsupport::TempDir assets;
     ASSERT_TRUE(testsupport::writePng("green.png", testsupport::solidPicture(20, 20, {0, 255, 0, 255})));
-    ASSERT_TRUE(testsupport::writeFile("own.ttf",
-                                       testsupport::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")));
+    ASSERT_TRUE(
+        testsupport::writeFile("own.ttf", testsupport::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")));
     addResourcePath(assets.path());
     fs::current_path(dir.path());
 
