@@ -60,8 +60,8 @@ TEST(DeltaTime, RealSecondsBetweenTheLastTwoFrameStartsCappedAtAQuarter)
         float expected;
     };
     const Step steps[] = {
-        {16667, 0.016667f}, {100000, 0.1f}, {250000, 0.25f}, {250001, 0.25f}, {3000000, 0.25f}, {0, 0.0f},
-        {33000, 0.033f},
+        {16667, 0.016667f}, {100000, 0.1f}, {250000, 0.25f}, {250001, 0.25f},
+        {3000000, 0.25f},   {0, 0.0f},      {33000, 0.033f},
     };
     for (const Step& step : steps) {
         FakeClock::now += step.micros;
