@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plenko/base/director.h"
-#include "plenko/node/internal/sinecosine.h"
+#include "plenko/node/internal/screentransform.h"
 #include "plenko/render/internal/drawstate.h"
 
 namespace plenko {
@@ -104,24 +103,15 @@ void DrawNode::drawShapes()
     float angle;
     Vec2 globalScale;
     getGlobalTransform(globalPosition, angle, globalScale);
-    float s;
-    float c;
-    sineAndCosine(angle, s, c);
-    const Vec2& window = Director::getInstance()->getWindowSize();
-    const float toDeviceX = 2.0f / window.x;
-    const float toDeviceY = 2.0f / window.y;
+    const ScreenTransform toScreen(globalPosition, angle, globalScale);
 
     beginFlatDraw();
     glBegin(GL_TRIANGLES);
     for (const Vertex& vertex : vertices) {
         const Color4B& color = vertex.color;
         glColor4f(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f * opacity);
-        // As for a sprite's corners: turn, then scale along the window's
-        // axes, then place.
-        const Vec2& p = vertex.point;
-        const float x = (p.x * c - p.y * s) * globalScale.x + globalPosition.x;
-        const float y = (p.x * s + p.y * c) * globalScale.y + globalPosition.y;
-        glVertex2f(x * toDeviceX - 1.0f, y * toDeviceY - 1.0f);
+        const Vec2 device = toScreen.toDevice(vertex.point);
+        glVertex2f(device.x, device.y);
     }
     glEnd();
     endFlatDraw();

@@ -43,15 +43,7 @@ struct Expected {
 
 ::testing::AssertionResult colourIs(const Frame& frame, Point p, Rgb want)
 {
-    const int got[3] = {frame.channel(p.x, p.y, 0), frame.channel(p.x, p.y, 1), frame.channel(p.x, p.y, 2)};
-    const int expected[3] = {want.r, want.g, want.b};
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(got[c] - expected[c]) > kTolerance)
-            return ::testing::AssertionFailure()
-                   << "pixel (" << p.x << ", " << p.y << ") is (" << got[0] << ", " << got[1] << ", " << got[2]
-                   << "), expected (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-    }
-    return ::testing::AssertionSuccess();
+    return testsupport::colourNear(frame, p.x, p.y, want.r, want.g, want.b, kTolerance);
 }
 
 void expectPixels(const Frame& frame, const std::vector<Expected>& expected)
