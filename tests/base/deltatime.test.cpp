@@ -5,8 +5,8 @@
 
 #include "engine.h"
 #include "plenko/action/moveby.h"
-#include "plenko/base/clock.h"
 #include "plenko/base/director.h"
+#include "plenko/base/internal/clock.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"

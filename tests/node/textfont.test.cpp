@@ -10,6 +10,7 @@
 #include "access/text_access.h"
 #include "engine.h"
 #include "enginetest.h"
+#include "logcapture.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/text.h"
 
@@ -82,7 +83,7 @@ TEST_F(TextFontTest, ContentSizeIsKnownBeforeAnyDrawAndIsWhatTheDrawUses)
     Text* label = Text::create("Score 134");
     label->setPosition(180, 320);
 
-    testing::internal::CaptureStdout();
+    testsupport::LogCapture lines;
     const Vec2 size = label->getContentSize();
     EXPECT_GT(size.x, 100.0f);
     EXPECT_EQ(size.y, 30.0f);
@@ -91,7 +92,7 @@ TEST_F(TextFontTest, ContentSizeIsKnownBeforeAnyDrawAndIsWhatTheDrawUses)
     // The draw lays out with exactly these numbers and builds no glyphs again.
     scene->addChild(label);
     const Frame frame = drawFrame();
-    EXPECT_EQ(countLines(testing::internal::GetCapturedStdout(), " char "), 9);
+    EXPECT_EQ(countLines(lines.out(), " char "), 9);
     EXPECT_EQ(Access::size(label).x, size.x);
     const auto [left, right] = litColumns(frame);
     EXPECT_NEAR(left, 180 - size.x / 2, 2.0f);
@@ -139,7 +140,7 @@ TEST_F(TextFontTest, AFontThatCannotBeOpenedIsNamedOnceAndItsLabelsDrawNothing)
     ASSERT_TRUE(testsupport::writeFile(dir.file("broken.ttf"), "not a font"));
     for (const char* path : {"fonts/missing.ttf", "broken.ttf"}) {
         SCOPED_TRACE(path);
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture lines;
         Text* first = Text::create("Hello");
         first->setFontFile(path);
         Text* second = Text::create("Hello", path);
@@ -149,7 +150,7 @@ TEST_F(TextFontTest, AFontThatCannotBeOpenedIsNamedOnceAndItsLabelsDrawNothing)
             EXPECT_EQ(label->getContentSize().x, 0.0f);
         }
         const Frame frame = drawFrame();
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = lines.err();
         EXPECT_EQ(countLines(log, ""), 1) << log;
         EXPECT_EQ(countLines(log, path), 1) << log;
         EXPECT_EQ(litColumns(frame).first, -1);

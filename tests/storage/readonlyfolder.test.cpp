@@ -14,8 +14,8 @@
 #include "access/playersavetinyxml_access.h"
 #include "engine.h"
 #include "plenko/base/math.h"
+#include "plenko/storage/internal/playersavetinyxml.h"
 #include "plenko/storage/playersave.h"
-#include "plenko/storage/playersavetinyxml.h"
 
 using namespace plenko;
 
