@@ -21,11 +21,13 @@
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/resourcepath.h"
 #include "plenko/base/schedulecallback.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/base/vec2.h"
 
 #include "plenko/node/button.h"
+#include "plenko/node/drawnode.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"

@@ -68,7 +68,10 @@ def row_of(game_y):
 class Skimmo:
     """One run of the game in a fresh copy of its run folder."""
 
-    def __init__(self, run_dir, display, work_dir=None, audio_file=None):
+    def __init__(self, run_dir, display, work_dir=None, audio_file=None, start_dir=None, as_user=None):
+        """start_dir: the working directory to start the program in (the
+        copy of the run folder when None); as_user: a user id to run it as
+        (root writes anywhere, so a read-only folder needs another user)."""
         self.work = work_dir or tempfile.mkdtemp(prefix="skimmo-")
         shutil.copytree(run_dir, self.work, dirs_exist_ok=True)
         for leftover in ("PlenkoPlayerSave.xml", "sin.dat"):
@@ -82,8 +85,13 @@ class Skimmo:
             self.env.update(SDL_AUDIODRIVER="dummy")
         self.out = open(os.path.join(self.work, "stdout.txt"), "w")
         self.err = open(os.path.join(self.work, "stderr.txt"), "w")
-        self.process = subprocess.Popen(["./Skimmo"], cwd=self.work, env=self.env,
-                                        stdout=self.out, stderr=self.err)
+        self.start_dir = start_dir or self.work
+        user = None
+        if as_user is not None:
+            os.chmod(self.work, 0o755)
+            user = lambda: (os.setgid(as_user), os.setuid(as_user))  # noqa: E731
+        self.process = subprocess.Popen([os.path.join(self.work, "Skimmo")], cwd=self.start_dir, env=self.env,
+                                        stdout=self.out, stderr=self.err, preexec_fn=user)
         self.window = self._find_window()
 
     def _xdotool(self, *args):

@@ -10,10 +10,11 @@ namespace plenko {
 /// The sound interface games use: one background music with pause, resume,
 /// stop and volume, and any number of overlapping short effects.
 ///
-/// Paths are used unchanged (relative ones are relative to the working
-/// directory). Every operation is meant for the frame-loop thread. Failures
-/// (no sound device, a file that cannot be decoded) are never reported to the
-/// caller: the sound is simply not heard, and one log() line says why.
+/// Relative paths are looked up as ResourcePath describes: the working
+/// directory, the program's folder, then the folders the game added. Every
+/// operation is meant for the frame-loop thread. Failures (no sound device, a
+/// file that cannot be decoded) are never reported to the caller: the sound
+/// is simply not heard, and one log() line says why.
 class PLENKO_API AudioEngine : public Ref {
 public:
     AudioEngine() = default;
@@ -36,9 +37,14 @@ public:
     /// Sets the music's volume, 0 (silent) to 1 (full); values outside are
     /// clamped. Does nothing when there is no music.
     virtual void setBackgroundMusicVolume(float volume) = 0;
-    /// Starts one more instance of the effect; calls in quick succession
-    /// overlap. Each path is loaded once and kept for the whole run.
+    /// Starts one more instance of the effect at full volume; calls in quick
+    /// succession overlap. Each path is loaded once and kept for the whole
+    /// run.
     virtual void playEffect(const std::string& path) = 0;
+    /// The same at a volume from 0 (silent) to 1 (full, the file's own
+    /// level); values outside are clamped. The volume belongs to this
+    /// instance only: others of the same effect keep theirs.
+    virtual void playEffect(const std::string& path, float volume) = 0;
 };
 
 } // namespace plenko

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "plenko/base/application.h"
@@ -12,6 +13,7 @@
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
+#include "plenko/render/internal/drawstate.h"
 #include "plenko/render/texturecache.h"
 
 namespace plenko {
@@ -24,6 +26,9 @@ std::mutex s_queueMutex;
 
 Director* s_director = nullptr;
 
+// Longest step getDeltaTime() reports, in seconds.
+constexpr float kMaxDeltaTime = 0.25f;
+
 } // namespace
 
 Director* Director::getInstance()
@@ -35,7 +40,8 @@ Director* Director::getInstance()
 
 Director::Director()
     : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _scheduler(nullptr), _glview(nullptr),
-      _eventdispatcher(nullptr), _frequency(1), _interval(0), _renderstart(0), _renderend(0), _currentscene(nullptr)
+      _eventdispatcher(nullptr), _frequency(1), _interval(0), _renderstart(0), _renderend(0), _framestart(-1),
+      _deltatime(0.0f), _clearcolor(0, 0, 0, 255), _currentscene(nullptr)
 {
 }
 
@@ -67,13 +73,20 @@ void Director::init(Application* app)
 
 void Director::mainLoop()
 {
+    markFrameStart();
     processOtherThreadFunc();
     _scheduler->update(0.0f);
     _glview->pollEvents();
     _eventdispatcher->pollEvents();
 
     _renderstart = Clock::counter();
+    glClearColor(_clearcolor.r / 255.0f, _clearcolor.g / 255.0f, _clearcolor.b / 255.0f, _clearcolor.a / 255.0f);
     _glview->clear();
+    // The scene starts from the state custom draws may count on (node.h),
+    // whatever the last frame ended with.
+    loadIdentityMatrices();
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
     if (_currentscene)
         _currentscene->drawScene();
@@ -81,8 +94,10 @@ void Director::mainLoop()
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
 
-    if (_showdisplaystatus)
+    if (_showdisplaystatus) {
+        loadIdentityMatrices();
         _glview->drawStatus();
+    }
     _glview->swapBuffers();
     AutoReleasePool::getInstance()->clear();
 
@@ -119,6 +134,31 @@ const Vec2& Director::getWindowSize() const
 float Director::getFPS() const
 {
     return _fps;
+}
+
+float Director::getDeltaTime() const
+{
+    return _deltatime;
+}
+
+void Director::markFrameStart()
+{
+    const std::int64_t now = Clock::counter();
+    if (_framestart >= 0) {
+        const double seconds = static_cast<double>(now - _framestart) / static_cast<double>(Clock::frequency());
+        _deltatime = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(kMaxDeltaTime)));
+    }
+    _framestart = now;
+}
+
+void Director::setClearColor(const Color4B& color)
+{
+    _clearcolor = color;
+}
+
+const Color4B& Director::getClearColor() const
+{
+    return _clearcolor;
 }
 
 float Director::getRenderTime() const

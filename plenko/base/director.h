@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "plenko/base/color4b.h"
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
@@ -35,12 +36,22 @@ public:
 
     const Vec2& getWindowSize() const;
     float getFPS() const;
+    /// Real seconds between the starts of the last two frames, measured on
+    /// the engine's counter and capped at 0.25 (a stall, a debugger stop or
+    /// a dragged window must not make a game leap). 0 until two frames have
+    /// started. Actions and timed callbacks do not use it: they keep their
+    /// fixed step of 1/60 s.
+    float getDeltaTime() const;
     /// Seconds spent clearing and drawing the scene in the last frame.
     float getRenderTime() const;
     Scheduler* getScheduler() const;
     EventDispatcher* getEventDispatcher() const;
     GLView* getGLView() const;
     Scene* getRunningScene() const;
+    /// The colour every frame starts from; opaque black by default. Set
+    /// again before each frame's clear, so drawing cannot change it.
+    void setClearColor(const Color4B& color);
+    const Color4B& getClearColor() const;
     void setShowDisplayStatus(bool show);
     bool isShowDisplayStatus() const;
     /// Replaces the view without retaining or releasing either.
@@ -65,6 +76,8 @@ private:
     void setFPS(float fps);
     void setRenderTime(float seconds);
     void setCounterFrequency(std::int64_t frequency, std::int64_t interval);
+    /// Notes the start of a frame and works out the delta time from it.
+    void markFrameStart();
 
     bool _isend;
     bool _showdisplaystatus;
@@ -77,6 +90,10 @@ private:
     std::int64_t _interval;
     std::int64_t _renderstart;
     std::int64_t _renderend;
+    /// Counter value at the start of the last frame; -1 before the first.
+    std::int64_t _framestart;
+    float _deltatime;
+    Color4B _clearcolor;
     Scene* _currentscene;
     std::vector<std::function<void()>> _funcqueue;
 };

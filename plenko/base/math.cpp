@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "plenko/base/internal/atomicfile.h"
+#include "plenko/base/log.h"
 
 namespace plenko {
 
@@ -48,12 +49,16 @@ void computeTable(float* table)
 }
 
 // Through a temporary file renamed into place, so the cache file is either
-// absent or complete. A cache that cannot be written is computed again on
-// the next run: nothing to report.
+// absent or complete. The table itself is complete in memory either way;
+// only later runs lose the cache, and a working directory that cannot be
+// written is worth one line.
 void writeTableFile(const float* table)
 {
     const std::string bytes(reinterpret_cast<const char*>(table), static_cast<std::size_t>(kTableBytes));
-    replaceFileAtomically(kTableFile, bytes, nullptr);
+    std::string error;
+    if (!replaceFileAtomically(kTableFile, bytes, &error))
+        log("Math: cannot write \"%s\" (%s); the sine table is computed in memory for this run", kTableFile,
+            error.c_str());
 }
 
 void loadTable(float* table)

@@ -34,6 +34,27 @@ public:
     void update() override;
     /// Steps this node's actions, then (if visible) draws the children in
     /// order.
+    ///
+    /// Overriding draw() to draw with OpenGL yourself: call Node::draw()
+    /// from it so the actions and children go on. On entry you may assume
+    /// that the window's GL context is current and the viewport covers the
+    /// whole window; and, unless a custom draw before yours in the same
+    /// frame changed them, that the projection and model-view matrices are
+    /// the identity (the window pixel (x, y), origin bottom-left, is the
+    /// device point (x * 2 / W - 1, y * 2 / H - 1) for a window of W x H
+    /// pixels), GL_TEXTURE_2D is enabled, and blending and the alpha test
+    /// are off. Set anything else you rely on (the bound texture, the
+    /// texture environment, the blend function, the current colour, ...).
+    ///
+    /// You may leave behind any of the state engine nodes draw with: the
+    /// matrices and the matrix mode, GL_TEXTURE_2D, the bound texture, the
+    /// texture environment mode, blending and its function, the alpha test
+    /// and its function, the current colour, the clear colour. Every
+    /// sprite, label and DrawNode sets all of these itself, so nothing you
+    /// leave there changes how they look. Restore anything else you change:
+    /// the viewport, the scissor, depth and stencil tests, face culling, the
+    /// polygon mode, the colour mask, lighting, fog, the texture matrix,
+    /// client arrays, buffer bindings and the shader program.
     virtual void draw();
 
     /// Appends and retains child and sets its parent.

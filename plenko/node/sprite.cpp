@@ -4,7 +4,7 @@
 
 #include "plenko/base/director.h"
 #include "plenko/base/math.h"
-#include "plenko/node/internal/sinecosine.h"
+#include "plenko/node/internal/screentransform.h"
 #include "plenko/render/internal/texturedquad.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
@@ -12,17 +12,6 @@
 namespace plenko {
 
 namespace {
-
-// Pixel-to-device factors 2/W and 2/H. The window never changes size, so
-// they are worked out at the first sprite draw and shared by every sprite.
-const Vec2& deviceFactors()
-{
-    static const Vec2 factors = [] {
-        const Vec2& window = Director::getInstance()->getWindowSize();
-        return Vec2(2.0f / window.x, 2.0f / window.y);
-    }();
-    return factors;
-}
 
 // Which corner each texture-coordinate pair goes to, indexed by
 // flipX + 2 * flipY. Corners and pairs are both numbered
@@ -42,7 +31,7 @@ const int kCornerOfPair[4][4] = {
 
 } // namespace
 
-Sprite::Sprite() : texture(nullptr), flipX(false), flipY(false)
+Sprite::Sprite() : texture(nullptr), flipX(false), flipY(false), color(255, 255, 255)
 {
 }
 
@@ -71,8 +60,9 @@ bool Sprite::hasPicture() const
 
 void Sprite::beginQuad(unsigned int textureId)
 {
-    // The texels keep their colours; the opacity scales their alpha.
-    glColor4f(1.0f, 1.0f, 1.0f, opacity);
+    // The tint multiplies the texel colours (white leaves them as they are)
+    // and the opacity their alpha.
+    glColor4f(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity);
     beginTexturedQuad(textureId);
 }
 
@@ -107,23 +97,18 @@ void Sprite::drawQuad(unsigned int textureId)
     float angle;
     Vec2 globalScale;
     getGlobalTransform(globalPosition, angle, globalScale);
-    float s;
-    float c;
-    sineAndCosine(angle, s, c);
-    const Vec2& factors = deviceFactors();
+    const ScreenTransform toScreen(globalPosition, angle, globalScale);
 
     const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
     const float* coords = texture->getCoord2fPoints();
 
     beginQuad(textureId);
     for (int pair = 0; pair < 4; ++pair) {
-        const Vec2& corner = corners[cornerOf[pair]];
-        // Turn about the anchor first, then scale along the screen axes,
-        // so a turned picture stretches along x and y of the window.
-        const float x = (corner.x * c - corner.y * s) * globalScale.x + globalPosition.x;
-        const float y = (corner.x * s + corner.y * c) * globalScale.y + globalPosition.y;
+        // The corners are relative to the anchor, so the picture turns
+        // about it.
+        const Vec2 vertex = toScreen.toDevice(corners[cornerOf[pair]]);
         glTexCoord2f(coords[2 * pair], coords[2 * pair + 1]);
-        glVertex2f(x * factors.x - 1.0f, y * factors.y - 1.0f);
+        glVertex2f(vertex.x, vertex.y);
     }
     endTexturedQuad();
 }
@@ -181,6 +166,16 @@ void Sprite::setTexture2D(Texture2D* newTexture)
     if (texture)
         texture->release();
     texture = newTexture;
+}
+
+void Sprite::setColor(const Color3B& tint)
+{
+    color = tint;
+}
+
+const Color3B& Sprite::getColor() const
+{
+    return color;
 }
 
 bool Sprite::getFlipX() const

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "plenko/base/color3b.h"
 #include "plenko/base/export.h"
 #include "plenko/node/node.h"
 
@@ -43,6 +44,12 @@ public:
     /// again keeps it alive).
     void setTexture2D(Texture2D* texture);
 
+    /// A tint multiplied with the picture's colours: white (the default)
+    /// leaves them as they are, (255, 0, 0) keeps only their red. The
+    /// opacity still fades the result.
+    void setColor(const Color3B& color);
+    const Color3B& getColor() const;
+
     bool getFlipX() const;
     /// Mirrors the picture left-right.
     void setFlipX(bool flip);
@@ -57,7 +64,7 @@ private:
     /// False for an empty texture: nothing to bind, nothing to draw.
     bool hasPicture() const;
     /// GL state shared by draw() and draw1(): texture, blending, alpha test,
-    /// modulation by the opacity; then glBegin.
+    /// modulation by the tint and the opacity; then glBegin.
     void beginQuad(unsigned int textureId);
     /// The quad of draw(): turned, scaled, placed and mirrored.
     void drawQuad(unsigned int textureId);
@@ -65,6 +72,7 @@ private:
     Texture2D* texture;
     bool flipX;
     bool flipY;
+    Color3B color;
 };
 
 } // namespace plenko

@@ -6,9 +6,11 @@
 #include FT_BITMAP_H
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "plenko/base/director.h"
 #include "plenko/base/log.h"
+#include "plenko/base/resourcepath.h"
 #include "plenko/node/internal/charbitmap.h"
 #include "plenko/node/internal/utf8.h"
 #include "plenko/render/internal/texturedquad.h"
@@ -56,21 +58,56 @@ void copySlotBitmap(FT_Library library, const FT_Bitmap& bitmap, const Color3B& 
     FT_Bitmap_Done(library, &grey);
 }
 
+FT_Library freeType(FT_Library& library, bool& initialised)
+{
+    if (!initialised) {
+        FT_Init_FreeType(&library);
+        initialised = true;
+    }
+    return library;
+}
+
+// Faces of the fonts that labels chose, by path as given, opened once each
+// and kept for the whole run; null for a path that could not be opened.
+FT_Face chosenFace(FT_Library library, const std::string& path)
+{
+    static std::unordered_map<std::string, FT_Face> faces;
+    auto found = faces.find(path);
+    if (found != faces.end())
+        return found->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, ResourcePath::find(path).c_str(), 0, &face) != 0) {
+        face = nullptr;
+        log("Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
+    }
+    faces.emplace(path, face);
+    return face;
+}
+
 } // namespace
 
 Text::Text()
-    : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f)
+    : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
+      face(defaultFace()), fontFile()
 {
-    if (!s_libraryinitialised) {
-        FT_Init_FreeType(&s_library);
-        s_libraryinitialised = true;
-    }
-    if (!s_face && FT_New_Face(s_library, "3.ttf", 0, &s_face) != 0) {
+}
+
+Text::Text(const std::string& fontFile)
+    : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
+      face(chosenFace(freeType(s_library, s_libraryinitialised), fontFile)), fontFile(fontFile)
+{
+}
+
+FT_FaceRec_* Text::defaultFace()
+{
+    FT_Library library = freeType(s_library, s_libraryinitialised);
+    if (!s_face && FT_New_Face(library, ResourcePath::find("3.ttf").c_str(), 0, &s_face) != 0) {
         s_face = nullptr;
         log("open ttf file error");
         // Without the font no label can ever be drawn; the run cannot go on.
         std::exit(1);
     }
+    return s_face;
 }
 
 Text::~Text()
@@ -85,6 +122,32 @@ Text* Text::create(const std::string& text)
     label->autorelease();
     label->setString(text);
     return label;
+}
+
+Text* Text::create(const std::string& text, const std::string& fontFile)
+{
+    Text* label = fontFile.empty() ? new Text : new Text(fontFile);
+    label->autorelease();
+    label->setString(text);
+    return label;
+}
+
+void Text::setFontFile(const std::string& path)
+{
+    face = path.empty() ? defaultFace() : chosenFace(freeType(s_library, s_libraryinitialised), path);
+    fontFile = path;
+    stringDirty = true;
+}
+
+const std::string& Text::getFontFile() const
+{
+    return fontFile;
+}
+
+Vec2 Text::getContentSize()
+{
+    refreshGlyphs();
+    return size;
 }
 
 void Text::setString(const std::string& value)
@@ -125,12 +188,12 @@ const Color3B& Text::getColor() const
 CharBitMap* Text::getCharBitMapData(unsigned short charCode)
 {
     CharBitMap* glyph = new CharBitMap;
-    FT_Set_Pixel_Sizes(s_face, static_cast<FT_UInt>(fontSize), static_cast<FT_UInt>(fontSize));
-    const FT_UInt index = FT_Get_Char_Index(s_face, charCode);
-    FT_Load_Glyph(s_face, index, FT_LOAD_DEFAULT);
-    FT_Render_Glyph(s_face->glyph, FT_RENDER_MODE_NORMAL);
+    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(fontSize), static_cast<FT_UInt>(fontSize));
+    const FT_UInt index = FT_Get_Char_Index(face, charCode);
+    FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
+    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
 
-    copySlotBitmap(s_library, s_face->glyph->bitmap, color, glyph);
+    copySlotBitmap(s_library, face->glyph->bitmap, color, glyph);
     glyph->charCode = charCode;
     const int bitmapWidth = glyph->width;
     if (charCode == 32)
@@ -143,14 +206,20 @@ CharBitMap* Text::getCharBitMapData(unsigned short charCode)
 
 void Text::updateString()
 {
-    for (char16_t unit : decodeUtf8(text))
-        charBitMaps.push_back(getCharBitMapData(static_cast<unsigned short>(unit)));
+    // Without a font there is nothing to draw: a chosen font that failed
+    // was reported when it was opened.
+    if (face) {
+        for (char16_t unit : decodeUtf8(text))
+            charBitMaps.push_back(getCharBitMapData(static_cast<unsigned short>(unit)));
+    }
 
     const float gap = kGapFactor * fontSize;
     size = Vec2(0.0f, static_cast<float>(fontSize));
     for (CharBitMap* glyph : charBitMaps)
         size.x += glyph->width + gap;
-    size.x -= gap;
+    // Gaps lie only between neighbours; an empty line is 0 wide, not -gap.
+    if (!charBitMaps.empty())
+        size.x -= gap;
 }
 
 void Text::clear()
@@ -177,17 +246,22 @@ void Text::draw()
         Node::draw();
         return;
     }
-    if (stringDirty) {
-        clear();
-        updateString();
-        stringDirty = false;
-    }
+    refreshGlyphs();
     if (colorDirty) {
         updateColor();
         colorDirty = false;
     }
     drawGlyphs();
     Node::draw();
+}
+
+void Text::refreshGlyphs()
+{
+    if (!stringDirty)
+        return;
+    clear();
+    updateString();
+    stringDirty = false;
 }
 
 void Text::drawGlyphs()

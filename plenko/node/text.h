@@ -15,23 +15,29 @@ namespace plenko {
 
 class CharBitMap;
 
-/// A one-line text label in the font "3.ttf" of the working directory, drawn
-/// as one textured quad per UTF-16 code unit of its UTF-8 string. Glyphs are
+/// A one-line text label, drawn as one textured quad per UTF-16 code unit of
+/// its UTF-8 string, in the font "3.ttf" (looked up as ResourcePath
+/// describes) or in a font file of the label's own (setFontFile). Glyphs are
 /// rebuilt lazily in draw() after the string or font size changed, and
 /// recoloured in place after the colour changed. The label's string length
 /// in bytes is counted in Ref::s_objectcount while it lives.
 /// Main thread only; needs the GL context (Director::init).
 class PLENKO_API Text : public Node {
 public:
-    /// Font size 30, white, empty string. Opens the font the first time a
-    /// label is made in the process; if "3.ttf" cannot be opened, logs
-    /// "open ttf file error" and ends the process with exit status 1.
+    /// Font size 30, white, empty string, the default font. Opens "3.ttf" the
+    /// first time such a label is made in the process; if it cannot be
+    /// opened, logs "open ttf file error" and ends the process with exit
+    /// status 1.
     Text();
     /// Deletes the glyphs and their textures.
     ~Text() override;
 
     /// new Text, autoreleased, with the given string (UTF-8 bytes).
     static Text* create(const std::string& text);
+    /// new Text in the font file fontFile (see setFontFile), autoreleased.
+    /// The default font is not needed for it: a game may ship its own font
+    /// alone.
+    static Text* create(const std::string& text, const std::string& fontFile);
 
     /// Replaces the string (UTF-8 bytes); glyphs are rebuilt at the next draw.
     void setString(const std::string& text);
@@ -40,6 +46,21 @@ public:
     /// rebuilt at the next draw.
     void setFontSize(int size);
     int getFontSize() const;
+    /// Draws the label in the TrueType font in path (looked up as
+    /// ResourcePath describes), rebuilding its glyphs. Each path is opened
+    /// once per process and shared by every label that names it. A font
+    /// that cannot be opened logs one line naming the path (once per path)
+    /// and the label draws nothing (its content size is 0 wide) until
+    /// another font is chosen. An empty path goes back to the default
+    /// "3.ttf" under the constructor's rule.
+    void setFontFile(const std::string& path);
+    /// The path given to setFontFile; empty for the default font.
+    const std::string& getFontFile() const;
+    /// The laid-out size of the line in pixels: x = the width, y = the font
+    /// size. Up to date at once after setString, setFontSize or
+    /// setFontFile, before any draw: the glyphs are rebuilt here if needed
+    /// (so it needs the GL context), and the next draw uses them as they are.
+    Vec2 getContentSize();
     /// Text colour; glyphs are recoloured at the next draw.
     void setColor(Color3B color);
     const Color3B& getColor() const;
@@ -75,10 +96,23 @@ protected:
 private:
     PLENKO_TEST_ACCESS
 
+    /// For create(text, fontFile): skips the default font.
+    explicit Text(const std::string& fontFile);
+    /// Rebuilds the glyphs if the string, size or font changed.
+    void refreshGlyphs();
     void drawGlyphs();
+    /// The shared face for the default font; ends the process when it
+    /// cannot be opened.
+    static FT_FaceRec_* defaultFace();
 
     // One FreeType library and face serve every label: each glyph request
     // sets its own pixel size first, so sharing the face is safe.
+    /// The face the glyphs are made from (shared, not owned); null when the
+    /// chosen font could not be opened.
+    FT_FaceRec_* face;
+    /// The path given to setFontFile; empty for the default font.
+    std::string fontFile;
+
     static FT_LibraryRec_* s_library;
     static FT_FaceRec_* s_face;
     static bool s_libraryinitialised;

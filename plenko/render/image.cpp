@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "plenko/base/log.h"
+#include "plenko/base/resourcepath.h"
 #include "plenko/render/internal/bmpdecoder.h"
 #include "plenko/render/internal/jpegdecoder.h"
 #include "plenko/render/internal/pngdecoder.h"
@@ -23,7 +24,8 @@ void reportFailure(const std::string& path, const std::string& reason)
 // Opens, decodes and closes one file; a failure is logged here, once.
 bool decodeFile(const std::string& path, Decoder decoder, DecodedPixels& pixels)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ResourcePath::find(path).c_str(), "rb"),
+                                                         &std::fclose);
     if (!file) {
         reportFailure(path, "cannot open the file");
         return false;

@@ -26,7 +26,8 @@ public:
     Image();
     ~Image() override;
 
-    /// Stores path and decodes the file it names. Call once per image.
+    /// Stores path and decodes the file it names, looked up as ResourcePath
+    /// describes when relative. Call once per image.
     void initWithFile(const std::string& path);
 
     /// The pixel buffer (owned by the image), or null when nothing was loaded.

@@ -10,6 +10,7 @@
 #include "engine.h"
 #include "logcapture.h"
 #include "plenko/audio/audioengine.h"
+#include "plenko/base/resourcepath.h"
 
 using namespace plenko;
 
@@ -194,6 +195,50 @@ TEST_F(AudioEngineTest, VolumeScalesTheMusicAndNotTheEffects)
     std::size_t effect = mark();
     engine->playEffect(sound("effect.wav", 0.3));
     EXPECT_NEAR(peakAfter(effect, wait(effect, 0.6)), kAmplitude, kAmplitude * 0.02);
+}
+
+TEST_F(AudioEngineTest, AnEffectsVolumeScalesItsLevelAndStaysWithIt)
+{
+    const std::string effect = sound("effect.wav", 0.25);
+    struct Case {
+        float volume;
+        double expected;
+    } cases[] = {{0.5f, 0.5}, {0.25f, 0.25}, {1.0f, 1.0}, {3.0f, 1.0}, {0.0f, 0.0}, {-0.5f, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        std::size_t from = mark();
+        engine->playEffect(effect, c.volume);
+        EXPECT_NEAR(peakBetween(output, from, wait(from, 0.5)), kAmplitude * c.expected, kAmplitude * 0.03);
+    }
+
+    // A quiet instance leaves its channel quiet; the next effect there, and
+    // music, play at their own level again.
+    std::size_t full = mark();
+    engine->playEffect(effect);
+    EXPECT_NEAR(peakBetween(output, full, wait(full, 0.5)), kAmplitude, kAmplitude * 0.03);
+    engine->playEffect(effect, 0.1f);
+    wait(mark(), 0.5);
+    std::size_t music = mark();
+    engine->playBackgroundMusic(effect, false);
+    EXPECT_NEAR(peakBetween(output, music, wait(music, 0.5)), kAmplitude, kAmplitude * 0.03);
+
+    // Two instances at once keep their own volumes: the sum, not twice one.
+    std::size_t both = mark();
+    engine->playEffect(effect, 0.5f);
+    engine->playEffect(effect, 0.25f);
+    EXPECT_NEAR(peakBetween(output, both, wait(both, 0.5)), kAmplitude * 0.75, kAmplitude * 0.05);
+}
+
+TEST_F(AudioEngineTest, ASoundFoundInAnAddedFolderPlays)
+{
+    testsupport::TempDir sounds;
+    ASSERT_TRUE(audiotest::writeHumpWav("elsewhere.wav", 0.25, kAmplitude));
+    addResourcePath(sounds.path());
+    testsupport::TempDir other; // the working directory no longer holds it
+    std::size_t from = mark();
+    engine->playEffect("elsewhere.wav", 0.5f);
+    EXPECT_NEAR(peakBetween(output, from, wait(from, 0.5)), kAmplitude * 0.5, kAmplitude * 0.03);
+    ResourcePath::clearAddedPaths();
 }
 
 TEST_F(AudioEngineTest, MusicOperationsBeforeAnyMusicDoNothing)

@@ -7,6 +7,8 @@ if(TARGET Skimmo AND NOT PLENKO_SANITIZE)
             test_flaps_raise_the_bird
             test_keyboard_plays_two_rounds_and_quits
             test_escape_on_the_title_exits
+            test_started_from_another_folder_finds_everything_and_writes_there
+            test_a_read_only_folder_costs_one_line_each_and_nothing_else
             test_exit_ends_with_status_zero_and_the_leak_report)
         add_test(NAME e2e.${case}
             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/skimmo_e2e.py SkimmoEndToEnd.${case})

@@ -22,6 +22,16 @@ def resource(name):
     return driver.Picture(os.path.join(RES, name), alpha=True)
 
 
+def audible(raw_file):
+    """Whether the (disk) sound device's output holds a clearly audible sample."""
+    if not os.path.exists(raw_file):
+        return False
+    with open(raw_file, "rb") as raw:
+        data = raw.read()
+    samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
+    return max((abs(s) for s in samples), default=0) > 1000
+
+
 class SkimmoEndToEnd(unittest.TestCase):
     def setUp(self):
         self.display = driver.PrivateDisplay()
@@ -75,14 +85,7 @@ class SkimmoEndToEnd(unittest.TestCase):
         self.assertIsNotNone(driver.bird_row(screen, bird_colour, column_range=(160, 200)),
                              "the bird flaps above the buttons")
         # The logo sound reached the (disk) sound device.
-        def audible():
-            if not os.path.exists(self.audio):
-                return False
-            with open(self.audio, "rb") as raw:
-                data = raw.read()
-            samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
-            return max((abs(s) for s in samples), default=0) > 1000
-        self.wait_for(audible, timeout=10, what="the logo sound")
+        self.wait_for(lambda: audible(self.audio), timeout=10, what="the logo sound")
 
     def test_round_without_flaps_ends_by_itself_and_saves_best_zero(self):
         self.start_round()
@@ -148,6 +151,44 @@ class SkimmoEndToEnd(unittest.TestCase):
         self.wait_for(self.title_is_showing, what="the title screen")
         self.game.key("Escape")
         self.assertEqual(self.game.wait_exit(), 0)
+    def start_elsewhere(self, folder_mode=0o755, **options):
+        """Restarts the game from the copy's program, in an empty folder of
+        its own as the working directory."""
+        self.game.kill()
+        start = tempfile.mkdtemp(prefix="skimmo-start-")
+        self.addCleanup(shutil.rmtree, start, ignore_errors=True)
+        os.chmod(start, folder_mode)
+        self.game = driver.Skimmo(RUN_DIR, self.display, work_dir=self.work, start_dir=start, **options)
+        return start
+
+    def test_started_from_another_folder_finds_everything_and_writes_there(self):
+        start = self.start_elsewhere(audio_file=self.audio)
+        self.wait_for(self.title_is_showing, what="the title screen")
+        self.wait_for(lambda: audible(self.audio), timeout=10, what="the logo sound")
+        # The round's score label needs the font: without it the game would end.
+        self.start_round()
+        self.wait_for(self.game_over_is_showing, what="the game-over layer")
+        self.assertIsNone(self.game.process.poll())
+        save = os.path.join(start, "PlenkoPlayerSave.xml")
+        self.wait_for(lambda: os.path.exists(save) and open(save).read().strip(), what="the save file")
+        self.wait_for(lambda: os.path.exists(os.path.join(start, "sin.dat")), what="the sine table")
+
+    def test_a_read_only_folder_costs_one_line_each_and_nothing_else(self):
+        # Root writes anywhere: the game then runs as another user.
+        start = self.start_elsewhere(folder_mode=0o555, as_user=65534 if os.geteuid() == 0 else None)
+        self.start_round()
+        self.wait_for(self.game_over_is_showing, what="the game-over layer")
+        self.assertIsNone(self.game.process.poll(), "the game runs on")
+        self.assertEqual(os.listdir(start), [])
+
+        def log_lines():
+            with open(self.game.file("stderr.txt")) as err:
+                return [line for line in err.read().splitlines() if "cannot write" in line]
+        self.wait_for(lambda: len(log_lines()) >= 2, what="the two lines")
+        lines = log_lines()
+        self.assertEqual(len(lines), 2, lines)
+        self.assertEqual(sum("sin.dat" in line for line in lines), 1, lines)
+        self.assertEqual(sum("PlenkoPlayerSave.xml" in line for line in lines), 1, lines)
 
     def test_exit_ends_with_status_zero_and_the_leak_report(self):
         self.wait_for(self.title_is_showing, what="the title screen")

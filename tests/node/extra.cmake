@@ -1,6 +1,6 @@
-# The sprite, animation and button tests write their own PNG pictures
+# The sprite, animation, button, DrawNode and custom-draw tests write their own PNG pictures
 # (libpng) with the helpers in tests/support.
-foreach(target test_node_sprite test_action_animation test_node_button)
+foreach(target test_node_sprite test_action_animation test_node_button test_node_drawnode test_node_customdraw)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG)
     endif()

@@ -38,16 +38,7 @@ struct Point {
 
 ::testing::AssertionResult colourIs(const Frame& frame, Point p, Rgba want)
 {
-    const int got[3] = {frame.channel(p.x, p.y, 0), frame.channel(p.x, p.y, 1), frame.channel(p.x, p.y, 2)};
-    const int expected[3] = {want.r, want.g, want.b};
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(got[c] - expected[c]) > kTolerance) {
-            return ::testing::AssertionFailure()
-                   << "pixel (" << p.x << ", " << p.y << ") is (" << got[0] << ", " << got[1] << ", " << got[2]
-                   << "), expected (" << expected[0] << ", " << expected[1] << ", " << expected[2] << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return testsupport::colourNear(frame, p.x, p.y, want.r, want.g, want.b, kTolerance);
 }
 
 class SpriteTest : public testsupport::EngineTest {
@@ -262,6 +253,41 @@ TEST_F(SpriteTest, OpacityBlendsAndTransparentTexelsLeaveTheBackground)
         Frame frame = drawFrame();
         EXPECT_TRUE(colourIs(frame, {150, 320}, c.left));
         EXPECT_TRUE(colourIs(frame, {210, 320}, c.right));
+        clearScene();
+    }
+}
+
+TEST_F(SpriteTest, TheTintMultipliesThePicturesColours)
+{
+    // Quadrants at (180, 320): red top-left (155, 332), green top-right
+    // (205, 332), blue bottom-left (155, 307), white bottom-right (205, 307).
+    struct Case {
+        Color3B tint;
+        float opacity;
+        Rgba red, green, blue, white;
+    };
+    const Case cases[] = {
+        {Color3B(), 1.0f, kRed, kGreen, kBlue, kWhite}, // white: unchanged
+        {Color3B(255, 128, 0), 1.0f, kRed, Rgba{0, 128, 0, 255}, kBlack, Rgba{255, 128, 0, 255}},
+        {Color3B(0, 0, 255), 0.5f, kBlack, kBlack, Rgba{0, 0, 128, 255}, Rgba{0, 0, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tint (" << int(c.tint.r) << ", " << int(c.tint.g) << ", " << int(c.tint.b)
+                                        << ") opacity " << c.opacity);
+        Sprite* sprite = Sprite::create("quadrants.png");
+        EXPECT_EQ(sprite->getColor().r, 255);
+        EXPECT_EQ(sprite->getColor().g, 255);
+        EXPECT_EQ(sprite->getColor().b, 255);
+        sprite->setColor(c.tint);
+        EXPECT_EQ(sprite->getColor().g, c.tint.g);
+        sprite->setPosition(180, 320);
+        sprite->setOpacity(c.opacity);
+        scene->addChild(sprite);
+        Frame frame = drawFrame();
+        EXPECT_TRUE(colourIs(frame, {155, 332}, c.red));
+        EXPECT_TRUE(colourIs(frame, {205, 332}, c.green));
+        EXPECT_TRUE(colourIs(frame, {155, 307}, c.blue));
+        EXPECT_TRUE(colourIs(frame, {205, 307}, c.white));
         clearScene();
     }
 }

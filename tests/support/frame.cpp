@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstddef>
+#include <cstdlib>
 
 namespace testsupport {
 
@@ -15,6 +16,19 @@ unsigned int Frame::rgbaAt(int x, int y) const
 {
     return (unsigned(channel(x, y, 0)) << 24) | (unsigned(channel(x, y, 1)) << 16) | (unsigned(channel(x, y, 2)) << 8) |
            unsigned(channel(x, y, 3));
+}
+
+::testing::AssertionResult colourNear(const Frame& frame, int x, int y, int r, int g, int b, int tolerance)
+{
+    const int got[3] = {frame.channel(x, y, 0), frame.channel(x, y, 1), frame.channel(x, y, 2)};
+    const int expected[3] = {r, g, b};
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(got[c] - expected[c]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") is (" << got[0] << ", " << got[1] << ", " << got[2]
+                   << "), expected (" << r << ", " << g << ", " << b << ")";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 Frame readBackBuffer()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace testsupport {
@@ -17,6 +19,10 @@ struct Frame {
     /// RGBA of the pixel at (x, y) as 0xRRGGBBAA, y counted from the bottom.
     unsigned int rgbaAt(int x, int y) const;
 };
+
+/// Success when the pixel at (x, y) has red, green and blue each within
+/// tolerance of (r, g, b); the failure names the pixel and both colours.
+::testing::AssertionResult colourNear(const Frame& frame, int x, int y, int r, int g, int b, int tolerance);
 
 /// Reads the whole viewport of the current context's back buffer.
 Frame readBackBuffer();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "plenko/base/log.h"
+#include "plenko/base/resourcepath.h"
 
 namespace plenko {
 
@@ -46,7 +47,7 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
 
 Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
 {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = Mix_LoadWAV(ResourcePath::find(path).c_str());
     if (!chunk && _failedpaths.insert(path).second)
         log("AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
     return chunk;
@@ -62,7 +63,26 @@ Mix_Chunk* AudioEngineSDLMixer::getSound(const std::string& path)
     return chunk;
 }
 
+int AudioEngineSDLMixer::playOnFreeChannel(Mix_Chunk* chunk, float volume, bool loop)
+{
+    // The channel is chosen first so that its volume is set before the mixer
+    // can play a single sample: a channel keeps the volume of whatever
+    // played on it last.
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0)
+        return -1;
+    // Written so that NaN is silence rather than an undefined conversion.
+    const float level = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
+    Mix_Volume(channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
+    return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
 void AudioEngineSDLMixer::playEffect(const std::string& path)
+{
+    playEffect(path, 1.0f);
+}
+
+void AudioEngineSDLMixer::playEffect(const std::string& path, float volume)
 {
     if (!_open)
         return;
@@ -70,7 +90,7 @@ void AudioEngineSDLMixer::playEffect(const std::string& path)
     if (!chunk)
         return;
     // When all channels are busy the effect is dropped (-1): the others play on.
-    effectChannel = Mix_PlayChannel(-1, chunk, 0);
+    effectChannel = playOnFreeChannel(chunk, volume, false);
 }
 
 void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop)
@@ -83,7 +103,7 @@ void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop
     Mix_Chunk* chunk = loadSound(path);
     if (!chunk)
         return;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = playOnFreeChannel(chunk, 1.0f, loop);
     if (channel < 0) {
         Mix_FreeChunk(chunk);
         return;

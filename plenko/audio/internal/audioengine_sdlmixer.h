@@ -32,6 +32,7 @@ public:
     void stopBackgroundMusic() override;
     void setBackgroundMusicVolume(float volume) override;
     void playEffect(const std::string& path) override;
+    void playEffect(const std::string& path, float volume) override;
 
 private:
     /// The cached effect for the path, loaded on first use; null when the
@@ -44,6 +45,9 @@ private:
     /// channel number is reused once its sound ends, so a finished music
     /// must not pause, resume or stop whatever effect took its place.
     bool isMusicOnChannel() const;
+    /// Starts chunk on a free channel at volume (0 to 1), looping for ever
+    /// when loop is set; the channel, or -1 when every channel is busy.
+    static int playOnFreeChannel(Mix_Chunk* chunk, float volume, bool loop);
 
     /// Effect sounds loaded so far, by path as given.
     std::unordered_map<std::string, Mix_Chunk*> sounds;

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "plenko/render/internal/drawstate.h"
+
 namespace plenko {
 
 void setTextureSampling()
@@ -15,7 +17,10 @@ void setTextureSampling()
 
 void beginTexturedQuad(unsigned int textureId)
 {
-    glLoadIdentity();
+    // Everything is set here, nothing trusted: a game's own draw() may have
+    // left any of it otherwise (drawstate.h).
+    loadIdentityMatrices();
+    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureId);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -11,7 +11,7 @@ namespace plenko {
 void setTextureSampling();
 
 /// Starts one textured quad (glBegin(GL_QUADS)) drawn in window device
-/// coordinates: identity modelview, textureId bound, alpha blending, fully
+/// coordinates: identity matrices, texturing on with textureId bound, alpha blending, fully
 /// transparent texels dropped (alpha test), MODULATE so that the current
 /// colour, which the caller sets, scales the texels. Give four
 /// glTexCoord2f/glVertex2f pairs, then call endTexturedQuad().

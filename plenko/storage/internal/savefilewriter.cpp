@@ -1,6 +1,7 @@
 #include "plenko/storage/internal/savefilewriter.h"
 
 #include <cstdlib>
+#include <set>
 #include <system_error>
 
 #include "plenko/base/internal/atomicfile.h"
@@ -22,9 +23,20 @@ SaveFileWriter& SaveFileWriter::instance()
 
 void SaveFileWriter::land(const Job& job)
 {
+    // A file that cannot be written now will not be writable at the next
+    // change either (a read-only folder): one line says so for the run,
+    // and another only after it has been written again in between.
+    static std::mutex unwritableMutex;
+    static std::set<std::string> unwritable;
     std::string error;
-    if (!replaceFileAtomically(job.path, job.bytes, &error))
-        log("PlayerSave: cannot write \"%s\" (%s); the values stay in memory only", job.path.c_str(), error.c_str());
+    const bool written = replaceFileAtomically(job.path, job.bytes, &error);
+    std::lock_guard<std::mutex> lock(unwritableMutex);
+    if (written) {
+        unwritable.erase(job.path);
+    } else if (unwritable.insert(job.path).second) {
+        log("PlayerSave: cannot write \"%s\" (%s); the values stay in memory for this run", job.path.c_str(),
+            error.c_str());
+    }
 }
 
 void SaveFileWriter::write(const std::string& path, std::string bytes)
