@@ -1,51 +1,60 @@
 // One libFuzzer target per picture kind (PLENKO_FUZZ_EXTENSION): every input
-// is written to a file with that extension and decoded by Image, exactly as
-// the texture cache would load it.
+// is decoded from memory by Image, through the same code initWithFile runs
+// once it has read a file, so nothing is written to disk.
 //
-// The BMP decoder rescales through gluScaleImage, which needs a current GL
-// context, so that target opens one hidden GLFW window at start-up (run it
-// under xvfb-run). Using the real context keeps the fuzzed path identical to
-// the engine's instead of a test-only variant of the rescale step.
+// A JPEG that declares a large picture within the decoder's bounds is
+// decoded whole however little data follows (libjpeg fills in the missing
+// rows), at tens of milliseconds under AddressSanitizer: such inputs are
+// skipped, as their header is read here by libjpeg, so the fuzzer keeps its
+// pace on everything else. Sides beyond the decoder's bound still go to the
+// decoder, which refuses them at once.
+//
+// The BMP decoder rescales through gluScaleImage, which reads the pixel-store
+// alignment of the current GL context: that target makes a context current
+// at start-up, without a window or display (surfaceless EGL), so the fuzzed
+// rescale step is the engine's own.
 
-#include <GLFW/glfw3.h>
-#include <unistd.h>
-
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "access/image_access.h"
+#include "jpegheader.h"
 #include "plenko/render/image.h"
+#include "plenko/render/internal/decodedpixels.h"
+#include "surfacelessgl.h"
 
 using namespace plenko;
 
 namespace {
 
-std::string inputPath;
+const std::string kInputName = "input." PLENKO_FUZZ_EXTENSION;
+const bool kJpeg = std::strcmp(PLENKO_FUZZ_EXTENSION, "jpg") == 0;
+// 256 x 256: about half a millisecond of decoding.
+constexpr unsigned long kMaxJpegPixels = 1ul << 16;
 
-bool openHiddenContext()
+bool isSlowJpeg(const std::uint8_t* data, std::size_t size)
 {
-    if (!glfwInit())
+    unsigned width = 0, height = 0;
+    if (!kJpeg || !readJpegSize(data, size, width, height))
         return false;
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(16, 16, "fuzz", nullptr, nullptr);
-    if (!window)
-        return false;
-    glfwMakeContextCurrent(window);
-    return true;
+    const unsigned maxSide = kMaxImageSide;
+    return width <= maxSide && height <= maxSide && (unsigned long)width * height > kMaxJpegPixels;
 }
 
-int expectedSize(ImageType type, const Vec2& rect)
+// The buffer length the decoded layout implies: 8-bit RGBA for PNG, RGB for
+// JPEG, B, G, R rows padded to 4 bytes for BMP.
+int expectedSize(ImageType type, int width, int height)
 {
-    const int width = int(rect.x), height = int(rect.y);
     switch (type) {
     case PNG:
         return width * height * 4;
     case JPG:
         return width * height * 3;
     case BMP:
-        return -1; // rescaled: checked by reading every byte below
+        return (width * 3 + 3) / 4 * 4 * height;
     }
     return -1;
 }
@@ -54,28 +63,23 @@ int expectedSize(ImageType type, const Vec2& rect)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (std::strcmp(PLENKO_FUZZ_EXTENSION, "bmp") == 0 && !openHiddenContext()) {
-        std::fprintf(stderr, "the BMP target needs an X display for its GL context (use xvfb-run)\n");
+    if (std::strcmp(PLENKO_FUZZ_EXTENSION, "bmp") == 0 && !makeSurfacelessContextCurrent())
         std::abort();
-    }
-    inputPath = "/tmp/plenko-fuzz-" + std::to_string(getpid()) + "." PLENKO_FUZZ_EXTENSION;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::FILE* file = std::fopen(inputPath.c_str(), "wb");
-    if (!file)
-        std::abort();
-    if (size > 0 && std::fwrite(data, size, 1, file) != 1)
-        std::abort();
-    std::fclose(file);
-
+    if (isSlowJpeg(data, size))
+        return 0;
     Image* image = new Image;
-    image->initWithFile(inputPath);
+    PlenkoTestAccess<Image>::initWithData(image, kInputName, data, size);
     if (image->getData()) {
-        const int expected = expectedSize(image->getImageType(), image->getRect());
-        if (expected >= 0 && image->getSize() != expected)
+        const int width = PlenkoTestAccess<Image>::width(image);
+        const int height = PlenkoTestAccess<Image>::height(image);
+        if (width <= 0 || height <= 0 || image->getRect().x <= 0 || image->getRect().y <= 0)
+            std::abort();
+        if (image->getSize() != expectedSize(image->getImageType(), width, height))
             std::abort();
         // Read every byte so a buffer shorter than its size shows up.
         volatile unsigned sum = 0;

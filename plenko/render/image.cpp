@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
@@ -14,29 +15,26 @@ namespace plenko {
 
 namespace {
 
-using Decoder = bool (*)(std::FILE*, DecodedPixels&, std::string&);
+using Decoder = bool (*)(const unsigned char*, std::size_t, DecodedPixels&, std::string&);
 
 void reportFailure(const std::string& path, const std::string& reason)
 {
     log("[Image]: cannot load %s: %s", path.c_str(), reason.c_str());
 }
 
-// Opens, decodes and closes one file; a failure is logged here, once.
-bool decodeFile(const std::string& path, Decoder decoder, DecodedPixels& pixels)
+// The whole file, or false when it cannot be opened. A read error ends the
+// bytes where it happened: the decoder then finds the file cut short, as it
+// did when it read the file itself.
+bool readFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ResourcePath::find(path).c_str(), "rb"),
                                                          &std::fclose);
-    if (!file) {
-        reportFailure(path, "cannot open the file");
+    if (!file)
         return false;
-    }
-    std::string reason;
-    if (!decoder(file.get(), pixels, reason)) {
-        reportFailure(path, reason);
-        return false;
-    }
-    if (!pixels.warning.empty())
-        log("[Image]: %s: %s", path.c_str(), pixels.warning.c_str());
+    unsigned char chunk[64 * 1024];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + count);
     return true;
 }
 
@@ -53,26 +51,57 @@ Image::~Image()
 
 void Image::initWithFile(const std::string& path)
 {
-    adopt(nullptr, 0, 0, 0, 0, 0);
-    _filename = path;
-    if (path.size() < 3) {
-        reportFailure(path, "the name has no three-letter extension");
+    if (!selectDecoder(path))
+        return;
+    std::vector<unsigned char> bytes;
+    if (!readFile(path, bytes)) {
+        reportFailure(path, "cannot open the file");
         return;
     }
-    // Case-sensitive on purpose: only these three lower-case endings load.
-    const std::string extension = path.substr(path.size() - 3);
-    if (extension == "png") {
-        _type = PNG;
-        loadWithPng();
-    } else if (extension == "bmp") {
-        loadWithBmp();
-        _type = BMP;
-    } else if (extension == "jpg") {
-        loadWithJpg();
-        _type = JPG;
-    } else {
-        reportFailure(path, "unknown extension \"" + extension + "\"");
+    decode(bytes.data(), bytes.size());
+}
+
+void Image::initWithData(const std::string& name, const unsigned char* data, std::size_t size)
+{
+    if (selectDecoder(name))
+        decode(data, size);
+}
+
+bool Image::selectDecoder(const std::string& name)
+{
+    adopt(nullptr, 0, 0, 0, 0, 0);
+    _filename = name;
+    if (name.size() < 3) {
+        reportFailure(name, "the name has no three-letter extension");
+        return false;
     }
+    // Case-sensitive on purpose: only these three lower-case endings load.
+    const std::string extension = name.substr(name.size() - 3);
+    if (extension == "png")
+        _type = PNG;
+    else if (extension == "bmp")
+        _type = BMP;
+    else if (extension == "jpg")
+        _type = JPG;
+    else {
+        reportFailure(name, "unknown extension \"" + extension + "\"");
+        return false;
+    }
+    return true;
+}
+
+void Image::decode(const unsigned char* data, std::size_t size)
+{
+    const Decoder decoder = _type == PNG ? decodePng : _type == JPG ? decodeJpeg : decodeBmp;
+    DecodedPixels pixels;
+    std::string reason;
+    if (!decoder(data, size, pixels, reason)) {
+        reportFailure(_filename, reason);
+        return;
+    }
+    if (!pixels.warning.empty())
+        log("[Image]: %s: %s", _filename.c_str(), pixels.warning.c_str());
+    adopt(pixels.data, pixels.size, pixels.width, pixels.height, pixels.fileWidth, pixels.fileHeight);
 }
 
 const unsigned char* Image::getData() const
@@ -98,27 +127,6 @@ const Vec2& Image::getRect() const
 int Image::getSize() const
 {
     return _size;
-}
-
-void Image::loadWithBmp()
-{
-    DecodedPixels pixels;
-    if (decodeFile(_filename, decodeBmp, pixels))
-        adopt(pixels.data, pixels.size, pixels.width, pixels.height, pixels.fileWidth, pixels.fileHeight);
-}
-
-void Image::loadWithJpg()
-{
-    DecodedPixels pixels;
-    if (decodeFile(_filename, decodeJpeg, pixels))
-        adopt(pixels.data, pixels.size, pixels.width, pixels.height, pixels.fileWidth, pixels.fileHeight);
-}
-
-void Image::loadWithPng()
-{
-    DecodedPixels pixels;
-    if (decodeFile(_filename, decodePng, pixels))
-        adopt(pixels.data, pixels.size, pixels.width, pixels.height, pixels.fileWidth, pixels.fileHeight);
 }
 
 void Image::adopt(unsigned char* buffer, int size, int width, int height, int fileWidth, int fileHeight)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "plenko/base/export.h"
@@ -46,9 +47,15 @@ private:
     friend class Texture2D;
     PLENKO_TEST_ACCESS
 
-    void loadWithBmp();
-    void loadWithJpg();
-    void loadWithPng();
+    /// Decodes size bytes at data as the contents of a picture file called
+    /// name, which picks the decoder and names the picture in log lines: what
+    /// initWithFile does once it has read the file. Call once per image.
+    void initWithData(const std::string& name, const unsigned char* data, std::size_t size);
+    /// Empties the image and takes name; picks the decoder from its ending,
+    /// or logs and returns false when there is none for it.
+    bool selectDecoder(const std::string& name);
+    /// Decodes with the decoder selectDecoder picked; a failure is logged.
+    void decode(const unsigned char* data, std::size_t size);
     /// Takes over buffer (malloc'ed) as the image's pixels.
     void adopt(unsigned char* buffer, int size, int width, int height, int fileWidth, int fileHeight);
 

@@ -252,6 +252,25 @@ TEST_F(PlayerSaveTest, FileThatIsNotWellFormedKeepsWhatCameBeforeTheError)
     EXPECT_EQ(reread.getInt("c"), 8);
 }
 
+// TinyXML steps over a UTF-8 character's announced length without looking
+// for the end of its buffer; a file cut inside a character (also after
+// folded line ends, which leave stale bytes behind the text) must end the
+// parse inside what was read. Under AddressSanitizer this once read past
+// the buffer (the fuzz target found it; fuzz/corpus/savefile keeps it).
+TEST_F(PlayerSaveTest, FileCutInsideAUtf8CharacterKeepsWhatCameBefore)
+{
+    for (const std::string& text : {std::string("<a>1</a>\n<b>\xC4"), std::string("<a>1</a>\r\n\r\n\r\n<b>x\xF0")}) {
+        writeSave(text);
+        testsupport::LogCapture capture;
+        PlayerSaveTinyXml save;
+        const std::string log = capture.err();
+        EXPECT_EQ(countLines(log), 1) << log;
+        EXPECT_NE(log.find("not well-formed"), std::string::npos) << log;
+        EXPECT_EQ(save.getInt("a"), 1);
+        EXPECT_EQ(save.getString("c"), "");
+    }
+}
+
 TEST_F(PlayerSaveTest, ElementsWithoutTextReadAsDefaultsAndSettersGiveThemText)
 {
     writeSave("<e />\n<f></f>\n<g>\n    <h />5\n</g>\n");

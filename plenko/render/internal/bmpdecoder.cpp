@@ -48,40 +48,32 @@ int roundToPowerOfTwo(int v)
     return p;
 }
 
-std::int64_t fileLength(std::FILE* file)
-{
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    return ftello(file);
-}
-
 // Only the one variant the engine supports: "BM", 40-byte info header,
 // 24 bits per pixel, uncompressed, bottom-up rows, sides within bounds.
-bool parseHeader(std::FILE* file, BmpHeader& header, std::string& reason)
+bool parseHeader(const unsigned char* data, std::size_t size, BmpHeader& header, std::string& reason)
 {
-    unsigned char bytes[kHeaderSize];
-    if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(bytes, sizeof bytes, 1, file) != 1) {
+    if (size < std::size_t(kHeaderSize)) {
         reason = "file too short for a bitmap header";
         return false;
     }
-    if (bytes[0] != 'B' || bytes[1] != 'M') {
+    if (data[0] != 'B' || data[1] != 'M') {
         reason = "not a bitmap (no \"BM\" signature)";
         return false;
     }
-    if (readLe32(bytes + 14) != kInfoHeaderSize) {
+    if (readLe32(data + 14) != kInfoHeaderSize) {
         reason = "unsupported bitmap header size";
         return false;
     }
-    if (readLe16(bytes + 28) != 24) {
+    if (readLe16(data + 28) != 24) {
         reason = "unsupported bit depth (only 24 bits per pixel)";
         return false;
     }
-    if (readLe32(bytes + 30) != 0) {
+    if (readLe32(data + 30) != 0) {
         reason = "compressed bitmaps are not supported";
         return false;
     }
-    header.width = std::int32_t(readLe32(bytes + 18));
-    header.height = std::int32_t(readLe32(bytes + 22));
+    header.width = std::int32_t(readLe32(data + 18));
+    header.height = std::int32_t(readLe32(data + 22));
     if (header.width <= 0 || header.height <= 0 || header.width > kMaxImageSide || header.height > kMaxImageSide) {
         reason = "unsupported bitmap dimensions";
         return false;
@@ -89,10 +81,11 @@ bool parseHeader(std::FILE* file, BmpHeader& header, std::string& reason)
     return true;
 }
 
-unsigned char* readPixelArray(std::FILE* file, const BmpHeader& header, std::string& reason)
+// A malloc'ed copy of the pixel array, which the caller frees or hands on.
+unsigned char* readPixelArray(const unsigned char* data, std::size_t size, const BmpHeader& header, std::string& reason)
 {
     const std::int64_t total = paddedRow(header.width) * header.height;
-    if (fileLength(file) < kHeaderSize + total) {
+    if (std::int64_t(size) < kHeaderSize + total) {
         reason = "file holds fewer pixel bytes than its header announces";
         return nullptr;
     }
@@ -101,11 +94,7 @@ unsigned char* readPixelArray(std::FILE* file, const BmpHeader& header, std::str
         reason = "out of memory";
         return nullptr;
     }
-    if (std::fseek(file, kHeaderSize, SEEK_SET) != 0 || std::fread(buffer, std::size_t(total), 1, file) != 1) {
-        std::free(buffer);
-        reason = "cannot read the pixel array";
-        return nullptr;
-    }
+    std::memcpy(buffer, data + kHeaderSize, std::size_t(total));
     return buffer;
 }
 
@@ -165,12 +154,12 @@ bool rescale(const unsigned char* in, int width, int height, DecodedPixels& pixe
 
 } // namespace
 
-bool decodeBmp(std::FILE* file, DecodedPixels& pixels, std::string& reason)
+bool decodeBmp(const unsigned char* data, std::size_t size, DecodedPixels& pixels, std::string& reason)
 {
     BmpHeader header{};
-    if (!parseHeader(file, header, reason))
+    if (!parseHeader(data, size, header, reason))
         return false;
-    unsigned char* fileRows = readPixelArray(file, header, reason);
+    unsigned char* fileRows = readPixelArray(data, size, header, reason);
     if (!fileRows)
         return false;
     if (roundToPowerOfTwo(header.width) == header.width && roundToPowerOfTwo(header.height) == header.height) {

@@ -55,7 +55,7 @@ void onMessage(j_common_ptr cinfo, int level)
 
 // Everything that can fail jumps back to the setjmp below, so the locals it
 // cleans up are volatile and nothing with a destructor lives in this frame.
-bool decodeJpeg(std::FILE* file, DecodedPixels& pixels, std::string& reason)
+bool decodeJpeg(const unsigned char* data, std::size_t size, DecodedPixels& pixels, std::string& reason)
 {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -78,7 +78,9 @@ bool decodeJpeg(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     }
 
     jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
+    // Like a file source, the memory source fails on no data at all and ends
+    // data cut short with a warning and an end-of-picture marker.
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     // libjpeg cannot turn these into RGB, and textures take RGB only.
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)
@@ -102,7 +104,7 @@ bool decodeJpeg(std::FILE* file, DecodedPixels& pixels, std::string& reason)
 
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
-        // A stdio source never suspends; no progress would mean a loop forever.
+        // A memory source never suspends; no progress would mean a loop forever.
         if (jpeg_read_scanlines(&cinfo, rows + first, cinfo.output_height - first) == 0)
             fail(errors, "decoder made no progress");
     }

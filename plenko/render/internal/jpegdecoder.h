@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <string>
 
 #include "plenko/render/internal/decodedpixels.h"
@@ -9,9 +9,9 @@ namespace plenko {
 
 // Decodes a JPEG file into packed R, G, B rows, top row first (greyscale becomes
 // RGB; CMYK is refused).
-// Reads the already opened file and does not close it. On success fills
+// Reads the size bytes at data (a whole file's contents). On success fills
 // pixels and returns true; on failure frees whatever it allocated, leaves
 // pixels untouched and puts a short reason into reason.
-bool decodeJpeg(std::FILE* file, DecodedPixels& pixels, std::string& reason);
+bool decodeJpeg(const unsigned char* data, std::size_t size, DecodedPixels& pixels, std::string& reason);
 
 } // namespace plenko

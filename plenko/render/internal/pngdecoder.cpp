@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace plenko {
 
@@ -33,6 +34,24 @@ void onWarning(png_structp, png_const_charp)
     onError(png, message);
 }
 
+// The bytes libpng has not read yet.
+struct Source {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t offset;
+};
+
+// libpng asks for exact counts; data that ends early fails with the words
+// libpng's own file reader uses for a file cut short.
+void readBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (length > source->size - source->offset)
+        fail(png, "Read Error");
+    std::memcpy(out, source->data + source->offset, length);
+    source->offset += length;
+}
+
 // Every colour type and bit depth ends up as 8-bit R, G, B, A.
 void requestRgba8(png_structp png)
 {
@@ -47,9 +66,10 @@ void requestRgba8(png_structp png)
 
 // Everything that can fail jumps back to the setjmp below, so the locals it
 // cleans up are volatile and nothing with a destructor lives in this frame.
-bool decodePng(std::FILE* file, DecodedPixels& pixels, std::string& reason)
+bool decodePng(const unsigned char* data, std::size_t size, DecodedPixels& pixels, std::string& reason)
 {
     Messages messages{};
+    Source source{data, size, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, onError, onWarning);
     if (!png) {
         reason = "cannot create the PNG reader";
@@ -71,7 +91,7 @@ bool decodePng(std::FILE* file, DecodedPixels& pixels, std::string& reason)
     info = png_create_info_struct(png);
     if (!info)
         fail(png, "out of memory");
-    png_init_io(png, file);
+    png_set_read_fn(png, &source, readBytes);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     png_read_info(png, info);
     requestRgba8(png);

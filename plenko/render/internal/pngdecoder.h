@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <string>
 
 #include "plenko/render/internal/decodedpixels.h"
@@ -9,9 +9,9 @@ namespace plenko {
 
 // Decodes a PNG file of any colour type and bit depth into packed 8-bit R, G, B, A
 // rows, top row first.
-// Reads the already opened file and does not close it. On success fills
+// Reads the size bytes at data (a whole file's contents). On success fills
 // pixels and returns true; on failure frees whatever it allocated, leaves
 // pixels untouched and puts a short reason into reason.
-bool decodePng(std::FILE* file, DecodedPixels& pixels, std::string& reason);
+bool decodePng(const unsigned char* data, std::size_t size, DecodedPixels& pixels, std::string& reason);
 
 } // namespace plenko

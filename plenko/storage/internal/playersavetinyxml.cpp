@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "plenko/base/log.h"
 #include "plenko/storage/internal/savefilewriter.h"
@@ -29,6 +31,19 @@ std::string absolutePath(const std::string& name)
     return std::string(directory) + "/" + name;
 }
 
+// How many zero bytes follow the content handed to TinyXML (see load).
+constexpr std::size_t kStepPadding = 4;
+
+// The whole file; false when it cannot be opened or read.
+bool readWholeFile(const char* path, std::string& content)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 } // namespace
 
 PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
@@ -40,10 +55,40 @@ PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
         log("PlayerSave: \"%s\" is not a file; the store starts empty", fileName);
         return;
     }
-    // No file, or an empty one, is an empty store (the first run, or after
-    // clearAll); only a damaged file is worth a line.
-    if (!document->LoadFile(TIXML_ENCODING_UTF8) && document->ErrorId() != TiXmlBase::TIXML_ERROR_OPENING_FILE &&
-        document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
+    // No file, or one that cannot be read, is an empty store (the first run).
+    std::string content;
+    if (readWholeFile(fileName, content))
+        load(content);
+}
+
+PlayerSaveTinyXml::PlayerSaveTinyXml(const std::string& content) : document(new TiXmlDocument(fileName))
+{
+    load(content);
+}
+
+void PlayerSaveTinyXml::load(const std::string& content)
+{
+    // TinyXML reads the bytes from a stream, as from the file itself, so its
+    // own line-end handling applies. "r" never writes through the buffer.
+    //
+    // TinyXML 2.6 steps over a UTF-8 lead byte and the continuation bytes it
+    // announces without looking for the end of its buffer: bytes that end
+    // inside a character (or its left-overs after line ends were folded)
+    // make it parse on past the buffer. Zero bytes after the content stop it
+    // inside (a step is at most four bytes) and end the parse where it ended
+    // anyway.
+    std::string bytes = content;
+    bytes.append(kStepPadding, '\0');
+    std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "r");
+    if (!stream) {
+        log("PlayerSave: cannot read \"%s\" (out of memory); the store starts empty", fileName);
+        return;
+    }
+    const bool parsed = document->LoadFile(stream, TIXML_ENCODING_UTF8);
+    std::fclose(stream);
+    // An empty file is an empty store (after clearAll); only a damaged file
+    // is worth a line.
+    if (!parsed && document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
         log("PlayerSave: \"%s\" is not well-formed XML (%s at line %d); only what comes before is kept", fileName,
             document->ErrorDesc(), document->ErrorRow());
 }

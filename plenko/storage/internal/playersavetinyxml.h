@@ -56,6 +56,13 @@ public:
     void clearAll() override;
 
 private:
+    /// A store read from content, a save file's bytes, in place of the save
+    /// file; setters still write the save file. For tests and the fuzz
+    /// target, which hold the bytes in memory.
+    explicit PlayerSaveTinyXml(const std::string& content);
+    /// Parses content, a save file's bytes, into the document (as TinyXML
+    /// reads a file), logging a damaged one.
+    void load(const std::string& content);
     /// The first top-level element named key, in document order; null when
     /// there is none.
     TiXmlElement* findElement(const std::string& key) const;

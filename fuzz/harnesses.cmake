@@ -1,0 +1,32 @@
+# What each fuzz target is built from, shared by the libFuzzer build
+# (fuzz/CMakeLists.txt) and the corpus replay in the test suite
+# (tests/fuzz/extra.cmake). Each target's corpus is fuzz/corpus/<target>.
+set(PLENKO_FUZZ_TARGETS image_png image_jpg image_bmp savefile utf8)
+set(PLENKO_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+if(NOT TARGET PkgConfig::PLENKO_EGL)
+    pkg_check_modules(PLENKO_EGL REQUIRED IMPORTED_TARGET egl)
+endif()
+
+# Adds executable name running the harness of target (one of
+# PLENKO_FUZZ_TARGETS); extra sources (a main) may follow.
+function(plenko_fuzz_harness name target)
+    if(target MATCHES "^image_(.*)$")
+        add_executable(${name} ${PLENKO_FUZZ_DIR}/image_fuzzer.cpp ${PLENKO_FUZZ_DIR}/surfacelessgl.cpp
+            ${PLENKO_FUZZ_DIR}/jpegheader.cpp ${ARGN})
+        target_compile_definitions(${name} PRIVATE PLENKO_FUZZ_EXTENSION="${CMAKE_MATCH_1}")
+        target_link_libraries(${name} PRIVATE Plenko PkgConfig::PLENKO_EGL PkgConfig::JPEG)
+    elseif(target STREQUAL "savefile")
+        add_executable(${name} ${PLENKO_FUZZ_DIR}/savefile_fuzzer.cpp ${ARGN})
+        target_link_libraries(${name} PRIVATE Plenko)
+    elseif(target STREQUAL "utf8")
+        # The decoder is hidden inside the library: built in from its source.
+        add_executable(${name} ${PLENKO_FUZZ_DIR}/utf8_fuzzer.cpp ${PROJECT_SOURCE_DIR}/plenko/node/internal/utf8.cpp
+            ${ARGN})
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    else()
+        message(FATAL_ERROR "no fuzz harness called ${target}")
+    endif()
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    plenko_warnings(${name})
+endfunction()
