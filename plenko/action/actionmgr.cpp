@@ -1,5 +1,7 @@
 #include "plenko/action/actionmgr.h"
 
+#include <utility>
+
 #include "plenko/action/action.h"
 
 namespace plenko {
@@ -13,7 +15,12 @@ ActionMgr::~ActionMgr()
 
 void ActionMgr::addAction(Action* action)
 {
-    actions.push_back(action);
+    addAction(RefPtr<Action>::adopt(action));
+}
+
+void ActionMgr::addAction(RefPtr<Action> action)
+{
+    actions.push_back(std::move(action));
 }
 
 void ActionMgr::update()
@@ -24,17 +31,16 @@ void ActionMgr::update()
     // Drop what finished in an earlier update. The list is settled before
     // any release, so an action that stands in it twice is still alive when
     // its second entry is looked at.
-    std::vector<Action*> finished;
+    std::vector<RefPtr<Action>> finished;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (actions[i]->isDone())
-            finished.push_back(actions[i]);
+            finished.push_back(std::move(actions[i]));
         else
-            actions[kept++] = actions[i];
+            actions[kept++] = std::move(actions[i]);
     }
     actions.resize(kept);
-    for (Action* action : finished)
-        action->release();
+    finished.clear();
 
     // By index with the size read at every step: an action run from inside
     // another's update (a callback) gets its first step in this pass.
@@ -44,10 +50,9 @@ void ActionMgr::update()
 
 void ActionMgr::stopAllActions()
 {
-    std::vector<Action*> dropped;
+    // Emptied before the releases, which may run code that reaches back.
+    std::vector<RefPtr<Action>> dropped;
     dropped.swap(actions);
-    for (Action* action : dropped)
-        action->release();
 }
 
 int ActionMgr::getActionCount() const

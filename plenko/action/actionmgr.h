@@ -4,6 +4,7 @@
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 
 namespace plenko {
 
@@ -17,15 +18,18 @@ public:
     ActionMgr();
     ~ActionMgr() override;
 
-    /// Appends an action the caller has already retained.
+    /// Appends an action the caller has already retained: the manager takes
+    /// that reference over.
     void addAction(Action* action);
+    /// Appends the action; the manager keeps the holder's reference.
+    void addAction(RefPtr<Action> action);
     void update() override;
     /// Releases every action once and empties the list.
     void stopAllActions();
     int getActionCount() const;
 
 private:
-    std::vector<Action*> actions;
+    std::vector<RefPtr<Action>> actions;
 };
 
 } // namespace plenko

@@ -8,8 +8,7 @@
 
 namespace plenko {
 
-Animation::Animation()
-    : sprite(nullptr), restoreOrigin(true), frameIndex(0), loops(1), loopCount(0), originTexture(nullptr)
+Animation::Animation() : sprite(nullptr), restoreOrigin(true), frameIndex(0), loops(1), loopCount(0)
 {
     started = true;
 }
@@ -31,8 +30,7 @@ void Animation::addFrameFile(std::string fileName)
     Texture2D* frame = TextureCache::getInstance()->getTexture2DByName(fileName);
     if (!frame)
         return;
-    frame->retain();
-    frames.push_back(frame);
+    frames.emplace_back(frame);
 }
 
 void Animation::setPerFrameDelay(float delay)
@@ -56,14 +54,8 @@ void Animation::setTarget(Node* node)
     if (!sprite)
         return;
     // A second run (perhaps on another sprite) replaces the remembered
-    // texture; retain the new one before dropping the old, which may be the
-    // same texture.
-    Texture2D* current = sprite->getTexture2D();
-    if (current)
-        current->retain();
-    if (originTexture)
-        originTexture->release();
-    originTexture = current;
+    // texture, which may be the same texture.
+    originTexture.set(sprite->getTexture2D());
 }
 
 void Animation::update()
@@ -76,7 +68,7 @@ void Animation::update()
         return;
 
     if (frameIndex < static_cast<int>(frames.size())) {
-        sprite->setTexture2D(frames[frameIndex]);
+        sprite->setTexture2D(frames[frameIndex].get());
         elapsed = 0.0f;
         ++frameIndex;
         return;
@@ -88,7 +80,7 @@ void Animation::update()
         done = true;
         reset();
         if (restoreOrigin && originTexture)
-            sprite->setTexture2D(originTexture);
+            sprite->setTexture2D(originTexture.get());
         return;
     }
     reset();
@@ -103,13 +95,8 @@ void Animation::reset()
 
 void Animation::clear()
 {
-    for (Texture2D* frame : frames)
-        frame->release();
     frames.clear();
-    if (originTexture) {
-        originTexture->release();
-        originTexture = nullptr;
-    }
+    originTexture.reset();
 }
 
 } // namespace plenko

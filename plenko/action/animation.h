@@ -5,6 +5,7 @@
 
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
+#include "plenko/base/refptr.h"
 
 namespace plenko {
 
@@ -60,11 +61,11 @@ protected:
 private:
     Sprite* sprite;
     bool restoreOrigin;
-    std::vector<Texture2D*> frames;
+    std::vector<RefPtr<Texture2D>> frames;
     int frameIndex;
     int loops;
     int loopCount;
-    Texture2D* originTexture;
+    RefPtr<Texture2D> originTexture;
 };
 
 } // namespace plenko

@@ -1,5 +1,7 @@
 #include "plenko/action/animationcache.h"
 
+#include <utility>
+
 #include "plenko/action/animation.h"
 
 namespace plenko {
@@ -19,14 +21,13 @@ AnimationCache* AnimationCache::getInstance()
 
 void AnimationCache::addAnimation(const std::string& name, Animation* animation)
 {
-    if (animations.emplace(name, animation).second)
-        animation->retain();
+    animations.try_emplace(name, animation);
 }
 
 Animation* AnimationCache::getAnimation(const std::string& name)
 {
     auto found = animations.find(name);
-    return found == animations.end() ? nullptr : found->second;
+    return found == animations.end() ? nullptr : found->second.get();
 }
 
 void AnimationCache::removeAnimation(const std::string& name)
@@ -34,19 +35,17 @@ void AnimationCache::removeAnimation(const std::string& name)
     auto found = animations.find(name);
     if (found == animations.end())
         return;
-    Animation* animation = found->second;
+    // Out of the store before the release, which may reach the cache again.
+    RefPtr<Animation> removed = std::move(found->second);
     animations.erase(found);
-    animation->release();
 }
 
 void AnimationCache::removeAllAnimations()
 {
     // Swap the entries out first: releasing an animation may run code that
     // reaches the cache again.
-    std::unordered_map<std::string, Animation*> dropped;
+    std::unordered_map<std::string, RefPtr<Animation>> dropped;
     dropped.swap(animations);
-    for (auto& entry : dropped)
-        entry.second->release();
 }
 
 } // namespace plenko

@@ -5,6 +5,7 @@
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 
 namespace plenko {
 
@@ -39,7 +40,7 @@ private:
 
     AnimationCache();
 
-    std::unordered_map<std::string, Animation*> animations;
+    std::unordered_map<std::string, RefPtr<Animation>> animations;
 };
 
 } // namespace plenko

@@ -24,22 +24,20 @@ Sequence::~Sequence()
 void Sequence::setTarget(Node* node)
 {
     target = node;
-    for (Action* action : actions)
+    for (RefPtr<Action>& action : actions)
         action->setTarget(node);
 }
 
 void Sequence::addAction(Action* action)
 {
-    action->retain();
-    actions.push_back(action);
+    actions.emplace_back(action);
 }
 
 void Sequence::clear()
 {
-    std::vector<Action*> dropped;
+    // Emptied before the releases, which may run code that reaches back.
+    std::vector<RefPtr<Action>> dropped;
     dropped.swap(actions);
-    for (Action* action : dropped)
-        action->release();
 }
 
 bool Sequence::childDone(Action* child) const
@@ -55,11 +53,11 @@ void Sequence::update()
 {
     std::size_t count = actions.size();
     std::size_t current = static_cast<std::size_t>(index);
-    if (current < count && childDone(actions[current]))
+    if (current < count && childDone(actions[current].get()))
         current = static_cast<std::size_t>(++index);
     if (current < count) {
         // Ref::update is public and virtual: this reaches the child's own step.
-        static_cast<Ref*>(actions[current])->update();
+        static_cast<Ref*>(actions[current].get())->update();
         return;
     }
     clear();

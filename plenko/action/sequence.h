@@ -4,6 +4,7 @@
 
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
+#include "plenko/base/refptr.h"
 
 namespace plenko {
 
@@ -50,7 +51,7 @@ private:
     bool childDone(Action* child) const;
 
     int index;
-    std::vector<Action*> actions;
+    std::vector<RefPtr<Action>> actions;
 };
 
 } // namespace plenko

@@ -39,35 +39,34 @@ Director* Director::getInstance()
 }
 
 Director::Director()
-    : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _scheduler(nullptr), _glview(nullptr),
-      _eventdispatcher(nullptr), _frequency(1), _interval(0), _renderstart(0), _renderend(0), _framestart(-1),
-      _deltatime(0.0f), _clearcolor(0, 0, 0, 255), _currentscene(nullptr)
+    : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _frequency(1), _interval(0),
+      _renderstart(0), _renderend(0), _framestart(-1), _deltatime(0.0f), _clearcolor(0, 0, 0, 255)
 {
 }
 
+// One drain ends it all. The scene's reference joins the pool behind what
+// the last frame left there, so those go first; what the scene's
+// destruction hands to the pool (its buttons' listeners) is appended behind
+// the drain's cursor and goes in the same drain; and the scheduler and the
+// event dispatcher that its nodes sign off from are still there. The
+// texture cache is a singleton whose one reference nobody holds: its life
+// ends here. The scheduler, the view and the event dispatcher go with
+// their holders.
 Director::~Director()
 {
-    AutoReleasePool::getInstance()->clear();
     if (_currentscene)
-        _currentscene->release();
-    if (_scheduler)
-        _scheduler->release();
-    if (_glview)
-        _glview->release();
-    if (_eventdispatcher)
-        _eventdispatcher->release();
-    TextureCache::getInstance()->release();
-    // Releasing the scene hands its buttons' listeners to the pool; drain it
-    // once more so they do not outlive the director as false leaks.
+        _currentscene.detach()->autorelease();
     AutoReleasePool::getInstance()->clear();
+    TextureCache::getInstance()->release();
 }
 
 void Director::init(Application* app)
 {
-    _scheduler = new Scheduler;
-    _eventdispatcher = EventDispatcher::create();
-    _glview =
-        GLView::create(app->getTitle(), static_cast<float>(app->getWidth()), static_cast<float>(app->getHeight()));
+    // Each is made with new (count 1): the director takes that reference.
+    _scheduler = RefPtr<Scheduler>::adopt(new Scheduler);
+    _eventdispatcher = RefPtr<EventDispatcher>::adopt(EventDispatcher::create());
+    _glview = RefPtr<GLView>::adopt(
+        GLView::create(app->getTitle(), static_cast<float>(app->getWidth()), static_cast<float>(app->getHeight())));
     GLView::logGLInfo();
 }
 
@@ -110,9 +109,10 @@ void Director::mainLoop()
 void Director::runWithScene(Scene* scene)
 {
     _scheduler->clear();
-    if (_currentscene)
-        _currentscene->release();
-    _currentscene = scene;
+    // The caller's reference is taken over (scenes are made with new); the
+    // old scene, with its whole tree, goes before the new one's init().
+    _currentscene.reset();
+    _currentscene = RefPtr<Scene>::adopt(scene);
     PLENKO_ASSERT(_currentscene->init(), "base/director");
 }
 
@@ -168,22 +168,22 @@ float Director::getRenderTime() const
 
 Scheduler* Director::getScheduler() const
 {
-    return _scheduler;
+    return _scheduler.get();
 }
 
 EventDispatcher* Director::getEventDispatcher() const
 {
-    return _eventdispatcher;
+    return _eventdispatcher.get();
 }
 
 GLView* Director::getGLView() const
 {
-    return _glview;
+    return _glview.get();
 }
 
 Scene* Director::getRunningScene() const
 {
-    return _currentscene;
+    return _currentscene.get();
 }
 
 void Director::setShowDisplayStatus(bool show)
@@ -198,7 +198,8 @@ bool Director::isShowDisplayStatus() const
 
 void Director::setGLView(GLView* view)
 {
-    _glview = view;
+    _glview.detach();
+    _glview = RefPtr<GLView>::adopt(view);
 }
 
 void Director::addFuncToMainThread(const std::function<void()>& func)

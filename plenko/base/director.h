@@ -7,6 +7,7 @@
 #include "plenko/base/color4b.h"
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
 
 namespace plenko {
@@ -54,7 +55,9 @@ public:
     const Color4B& getClearColor() const;
     void setShowDisplayStatus(bool show);
     bool isShowDisplayStatus() const;
-    /// Replaces the view without retaining or releasing either.
+    /// Replaces the view without retaining or releasing either: the director
+    /// takes over the caller's reference to view, and its reference to the
+    /// old view passes to the caller.
     void setGLView(GLView* view);
 
     /// Queues func for the start of the next frame on the frame-loop thread.
@@ -83,9 +86,9 @@ private:
     bool _showdisplaystatus;
     float _fps;
     float _rendertime;
-    Scheduler* _scheduler;
-    GLView* _glview;
-    EventDispatcher* _eventdispatcher;
+    RefPtr<Scheduler> _scheduler;
+    RefPtr<GLView> _glview;
+    RefPtr<EventDispatcher> _eventdispatcher;
     std::int64_t _frequency;
     std::int64_t _interval;
     std::int64_t _renderstart;
@@ -94,7 +97,7 @@ private:
     std::int64_t _framestart;
     float _deltatime;
     Color4B _clearcolor;
-    Scene* _currentscene;
+    RefPtr<Scene> _currentscene;
     std::vector<std::function<void()>> _funcqueue;
 };
 

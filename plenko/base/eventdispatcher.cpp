@@ -15,25 +15,25 @@ namespace {
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::NUM_9) + 1;
 
 template <typename Listener>
-void registerListener(std::vector<Listener*>& list, Listener* listener)
+void registerListener(std::vector<RefPtr<Listener>>& list, Listener* listener)
 {
-    listener->retain();
-    list.push_back(listener);
+    list.emplace_back(listener);
 }
 
 // Deferred release: the listener may be the one whose handler is running
-// right now, so it must outlive this dispatch.
+// right now, so the dispatcher's reference goes to the pool and the
+// listener outlives this dispatch.
 template <typename Listener>
-void takeOff(std::vector<Listener*>& list, typename std::vector<Listener*>::iterator at)
+void takeOff(std::vector<RefPtr<Listener>>& list, typename std::vector<RefPtr<Listener>>::iterator at)
 {
-    Listener* listener = *at;
+    Listener* listener = at->detach();
+    list.erase(at);
     listener->autorelease();
     listener->setDirty(true);
-    list.erase(at);
 }
 
 template <typename Listener>
-void unregisterListener(std::vector<Listener*>& list, Listener* listener)
+void unregisterListener(std::vector<RefPtr<Listener>>& list, Listener* listener)
 {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it == listener) {
@@ -43,13 +43,12 @@ void unregisterListener(std::vector<Listener*>& list, Listener* listener)
     }
 }
 
+// Emptied before the releases, which may run code that reaches back.
 template <typename Listener>
-void releaseAll(std::vector<Listener*>& list)
+void releaseAll(std::vector<RefPtr<Listener>>& list)
 {
-    std::vector<Listener*> dropped;
+    std::vector<RefPtr<Listener>> dropped;
     dropped.swap(list);
-    for (Listener* listener : dropped)
-        listener->release();
 }
 
 } // namespace
@@ -102,7 +101,7 @@ void EventDispatcher::removeEventListenersOf(Node* node)
 }
 
 template <typename Listener>
-void EventDispatcher::takeOffAllOf(std::vector<Listener*>& list, Node* node)
+void EventDispatcher::takeOffAllOf(std::vector<RefPtr<Listener>>& list, Node* node)
 {
     // A listener outlives its node until the frame ends; without a target it
     // cannot hand the freed node to anyone who asks.
@@ -183,7 +182,7 @@ void EventDispatcher::dispatcherEvent()
     // listeners stay alive until the frame's pool drain, so the one at hand
     // is valid for the whole step.
     for (std::size_t i = 0; i < listeners.size(); ++i) {
-        EventTouchListener* listener = listeners[i];
+        EventTouchListener* listener = listeners[i].get();
         listener->setPos(static_cast<float>(mouseX), static_cast<float>(mouseY));
         switch (mouseEventType) {
         case MOUSE_DOWN:
@@ -210,7 +209,7 @@ void EventDispatcher::deliverKey(const KeyEvent& event)
         keysDown[static_cast<std::size_t>(event.key)] = event.pressed;
     // The same walk as for touches, for the same reasons.
     for (std::size_t i = 0; i < keyListeners.size(); ++i) {
-        EventKeyBord* listener = keyListeners[i];
+        EventKeyBord* listener = keyListeners[i].get();
         auto& handler = event.pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler)
             handler(listener->getTarget(), event.key);

@@ -7,6 +7,7 @@
 #include "plenko/base/keycode.h"
 #include "plenko/base/keyevent.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
 
 namespace plenko {
@@ -70,7 +71,7 @@ private:
     void dispatcherEvent();
     /// Takes off every listener of list bound to node and clears its target.
     template <typename Listener>
-    static void takeOffAllOf(std::vector<Listener*>& list, Node* node);
+    static void takeOffAllOf(std::vector<RefPtr<Listener>>& list, Node* node);
 
     double mouseX;
     double mouseY;
@@ -78,8 +79,8 @@ private:
     double lastY;
     MouseEventType mouseEventType;
     int isMouseDown;
-    std::vector<EventTouchListener*> listeners;
-    std::vector<EventKeyBord*> keyListeners;
+    std::vector<RefPtr<EventTouchListener>> listeners;
+    std::vector<RefPtr<EventKeyBord>> keyListeners;
     std::vector<bool> keysDown;
 };
 

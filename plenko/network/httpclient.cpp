@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <thread>
+#include <utility>
 
 #include "plenko/base/director.h"
 #include "plenko/base/log.h"
@@ -22,19 +23,21 @@ HttpStatus statusForCode(long code)
     return FAILED;
 }
 
-// Runs on the frame-loop thread: the callback, then the client's two
-// releases of the request (its own hold from send() and the reference the
-// caller handed over) and the one of the response.
+// Runs on the frame-loop thread, the only one that may change counts, so
+// the references crossed from the worker as plain pointers and are taken
+// back into holders here: the response's only one, the client's hold from
+// send() and the reference the caller handed over with it. All three go
+// when the callback has returned (the request's two first).
 void deliver(HttpRequest* request, HttpRespone* response)
 {
+    const RefPtr<HttpRespone> answer = RefPtr<HttpRespone>::adopt(response);
+    const RefPtr<HttpRequest> clientHold = RefPtr<HttpRequest>::adopt(request);
+    const RefPtr<HttpRequest> callerReference = RefPtr<HttpRequest>::adopt(request);
     // A copy, so a callback that replaces the request's callback does not
     // destroy the function object it is running in.
     HttpRequest::Callback callback = request->getHttpCallback();
     if (callback)
         callback(request, response);
-    request->release();
-    request->release();
-    response->release();
 }
 
 } // namespace
@@ -57,10 +60,10 @@ HttpClient::~HttpClient() = default;
 
 void HttpClient::send(HttpRequest* request)
 {
-    request->retain();
+    RefPtr<HttpRequest> hold(request);
     {
         std::lock_guard<std::mutex> lock(mutex);
-        requests.push_back(request);
+        requests.push_back(std::move(hold));
     }
     condition.notify_one();
 }
@@ -88,19 +91,23 @@ int HttpClient::getTimeoutForRead() const
 void HttpClient::workFunc()
 {
     for (;;) {
-        HttpRequest* request = nullptr;
+        // Moved, never copied: no count changes on this thread.
+        RefPtr<HttpRequest> request;
         {
             std::unique_lock<std::mutex> lock(mutex);
             condition.wait(lock, [this] { return !requests.empty(); });
-            request = requests.front();
+            request = std::move(requests.front());
             requests.pop_front();
         }
-        doRequest_curl(request);
+        doRequest_curl(std::move(request));
     }
 }
 
-void HttpClient::doRequest_curl(HttpRequest* request)
+void HttpClient::doRequest_curl(RefPtr<HttpRequest> hold)
 {
+    // The hold goes with the request to the frame-loop thread, which alone
+    // may release it (see deliver).
+    HttpRequest* request = hold.detach();
     HttpRespone* response = HttpRespone::create();
     CURL* handle = curl_easy_init();
 

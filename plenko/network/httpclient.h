@@ -8,6 +8,7 @@
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 
 namespace plenko {
 
@@ -45,12 +46,14 @@ public:
 
 private:
     void workFunc();
-    void doRequest_curl(HttpRequest* request);
+    void doRequest_curl(RefPtr<HttpRequest> request);
     /// libcurl's write callback: appends one block to the response (the user
     /// pointer) and returns the bytes taken; fewer ends the transfer.
     static std::size_t writeFunction(char* bytes, std::size_t size, std::size_t count, void* userdata);
 
-    std::deque<HttpRequest*> requests;
+    // Each entry is the client's hold taken by send(); the caller's
+    // reference travels with it untouched until the answer is delivered.
+    std::deque<RefPtr<HttpRequest>> requests;
     std::condition_variable condition;
     std::mutex mutex;
     // Written by the game's thread, read by the worker per request.

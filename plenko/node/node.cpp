@@ -1,5 +1,7 @@
 #include "plenko/node/node.h"
 
+#include <utility>
+
 #include "plenko/action/action.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/base/director.h"
@@ -23,7 +25,7 @@ Vec2 rotated(const Vec2& v, float s, float c)
 Node::Node()
     : visible(true), position(0.0f, 0.0f), scale(1.0f, 1.0f), order(0), tag(0), name("unnamed"), parent(nullptr),
       scheduler(Director::getInstance()->getScheduler()), anchorPoint(0.5f, 0.5f), opacity(1.0f), rotation(0.0f),
-      actionMgr(new ActionMgr), eventDispatcher(Director::getInstance()->getEventDispatcher())
+      actionMgr(RefPtr<ActionMgr>::adopt(new ActionMgr)), eventDispatcher(Director::getInstance()->getEventDispatcher())
 {
 }
 
@@ -37,8 +39,7 @@ Node::~Node()
     // would hand the freed node to its handlers.
     if (eventDispatcher)
         eventDispatcher->removeEventListenersOf(this);
-    actionMgr->release();
-    actionMgr = nullptr;
+    actionMgr.reset();
     removeAllChildren(true);
 }
 
@@ -71,7 +72,7 @@ void Node::addChild(Node* child)
 
 void Node::addChild(Node* child, int order)
 {
-    child->retain();
+    RefPtr<Node> held(child);
     child->parent = this;
     child->order = order;
     // Children stay sorted by their order, equal orders in insertion order.
@@ -79,16 +80,19 @@ void Node::addChild(Node* child, int order)
     std::size_t at = children.size();
     while (at > 0 && children[at - 1]->order > order)
         --at;
-    children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), child);
+    children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), std::move(held));
 }
 
 void Node::removeChild(Node* child, bool cleanup)
 {
     for (auto it = children.begin(); it != children.end(); ++it) {
         if (*it == child) {
+            // Out of the list before the release, so the child's destructor
+            // never sees it half-shifted.
+            RefPtr<Node> removed = std::move(*it);
             children.erase(it);
-            if (cleanup)
-                child->release();
+            if (!cleanup)
+                removed.detach();
             return;
         }
     }
@@ -98,11 +102,13 @@ void Node::removeAllChildren(bool cleanup)
 {
     // Released from a detached list: a child's destructor must not see a
     // half-emptied vector of this node.
-    std::vector<Node*> dropped;
+    std::vector<RefPtr<Node>> dropped;
     dropped.swap(children);
-    if (cleanup) {
-        for (Node* child : dropped)
-            child->release();
+    for (RefPtr<Node>& child : dropped) {
+        if (cleanup)
+            child.reset();
+        else
+            child.detach();
     }
 }
 
@@ -123,7 +129,7 @@ int Node::getChildCount() const
 
 Node* Node::getChildAt(int index) const
 {
-    return children.at(static_cast<std::size_t>(index));
+    return children.at(static_cast<std::size_t>(index)).get();
 }
 
 void Node::runAction(Action* action)
@@ -131,13 +137,12 @@ void Node::runAction(Action* action)
     if (!action)
         return;
     action->setTarget(this);
-    action->retain();
-    actionMgr->addAction(action);
+    actionMgr->addAction(RefPtr<Action>(action));
 }
 
 ActionMgr* Node::getActionMgr() const
 {
-    return actionMgr;
+    return actionMgr.get();
 }
 
 void Node::addScheduleUpdate()

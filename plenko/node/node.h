@@ -5,6 +5,7 @@
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
 
 namespace plenko {
@@ -124,7 +125,7 @@ protected:
     bool visible;
     Vec2 position;
     Vec2 scale;
-    std::vector<Node*> children;
+    std::vector<RefPtr<Node>> children;
     int order;
     int tag;
     std::string name;
@@ -133,7 +134,7 @@ protected:
     Vec2 anchorPoint;
     float opacity;
     float rotation;
-    ActionMgr* actionMgr;
+    RefPtr<ActionMgr> actionMgr;
     EventDispatcher* eventDispatcher;
 };
 

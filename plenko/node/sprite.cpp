@@ -31,16 +31,14 @@ const int kCornerOfPair[4][4] = {
 
 } // namespace
 
-Sprite::Sprite() : texture(nullptr), flipX(false), flipY(false), color(255, 255, 255)
+Sprite::Sprite() : flipX(false), flipY(false), color(255, 255, 255)
 {
 }
 
 Sprite* Sprite::create(const std::string& fileName)
 {
     Sprite* sprite = new Sprite;
-    sprite->texture = TextureCache::getInstance()->addFile(fileName);
-    if (sprite->texture)
-        sprite->texture->retain();
+    sprite->texture.set(TextureCache::getInstance()->addFile(fileName));
     sprite->autorelease();
     ++Ref::s_objectcount;
     return sprite;
@@ -49,8 +47,6 @@ Sprite* Sprite::create(const std::string& fileName)
 Sprite::~Sprite()
 {
     --Ref::s_objectcount;
-    if (texture)
-        texture->release();
 }
 
 bool Sprite::hasPicture() const
@@ -154,18 +150,12 @@ const Vec2& Sprite::getSize() const
 
 Texture2D* Sprite::getTexture2D() const
 {
-    return texture;
+    return texture.get();
 }
 
 void Sprite::setTexture2D(Texture2D* newTexture)
 {
-    // Retain first: the new texture may be the one already held, whose only
-    // other owner could be gone.
-    if (newTexture)
-        newTexture->retain();
-    if (texture)
-        texture->release();
-    texture = newTexture;
+    texture.set(newTexture);
 }
 
 void Sprite::setColor(const Color3B& tint)

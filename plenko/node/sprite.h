@@ -4,6 +4,7 @@
 
 #include "plenko/base/color3b.h"
 #include "plenko/base/export.h"
+#include "plenko/base/refptr.h"
 #include "plenko/node/node.h"
 
 namespace plenko {
@@ -69,7 +70,7 @@ private:
     /// The quad of draw(): turned, scaled, placed and mirrored.
     void drawQuad(unsigned int textureId);
 
-    Texture2D* texture;
+    RefPtr<Texture2D> texture;
     bool flipX;
     bool flipY;
     Color3B color;

@@ -210,12 +210,12 @@ void Text::updateString()
     // was reported when it was opened.
     if (face) {
         for (char16_t unit : decodeUtf8(text))
-            charBitMaps.push_back(getCharBitMapData(static_cast<unsigned short>(unit)));
+            charBitMaps.push_back(RefPtr<CharBitMap>::adopt(getCharBitMapData(static_cast<unsigned short>(unit))));
     }
 
     const float gap = kGapFactor * fontSize;
     size = Vec2(0.0f, static_cast<float>(fontSize));
-    for (CharBitMap* glyph : charBitMaps)
+    for (const RefPtr<CharBitMap>& glyph : charBitMaps)
         size.x += glyph->width + gap;
     // Gaps lie only between neighbours; an empty line is 0 wide, not -gap.
     if (!charBitMaps.empty())
@@ -224,16 +224,14 @@ void Text::updateString()
 
 void Text::clear()
 {
-    for (CharBitMap* glyph : charBitMaps) {
+    for (RefPtr<CharBitMap>& glyph : charBitMaps)
         glyph->deleteTexture();
-        glyph->release();
-    }
     charBitMaps.clear();
 }
 
 void Text::updateColor()
 {
-    for (CharBitMap* glyph : charBitMaps) {
+    for (RefPtr<CharBitMap>& glyph : charBitMaps) {
         glyph->setTexelColor(color);
         glyph->deleteTexture();
         glyph->uploadTexture();
@@ -278,7 +276,7 @@ void Text::drawGlyphs()
 
     float sum = 0.0f; // line's left edge to the current glyph's centre
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
-        const CharBitMap* glyph = charBitMaps[i];
+        const CharBitMap* glyph = charBitMaps[i].get();
         beginTexturedQuad(glyph->textureID);
 
         const float w = static_cast<float>(glyph->width);

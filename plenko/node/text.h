@@ -5,6 +5,7 @@
 
 #include "plenko/base/color3b.h"
 #include "plenko/base/export.h"
+#include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
 #include "plenko/node/node.h"
 
@@ -89,7 +90,7 @@ protected:
     bool stringDirty;
     bool colorDirty;
     Color3B color;
-    std::vector<CharBitMap*> charBitMaps;
+    std::vector<RefPtr<CharBitMap>> charBitMaps;
     /// After a rebuild: x = the line's width in pixels, y = the font size.
     Vec2 size;
 

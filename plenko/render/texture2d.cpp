@@ -50,7 +50,7 @@ Texture2D* Texture2D::create(const std::string& fileName)
     return texture;
 }
 
-Texture2D::Texture2D() : _textureid(0), _image(nullptr), _coords(s_topDownCoords)
+Texture2D::Texture2D() : _textureid(0), _coords(s_topDownCoords)
 {
 }
 
@@ -58,15 +58,11 @@ Texture2D::~Texture2D()
 {
     if (_textureid != 0)
         glDeleteTextures(1, &_textureid);
-    if (_image)
-        _image->release();
 }
 
 void Texture2D::initWithImage(Image* image)
 {
-    if (_image)
-        _image->release();
-    _image = image;
+    _image = RefPtr<Image>::adopt(image);
     if (_textureid != 0) {
         glDeleteTextures(1, &_textureid);
         _textureid = 0;

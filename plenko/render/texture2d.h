@@ -4,6 +4,7 @@
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
 
 namespace plenko {
@@ -48,7 +49,7 @@ private:
     PLENKO_TEST_ACCESS
 
     unsigned int _textureid;
-    Image* _image;
+    RefPtr<Image> _image;
     float* _coords;
 };
 

@@ -2,6 +2,8 @@
 
 #include <xxhash.h>
 
+#include <utility>
+
 #include "plenko/base/log.h"
 #include "plenko/render/texture2d.h"
 
@@ -36,10 +38,9 @@ Texture2D* TextureCache::addFile(const std::string& fileName)
     const unsigned int key = Hash(fileName);
     auto found = _textures.find(key);
     if (found != _textures.end())
-        return found->second;
+        return found->second.get();
     Texture2D* texture = Texture2D::create(fileName);
-    texture->retain();
-    _textures.emplace(key, texture);
+    _textures.emplace(key, RefPtr<Texture2D>(texture));
     return texture;
 }
 
@@ -52,8 +53,7 @@ void TextureCache::addTexture2D(Texture2D* texture, const std::string& fileName)
 {
     if (!texture)
         return;
-    if (_textures.emplace(Hash(fileName), texture).second)
-        texture->retain();
+    _textures.try_emplace(Hash(fileName), texture);
 }
 
 void TextureCache::removeTexture2DByName(const std::string& fileName)
@@ -61,19 +61,17 @@ void TextureCache::removeTexture2DByName(const std::string& fileName)
     auto found = _textures.find(Hash(fileName));
     if (found == _textures.end())
         return;
-    Texture2D* texture = found->second;
+    // Out of the cache before the release, as in removeAllTextures.
+    RefPtr<Texture2D> removed = std::move(found->second);
     _textures.erase(found);
-    texture->release();
 }
 
 void TextureCache::removeAllTextures()
 {
     // Empty the map before releasing, so a texture's destructor never sees
     // a half-cleared cache.
-    std::unordered_map<unsigned int, Texture2D*> dropped;
+    std::unordered_map<unsigned int, RefPtr<Texture2D>> dropped;
     dropped.swap(_textures);
-    for (auto& entry : dropped)
-        entry.second->release();
 }
 
 void TextureCache::printInfo()
@@ -81,7 +79,7 @@ void TextureCache::printInfo()
     long long totalBytes = 0;
     int count = 0;
     for (const auto& entry : _textures) {
-        const Texture2D* texture = entry.second;
+        const Texture2D* texture = entry.second.get();
         ++count;
         totalBytes += texture->getImageSize();
         log("[TextureCache]: file:%s   size:%d Kb   width:%d pix   height:%d pix   Ref count:%d ",

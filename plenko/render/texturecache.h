@@ -5,6 +5,7 @@
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 
 namespace plenko {
 
@@ -51,7 +52,7 @@ private:
     TextureCache();
     unsigned int Hash(const std::string& fileName);
 
-    std::unordered_map<unsigned int, Texture2D*> _textures;
+    std::unordered_map<unsigned int, RefPtr<Texture2D>> _textures;
 };
 
 } // namespace plenko

@@ -11,7 +11,13 @@ namespace plenko {
 // Test-only access to a label's glyphs and its pending-change flags.
 template <>
 struct PlenkoTestAccess<plenko::Text> {
-    static const std::vector<plenko::CharBitMap*>& glyphs(const plenko::Text* text) { return text->charBitMaps; }
+    static std::vector<plenko::CharBitMap*> glyphs(const plenko::Text* text)
+    {
+        std::vector<plenko::CharBitMap*> glyphs;
+        for (const plenko::RefPtr<plenko::CharBitMap>& glyph : text->charBitMaps)
+            glyphs.push_back(glyph.get());
+        return glyphs;
+    }
     static plenko::Vec2 size(const plenko::Text* text) { return text->size; }
     static bool stringDirty(const plenko::Text* text) { return text->stringDirty; }
     static bool colorDirty(const plenko::Text* text) { return text->colorDirty; }
