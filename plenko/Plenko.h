@@ -44,6 +44,7 @@
 #include "plenko/action/animation.h"
 #include "plenko/action/animationcache.h"
 #include "plenko/action/callfunc.h"
+#include "plenko/action/fade.h"
 #include "plenko/action/fadein.h"
 #include "plenko/action/fadeout.h"
 #include "plenko/action/moveby.h"

@@ -1,7 +1,5 @@
 #include "plenko/action/fadein.h"
 
-#include "plenko/node/node.h"
-
 namespace plenko {
 
 FadeIn* FadeIn::create(float duration)
@@ -11,27 +9,13 @@ FadeIn* FadeIn::create(float duration)
     return action;
 }
 
-FadeIn::FadeIn(float duration)
+FadeIn::FadeIn(float duration) : Fade(duration)
 {
-    this->duration = duration;
 }
 
-void FadeIn::update()
+float FadeIn::opacityAt(float progress) const
 {
-    if (!running)
-        return;
-    if (duration <= 0.0f) {
-        // A fade with no length means "show now".
-        target->setOpacity(1.0f);
-        done = true;
-        return;
-    }
-    elapsed += frameTime;
-    if (elapsed >= duration) {
-        done = true;
-        return;
-    }
-    target->setOpacity(elapsed / duration);
+    return progress;
 }
 
 } // namespace plenko

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plenko/action/action.h"
+#include "plenko/action/fade.h"
 #include "plenko/base/export.h"
 
 namespace plenko {
@@ -11,14 +11,14 @@ namespace plenko {
 /// 0.9667). A duration <= 0 sets opacity 1 at the first update and finishes.
 /// Ownership: create() returns an autoreleased action; Node::runAction
 /// keeps it. Frame-loop thread only.
-class PLENKO_API FadeIn : public Action {
+class PLENKO_API FadeIn : public Fade {
 public:
     /// new FadeIn, autoreleased; duration in seconds.
     static FadeIn* create(float duration);
 
 protected:
     explicit FadeIn(float duration);
-    void update() override;
+    float opacityAt(float progress) const override;
 };
 
 } // namespace plenko

@@ -1,7 +1,5 @@
 #include "plenko/action/fadeout.h"
 
-#include "plenko/node/node.h"
-
 namespace plenko {
 
 FadeOut* FadeOut::create(float duration)
@@ -11,27 +9,13 @@ FadeOut* FadeOut::create(float duration)
     return action;
 }
 
-FadeOut::FadeOut(float duration)
+FadeOut::FadeOut(float duration) : Fade(duration)
 {
-    this->duration = duration;
 }
 
-void FadeOut::update()
+float FadeOut::opacityAt(float progress) const
 {
-    if (!running)
-        return;
-    if (duration <= 0.0f) {
-        // A fade with no length means "hide now".
-        target->setOpacity(0.0f);
-        done = true;
-        return;
-    }
-    elapsed += frameTime;
-    if (elapsed >= duration) {
-        done = true;
-        return;
-    }
-    target->setOpacity(1.0f - elapsed / duration);
+    return 1.0f - progress;
 }
 
 } // namespace plenko

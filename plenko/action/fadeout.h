@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plenko/action/action.h"
+#include "plenko/action/fade.h"
 #include "plenko/base/export.h"
 
 namespace plenko {
@@ -11,14 +11,14 @@ namespace plenko {
 /// near 0.0333). A duration <= 0 sets opacity 0 at the first update and
 /// finishes. Ownership: create() returns an autoreleased action;
 /// Node::runAction keeps it. Frame-loop thread only.
-class PLENKO_API FadeOut : public Action {
+class PLENKO_API FadeOut : public Fade {
 public:
     /// new FadeOut, autoreleased; duration in seconds.
     static FadeOut* create(float duration);
 
 protected:
     explicit FadeOut(float duration);
-    void update() override;
+    float opacityAt(float progress) const override;
 };
 
 } // namespace plenko

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "plenko/action/action.h"
+#include "plenko/base/export.h"
+
+namespace plenko {
+
+/// What FadeIn and FadeOut share: each 1/60 s update sets the node's opacity
+/// for the progress elapsed / duration; the update that reaches the duration
+/// only finishes, so the end value itself is never set by a fade of positive
+/// duration. A duration <= 0 sets the end value (progress 1) at the first
+/// update and finishes. A paused fade neither advances nor sets anything.
+/// Frame-loop thread only.
+class PLENKO_API Fade : public Action {
+protected:
+    /// duration in seconds.
+    explicit Fade(float duration);
+    void update() override;
+    /// The opacity at progress (0 at the start, 1 at the end).
+    virtual float opacityAt(float progress) const = 0;
+};
+
+} // namespace plenko
