@@ -56,4 +56,14 @@ bool Action::isDone() const
     return done;
 }
 
+void Action::stepChild(Action* child)
+{
+    child->update();
+}
+
+bool Action::isChildDone(const Action* child)
+{
+    return child->isDone();
+}
+
 } // namespace plenko

@@ -36,6 +36,12 @@ protected:
     /// One step; nothing in the base.
     void update() override;
     bool isDone() const;
+    /// One step of child, for actions that drive others (Sequence): the
+    /// protected update() of another object is out of a derived class's
+    /// reach, but not out of Action's.
+    static void stepChild(Action* child);
+    /// Whether child has finished, for the same actions.
+    static bool isChildDone(const Action* child);
 
     float frameTime;
     float duration;

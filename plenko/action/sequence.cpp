@@ -40,24 +40,16 @@ void Sequence::clear()
     dropped.swap(actions);
 }
 
-bool Sequence::childDone(Action* child) const
-{
-    // isDone() is protected in Action and a derived class may only name it
-    // through its own type; the member pointer taken here is that access.
-    return (child->*(&Sequence::isDone))();
-}
-
 // Ignores running, elapsed and duration: the sequence's pace is its
 // children's, and pausing the current child is what holds it.
 void Sequence::update()
 {
     std::size_t count = actions.size();
     std::size_t current = static_cast<std::size_t>(index);
-    if (current < count && childDone(actions[current].get()))
+    if (current < count && isChildDone(actions[current].get()))
         current = static_cast<std::size_t>(++index);
     if (current < count) {
-        // Ref::update is public and virtual: this reaches the child's own step.
-        static_cast<Ref*>(actions[current].get())->update();
+        stepChild(actions[current].get());
         return;
     }
     clear();

@@ -48,7 +48,6 @@ protected:
 private:
     /// The non-template part of create(): list ends at a null pointer.
     static Sequence* createWithList(Action* const* list);
-    bool childDone(Action* child) const;
 
     int index;
     std::vector<RefPtr<Action>> actions;
