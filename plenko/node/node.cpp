@@ -157,24 +157,29 @@ void Node::removeScheduleUpdate()
 
 Vec2 Node::getGlobalPosition()
 {
-    if (!parent)
-        return position;
-    const float angle = parent->getGlobalRotation();
-    return parent->getGlobalPosition() + rotated(position, Math::sin(angle), Math::cos(angle));
+    Vec2 globalPosition;
+    float globalRotation;
+    Vec2 globalScale;
+    getGlobalTransform(globalPosition, globalRotation, globalScale);
+    return globalPosition;
 }
 
 float Node::getGlobalRotation()
 {
-    if (!parent)
-        return rotation;
-    return parent->getGlobalRotation() + rotation;
+    Vec2 globalPosition;
+    float globalRotation;
+    Vec2 globalScale;
+    getGlobalTransform(globalPosition, globalRotation, globalScale);
+    return globalRotation;
 }
 
 Vec2 Node::getGlobalScale()
 {
-    if (!parent)
-        return scale;
-    return parent->getGlobalScale() * scale;
+    Vec2 globalPosition;
+    float globalRotation;
+    Vec2 globalScale;
+    getGlobalTransform(globalPosition, globalRotation, globalScale);
+    return globalScale;
 }
 
 void Node::getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale)

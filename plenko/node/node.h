@@ -81,8 +81,12 @@ public:
     void addScheduleUpdate();
     void removeScheduleUpdate();
 
+    /// Position in window pixels once every parent's position, rotation and
+    /// scale is applied (one view of getGlobalTransform).
     Vec2 getGlobalPosition();
+    /// Rotation in degrees: the parents' rotations plus this node's.
     float getGlobalRotation();
+    /// Scale: the parents' scales times this node's.
     Vec2 getGlobalScale();
     Vec2 getGlobalPoint(const Vec2& local);
 
@@ -116,10 +120,9 @@ public:
     void setName(const std::string& name);
 
 protected:
-    /// The three global values at once, with exactly the arithmetic of
-    /// getGlobalPosition, getGlobalRotation and getGlobalScale: drawing needs
-    /// all three every frame, and one walk up the parents is a quarter of
-    /// the calls (and of the sines) of the three getters together.
+    /// The three global values at once, in one walk up the parents; the
+    /// global getters are views of it, so drawing (which needs all three
+    /// every frame) and game logic see the same values to the bit.
     void getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale);
 
     bool visible;
