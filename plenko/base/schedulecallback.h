@@ -7,13 +7,18 @@
 
 namespace plenko {
 
+class Scheduler;
+
 /// One timed callback of the scheduler: called after `_interval` seconds,
 /// `_repeat` times in all. Created with new by Scheduler::addSchedule; the
-/// scheduler owns that reference.
+/// scheduler owns that reference, and it alone reads and changes the record.
 class PLENKO_API ScheduleCallBack : public Ref {
 public:
     explicit ScheduleCallBack(int id);
     ~ScheduleCallBack() override;
+
+private:
+    friend class Scheduler;
 
     std::function<void()> _callback;
     int _repeat;
@@ -21,6 +26,9 @@ public:
     float _elapsed;
     float _interval;
     int _id;
+    // Taken off during a pass: skipped from then on, and dropped when the
+    // pass is over.
+    bool _cancelled;
 };
 
 } // namespace plenko

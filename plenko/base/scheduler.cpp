@@ -7,17 +7,11 @@
 
 namespace plenko {
 
-Scheduler::Scheduler() : _step(1.0f / 60.0f), _firing(false), _clearRequested(false)
+Scheduler::Scheduler() : _step(1.0f / 60.0f), _firing(false)
 {
 }
 
-Scheduler::~Scheduler()
-{
-    for (ScheduleCallBack* record : _callbacks)
-        record->release();
-    for (ScheduleCallBack* record : _added)
-        record->release();
-}
+Scheduler::~Scheduler() = default;
 
 void Scheduler::addSchedule(std::function<void()> func, float interval)
 {
@@ -26,40 +20,28 @@ void Scheduler::addSchedule(std::function<void()> func, float interval)
 
 void Scheduler::addSchedule(std::function<void()> func, float interval, int repeat, int id)
 {
-    ScheduleCallBack* record = new ScheduleCallBack(id);
+    // Made with new: the list takes that one reference.
+    RefPtr<ScheduleCallBack> record = RefPtr<ScheduleCallBack>::adopt(new ScheduleCallBack(id));
     record->_callback = std::move(func);
     record->_interval = interval;
     record->_repeat = repeat;
-    if (_firing)
-        _added.push_back(record); // joins the list when the current pass is over
-    else
-        _callbacks.push_back(record);
+    _callbacks.push_back(std::move(record));
 }
 
 void Scheduler::removeScheduler(int id)
 {
-    auto matches = [id](ScheduleCallBack* record) { return record->_id == id; };
-    if (_firing) {
-        // Removal during a pass is deferred so the walk stays valid; the
-        // record is skipped from now on.
-        for (ScheduleCallBack* record : _callbacks) {
-            if (matches(record) && std::find(_removed.begin(), _removed.end(), record) == _removed.end()) {
-                _removed.push_back(record);
-                return;
-            }
+    for (auto it = _callbacks.begin(); it != _callbacks.end(); ++it) {
+        ScheduleCallBack* record = it->get();
+        if (record->_cancelled || record->_id != id)
+            continue;
+        if (_firing) {
+            record->_cancelled = true;
+            return;
         }
-        auto added = std::find_if(_added.begin(), _added.end(), matches);
-        if (added != _added.end()) {
-            (*added)->release();
-            _added.erase(added);
-        }
-        return;
-    }
-    auto it = std::find_if(_callbacks.begin(), _callbacks.end(), matches);
-    if (it != _callbacks.end()) {
-        ScheduleCallBack* record = *it;
+        // Out of the list before the release.
+        RefPtr<ScheduleCallBack> removed = std::move(*it);
         _callbacks.erase(it);
-        record->release();
+        return;
     }
 }
 
@@ -82,11 +64,13 @@ void Scheduler::update(float)
     for (std::size_t i = 0; i < _perframe.size(); ++i)
         _perframe[i]->update();
 
+    // Timed callbacks: only the records there when the pass began. Nothing
+    // is released during the walk, so a record outlives its own callback.
+    const std::size_t walked = _callbacks.size();
     _firing = true;
-    for (ScheduleCallBack* record : _callbacks) {
-        if (_clearRequested)
-            break;
-        if (std::find(_removed.begin(), _removed.end(), record) != _removed.end())
+    for (std::size_t i = 0; i < walked; ++i) {
+        ScheduleCallBack* record = _callbacks[i].get();
+        if (record->_cancelled)
             continue;
         record->_elapsed += _step;
         if (record->_elapsed >= record->_interval) {
@@ -97,63 +81,43 @@ void Scheduler::update(float)
         }
     }
     _firing = false;
+    sweep(walked);
+}
 
-    if (_clearRequested) {
-        // A callback cleared the scheduler (a scene change): drop every record
-        // the pass walked. Per-frame entries were cleared at once, and what
-        // the new scene registered since then stays.
-        _clearRequested = false;
-        _removed.clear();
-        releaseCallbacks();
-    }
-    for (ScheduleCallBack* record : _removed) {
-        _callbacks.erase(std::find(_callbacks.begin(), _callbacks.end(), record));
-        record->release();
-    }
-    _removed.clear();
-
-    // Retire what has fired often enough; the others keep their order.
-    std::vector<ScheduleCallBack*> kept;
-    kept.reserve(_callbacks.size());
-    for (ScheduleCallBack* record : _callbacks) {
-        if (record->_times < record->_repeat)
-            kept.push_back(record);
+void Scheduler::sweep(std::size_t walked)
+{
+    // Settled before any release: a record's callback may hold objects
+    // whose destructors reach the scheduler again.
+    std::vector<RefPtr<ScheduleCallBack>> retired;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _callbacks.size(); ++i) {
+        const ScheduleCallBack* record = _callbacks[i].get();
+        if (record->_cancelled || (i < walked && record->_times >= record->_repeat))
+            retired.push_back(std::move(_callbacks[i]));
         else
-            record->release();
+            _callbacks[kept++] = std::move(_callbacks[i]);
     }
-    _callbacks.swap(kept);
-    _callbacks.insert(_callbacks.end(), _added.begin(), _added.end());
-    _added.clear();
+    _callbacks.resize(kept);
 }
 
 void Scheduler::clear()
 {
     _perframe.clear();
     if (_firing) {
-        _clearRequested = true;
-        for (ScheduleCallBack* record : _added)
-            record->release();
-        _added.clear();
+        // A scene change from inside a callback: everything there now is
+        // skipped and swept after the pass; what is added later stays.
+        for (RefPtr<ScheduleCallBack>& record : _callbacks)
+            record->_cancelled = true;
         return;
     }
-    releaseCallbacks();
-}
-
-void Scheduler::releaseCallbacks()
-{
-    for (ScheduleCallBack* record : _callbacks)
-        record->release();
-    _callbacks.clear();
+    std::vector<RefPtr<ScheduleCallBack>> dropped;
+    dropped.swap(_callbacks);
 }
 
 bool Scheduler::isExist(int id)
 {
-    for (ScheduleCallBack* record : _callbacks) {
-        if (record->_id == id && std::find(_removed.begin(), _removed.end(), record) == _removed.end())
-            return true;
-    }
-    for (ScheduleCallBack* record : _added) {
-        if (record->_id == id)
+    for (const RefPtr<ScheduleCallBack>& record : _callbacks) {
+        if (!record->_cancelled && record->_id == id)
             return true;
     }
     return false;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/refptr.h"
 
 namespace plenko {
 
@@ -40,17 +42,18 @@ private:
     void update(float ignored);
     void clear();
     bool isExist(int id);
-    void releaseCallbacks();
+    /// Drops the cancelled records, and those among the first `walked` that
+    /// have fired often enough; the others keep their order.
+    void sweep(std::size_t walked);
 
-    std::vector<ScheduleCallBack*> _callbacks;
+    std::vector<RefPtr<ScheduleCallBack>> _callbacks;
     std::vector<Ref*> _perframe;
     float _step;
-    // Changes to _callbacks requested by a callback while a pass walks the
-    // list wait here until the pass is over.
+    // True while a pass walks _callbacks. A callback may then only append
+    // records (they wait behind the walk for the next pass) or cancel them
+    // (they are skipped, and swept when the pass is over), so the walk
+    // stays valid.
     bool _firing;
-    std::vector<ScheduleCallBack*> _added;
-    std::vector<ScheduleCallBack*> _removed;
-    bool _clearRequested;
 };
 
 } // namespace plenko
