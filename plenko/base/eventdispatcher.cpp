@@ -26,8 +26,7 @@ void registerListener(std::vector<RefPtr<Listener>>& list, Listener* listener)
 template <typename Listener>
 void takeOff(std::vector<RefPtr<Listener>>& list, typename std::vector<RefPtr<Listener>>::iterator at)
 {
-    Listener* listener = at->detach();
-    list.erase(at);
+    Listener* listener = takeOut(list, at).detach();
     listener->autorelease();
     listener->setDirty(true);
 }

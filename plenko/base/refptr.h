@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "plenko/base/ref.h"
 
@@ -127,8 +128,30 @@ public:
     explicit operator bool() const noexcept { return _object != nullptr; }
 
 private:
+    template <typename U>
+    friend RefPtr<U> takeOut(std::vector<RefPtr<U>>& list, typename std::vector<RefPtr<U>>::iterator at) noexcept;
+
     T* _object;
 };
+
+/// Removes the entry at `at` from list and returns its holder, so the
+/// reference goes to the caller; the later entries move down one place, in
+/// order. Costs what erasing a plain pointer costs: vector::erase would move
+/// each later holder through operator=, whose tests make long lists several
+/// times slower to shift; here the pointers move along as they are, and no
+/// count changes.
+template <typename T>
+RefPtr<T> takeOut(std::vector<RefPtr<T>>& list, typename std::vector<RefPtr<T>>::iterator at) noexcept
+{
+    RefPtr<T> taken = std::move(*at);
+    RefPtr<T>* slot = &*at;
+    RefPtr<T>* const last = list.data() + list.size() - 1;
+    for (; slot != last; ++slot)
+        slot->_object = slot[1]._object;
+    last->_object = nullptr;
+    list.pop_back();
+    return taken;
+}
 
 /// Holders are equal when they hold the same object (or are both empty).
 template <typename T, typename U>

@@ -39,8 +39,7 @@ void Scheduler::removeScheduler(int id)
             return;
         }
         // Out of the list before the release.
-        RefPtr<ScheduleCallBack> removed = std::move(*it);
-        _callbacks.erase(it);
+        takeOut(_callbacks, it);
         return;
     }
 }

@@ -89,8 +89,7 @@ void Node::removeChild(Node* child, bool cleanup)
         if (*it == child) {
             // Out of the list before the release, so the child's destructor
             // never sees it half-shifted.
-            RefPtr<Node> removed = std::move(*it);
-            children.erase(it);
+            RefPtr<Node> removed = takeOut(children, it);
             if (!cleanup)
                 removed.detach();
             return;

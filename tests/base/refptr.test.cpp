@@ -215,3 +215,31 @@ TEST(RefPtr, ContainersHoldOneReferencePerEntry)
     EXPECT_TRUE(deaths.empty());
     object->release();
 }
+
+TEST(RefPtr, TakeOutRemovesOneEntryKeepsTheOrderAndHandsItsReferenceOver)
+{
+    std::vector<std::string> deaths;
+    std::vector<RefPtr<Witness>> list;
+    for (const char* name : {"a", "b", "c", "d"})
+        list.push_back(RefPtr<Witness>::adopt(new Witness(&deaths, name)));
+    Witness* a = list[0].get();
+    Witness* c = list[2].get();
+    Witness* d = list[3].get();
+
+    RefPtr<Witness> taken = takeOut(list, list.begin() + 1);
+    EXPECT_TRUE(deaths.empty());
+    EXPECT_EQ(taken->getReferenceCount(), 1);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_TRUE(list[0] == a && list[1] == c && list[2] == d);
+    for (const RefPtr<Witness>& entry : list)
+        EXPECT_EQ(entry->getReferenceCount(), 1);
+    taken.reset();
+    EXPECT_EQ(deaths, std::vector<std::string>{"b"});
+
+    takeOut(list, list.end() - 1); // the last entry: nothing to move down
+    EXPECT_EQ(deaths, (std::vector<std::string>{"b", "d"}));
+    takeOut(list, list.begin());
+    EXPECT_EQ(deaths, (std::vector<std::string>{"b", "d", "a"}));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], c);
+}
