@@ -25,4 +25,10 @@ if(TARGET Skimmo AND NOT PLENKO_SANITIZE)
         set_tests_properties(e2e.startup.${case} PROPERTIES
             ENVIRONMENT "${PLENKO_TEST_ENVIRONMENT}" TIMEOUT 180)
     endforeach()
+    # Thirty seconds of the soak run (tools/soak.sh): the tool works and the
+    # game survives real play with a save file that always parses. Its speed
+    # and memory figures are printed, not judged: they are measured by the
+    # long run recorded in bench/README.md.
+    add_test(NAME soak.smoke COMMAND ${PROJECT_SOURCE_DIR}/tools/soak.sh 0.5 --smoke)
+    set_tests_properties(soak.smoke PROPERTIES ENVIRONMENT "${PLENKO_TEST_ENVIRONMENT}" TIMEOUT 300)
 endif()
