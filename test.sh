@@ -49,6 +49,9 @@ export -f run_suites
 # process is killed, and so that a folder a test did leave shows up here.
 run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/plenko-run-XXXXXX")
 trap 'rm -rf "$run_tmp"' EXIT
+# Open to others as /tmp is: a test that gives up root still reaches a
+# folder it opened for itself.
+chmod 0755 "$run_tmp"
 
 suite_status=0
 TMPDIR="$run_tmp" scripts/with-display.sh bash -c "run_suites $quick" || suite_status=1
