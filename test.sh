@@ -2,7 +2,8 @@
 # Builds Plenko and Skimmo and runs every test: the plain Release suite, the
 # suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the
 # thread tests under ThreadSanitizer. Window tests run under Xvfb when there
-# is no display. Every tracked C++ file must be formatted (.clang-format).
+# is no display. Every tracked C++ file must be formatted (.clang-format),
+# and no test may leave a plenko-test-* folder behind.
 # `./test.sh --quick` runs the plain suite only.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -42,7 +43,25 @@ run_suites() {
     return $status
 }
 export -f run_suites
+
+# The tests make their temporary folders under $TMPDIR: give this run a
+# parent of its own, so that nothing outlives the run even when a test
+# process is killed, and so that a folder a test did leave shows up here.
+run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/plenko-run-XXXXXX")
+trap 'rm -rf "$run_tmp"' EXIT
+# Open to others as /tmp is: a test that gives up root still reaches a
+# folder it opened for itself.
+chmod 0755 "$run_tmp"
+
 suite_status=0
-scripts/with-display.sh bash -c "run_suites $quick" || suite_status=1
+TMPDIR="$run_tmp" scripts/with-display.sh bash -c "run_suites $quick" || suite_status=1
+
+leftover_status=0
+left=$(find "$run_tmp" -mindepth 1 -maxdepth 1 -name 'plenko-test-*')
+if [ -n "$left" ]; then
+    echo "tests left these temporary folders behind:"
+    echo "$left"
+    leftover_status=1
+fi
 [ $format_status -eq 0 ] || echo "format check failed (see the list at the start)"
-[ $suite_status -eq 0 ] && [ $format_status -eq 0 ]
+[ $suite_status -eq 0 ] && [ $format_status -eq 0 ] && [ $leftover_status -eq 0 ]

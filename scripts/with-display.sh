@@ -18,8 +18,10 @@ Xvfb ":${number}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 export DISPLAY=":${number}"
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${number}" ] && break
+# A busy machine can take seconds to start the server: wait until it
+# answers (up to 30 s) rather than start the command without a display.
+for _ in $(seq 1 600); do
+    [ -e "/tmp/.X11-unix/X${number}" ] && xdpyinfo >/dev/null 2>&1 && break
     sleep 0.05
 done
 "$@"

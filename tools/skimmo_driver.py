@@ -15,12 +15,14 @@ WIDTH, HEIGHT = 360, 640
 
 
 class PrivateDisplay:
-    """An Xvfb server of our own, so nothing else shares its pointer."""
+    """An Xvfb server of our own, so nothing else shares its pointer. Extra
+    arguments go to Xvfb (for example "-extension", "GLX" for a display
+    without OpenGL)."""
 
-    def __init__(self):
+    def __init__(self, *xvfb_args):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp", *xvfb_args],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""

@@ -45,6 +45,12 @@ public:
     /// level); values outside are clamped. The volume belongs to this
     /// instance only: others of the same effect keep theirs.
     virtual void playEffect(const std::string& path, float volume) = 0;
+    /// Loads the effect now, as its first playEffect would, so that a game
+    /// can find out at start whether its sounds are usable. True when the
+    /// sound can be played; false with the reason in error (when given)
+    /// otherwise. Without a sound device nothing can be decoded, so only
+    /// whether the file can be read is checked.
+    virtual bool preloadEffect(const std::string& path, std::string* error) = 0;
 };
 
 } // namespace plenko

@@ -1,9 +1,11 @@
 #include "plenko/base/application_win32.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "plenko/base/director.h"
 #include "plenko/base/internal/clock.h"
+#include "plenko/base/internal/framelog.h"
 #include "plenko/base/internal/wakemargin.h"
 
 namespace plenko {
@@ -26,6 +28,7 @@ int Application_Win32::run()
 
     // Until the first sleeps have been measured, wake a millisecond early.
     WakeMargin margin(frequency / 1000);
+    std::unique_ptr<FrameLog> frameLog = FrameLog::fromEnvironment();
     std::int64_t last = Clock::counter();
     while (!director->isEnd()) {
         const std::int64_t now = Clock::counter();
@@ -45,6 +48,8 @@ int Application_Win32::run()
             continue;
         }
         director->mainLoop();
+        if (frameLog)
+            frameLog->record(last, now, Clock::counter(), frequency);
         const float elapsed = static_cast<float>(now - last) / static_cast<float>(frequency);
         director->setFPS(1.0f / elapsed);
         last = now;

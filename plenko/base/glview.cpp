@@ -7,17 +7,13 @@
 #include <cstdio>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/glfwerrors.h"
 #include "plenko/base/internal/glfwkeys.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
 
 namespace {
-
-void reportGlfwError(int, const char* description)
-{
-    log1("%s", description);
-}
 
 // freeglut refuses to draw bitmap text before glutInit; the status text is
 // the engine's only use of it, so it is started on first use.
@@ -68,9 +64,11 @@ GLView* GLView::create(std::string title, float width, float height)
 void GLView::initWindow()
 {
     glfwSetErrorCallback(reportGlfwError);
-    if (!glfwInit()) {
-        log1("ERROR INIT");
-    }
+    // Without a window every later GL and GLFW call fails in its own way;
+    // the run ends here with the reason instead.
+    holdGlfwErrors();
+    if (!glfwInit())
+        exitWithoutWindow("cannot start the window system");
     // Hints only take effect after glfwInit: given before it they are lost.
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     glfwWindowHint(GLFW_RED_BITS, 5);
@@ -84,7 +82,8 @@ void GLView::initWindow()
     int height = static_cast<int>(windowSize.y);
     window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!window)
-        return;
+        exitWithoutWindow("cannot open a window");
+    releaseGlfwErrors();
     glfwSetWindowUserPointer(window, this);
     glfwSetKeyCallback(window, onKey);
     glfwMakeContextCurrent(window);

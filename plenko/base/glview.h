@@ -20,11 +20,14 @@ namespace plenko {
 class PLENKO_API GLView : public Ref {
 public:
     /// Opens a window of width x height pixels (truncated to int) and makes
-    /// its context current. Plain new, count 1: the caller owns it. A window
-    /// that cannot be created leaves getWindow() null.
+    /// its context current. Plain new, count 1: the caller owns it. When the
+    /// window system cannot be started or the window cannot be made, writes
+    /// one line on standard error (what failed, the display, GLFW's reason)
+    /// and ends the process with status 1.
     static GLView* create(std::string title, float width, float height);
 
-    /// GLFW start, window hints, window and context, base GL state.
+    /// GLFW start, window hints, window and context, base GL state; ends the
+    /// process (status 1) when there can be no window, as create() says.
     void initWindow();
     /// Logs the GL version and renderer.
     static void logGLInfo();

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -14,13 +15,27 @@ namespace plenko {
 
 namespace {
 
-HttpStatus statusForCode(long code)
+// A status line decides between NO_RESPONSE and the rest; after it, a
+// transfer that broke off (body cut short, bad chunking, time-out) is a
+// failure whatever the code said.
+HttpStatus statusFor(long code, CURLcode result)
 {
-    if (code == 200)
-        return SUCCESS;
     if (code == 0)
         return NO_RESPONSE;
+    if (code == 200 && result == CURLE_OK)
+        return SUCCESS;
     return FAILED;
+}
+
+// libcurl's detailed text when it gave one, its short text otherwise; for a
+// complete exchange with a code other than 200, the code.
+std::string failureText(long code, CURLcode result, const char* detail)
+{
+    if (result != CURLE_OK)
+        return detail[0] ? detail : curl_easy_strerror(result);
+    if (code != 200)
+        return "the server answered with code " + std::to_string(code);
+    return "";
 }
 
 // Runs on the frame-loop thread, the only one that may change counts, so
@@ -114,7 +129,10 @@ void HttpClient::doRequest_curl(RefPtr<HttpRequest> hold)
     response->setHttpRequest(request);
 
     long code = 0;
+    CURLcode result = CURLE_FAILED_INIT;
+    char detail[CURL_ERROR_SIZE] = "";
     if (handle) {
+        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
         curl_easy_setopt(handle, CURLOPT_URL, request->getUrl().c_str());
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpClient::writeFunction);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, response);
@@ -128,14 +146,15 @@ void HttpClient::doRequest_curl(RefPtr<HttpRequest> hold)
         }
         request->setCURLhandle(handle);
 
-        // Only the response code decides the outcome, so the transfer's own
-        // result is not looked at.
-        curl_easy_perform(handle);
+        result = curl_easy_perform(handle);
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
+        // The buffer lives on this stack frame; the handle outlives it.
+        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     }
 
     log1("  code:%ld", code);
-    response->setHttpStatus(statusForCode(code));
+    response->setHttpStatus(statusFor(code, result));
+    response->setErrorMessage(failureText(code, result, detail));
     response->setOriginHttpCode(static_cast<int>(code));
     if (!response->getData())
         response->writeData(nullptr, 0);

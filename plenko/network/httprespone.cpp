@@ -100,4 +100,14 @@ void HttpRespone::setHttpRequest(HttpRequest* request)
     httpRequest = request;
 }
 
+const char* HttpRespone::getErrorMessage() const
+{
+    return errorMessage.c_str();
+}
+
+void HttpRespone::setErrorMessage(const std::string& message)
+{
+    errorMessage = message;
+}
+
 } // namespace plenko

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
@@ -41,6 +42,11 @@ public:
     /// The request answered (not owned).
     HttpRequest* getHttpRequest() const;
     void setHttpRequest(HttpRequest* request);
+    /// Why the exchange did not succeed, in words (a refused connection, a
+    /// body cut short, a time-out, a code other than 200); "" exactly when
+    /// the status is SUCCESS. Owned by the response, valid while it lives.
+    const char* getErrorMessage() const;
+    void setErrorMessage(const std::string& message);
 
 private:
     friend class HttpClient;
@@ -61,6 +67,7 @@ private:
     // Bytes allocated for data (body plus zero byte and room to grow), so a
     // body of many blocks is not copied again for every block.
     std::size_t capacity;
+    std::string errorMessage;
 };
 
 } // namespace plenko

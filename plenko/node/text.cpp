@@ -5,13 +5,20 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "plenko/base/director.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/node/internal/charbitmap.h"
+#include "plenko/node/internal/freetypeerror.h"
 #include "plenko/node/internal/utf8.h"
 #include "plenko/render/internal/texturedquad.h"
 
@@ -84,6 +91,26 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
     return face;
 }
 
+const char* const kFontFile = "3.ttf";
+
+// The font's full path and why FreeType could not open it: the system's
+// reason when the file itself cannot be read, FreeType's otherwise.
+std::string describeFontFailure(FT_Error code)
+{
+    std::string path = ResourcePath::find(kFontFile);
+    char directory[PATH_MAX];
+    if (path[0] != '/' && getcwd(directory, sizeof directory))
+        path = std::string(directory) + "/" + path;
+    std::string reason;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        reason = std::string("not a font FreeType can read (") + freetypeErrorText(code) + ")";
+    } else {
+        reason = std::strerror(errno);
+    }
+    return "cannot open the font \"" + path + "\": " + reason;
+}
+
 } // namespace
 
 Text::Text()
@@ -100,14 +127,28 @@ Text::Text(const std::string& fontFile)
 
 FT_FaceRec_* Text::defaultFace()
 {
-    FT_Library library = freeType(s_library, s_libraryinitialised);
-    if (!s_face && FT_New_Face(library, ResourcePath::find("3.ttf").c_str(), 0, &s_face) != 0) {
-        s_face = nullptr;
+    std::string error;
+    if (!loadFont(&error)) {
         log("open ttf file error");
+        log("Text: %s", error.c_str());
         // Without the font no label can ever be drawn; the run cannot go on.
         std::exit(1);
     }
     return s_face;
+}
+
+bool Text::loadFont(std::string* error)
+{
+    FT_Library library = freeType(s_library, s_libraryinitialised);
+    if (s_face)
+        return true;
+    FT_Error code = FT_New_Face(library, ResourcePath::find(kFontFile).c_str(), 0, &s_face);
+    if (code == 0)
+        return true;
+    s_face = nullptr;
+    if (error)
+        *error = describeFontFailure(code);
+    return false;
 }
 
 Text::~Text()

@@ -27,8 +27,8 @@ class PLENKO_API Text : public Node {
 public:
     /// Font size 30, white, empty string, the default font. Opens "3.ttf" the
     /// first time such a label is made in the process; if it cannot be
-    /// opened, logs "open ttf file error" and ends the process with exit
-    /// status 1.
+    /// opened, logs "open ttf file error" and a line naming the file looked
+    /// for and why, and ends the process with exit status 1.
     Text();
     /// Deletes the glyphs and their textures.
     ~Text() override;
@@ -39,6 +39,13 @@ public:
     /// The default font is not needed for it: a game may ship its own font
     /// alone.
     static Text* create(const std::string& text, const std::string& fontFile);
+
+    /// Opens the default font, "3.ttf" (found as ResourcePath says), unless
+    /// it is open already; labels made later use it. False when it cannot be
+    /// opened, with the full path looked for and the reason in error (when
+    /// given); the next call tries again. Lets a game check its font at
+    /// start instead of ending at its first label.
+    static bool loadFont(std::string* error);
 
     /// Replaces the string (UTF-8 bytes); glyphs are rebuilt at the next draw.
     void setString(const std::string& text);

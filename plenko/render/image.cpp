@@ -1,7 +1,9 @@
 #include "plenko/render/image.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -55,7 +57,8 @@ void Image::initWithFile(const std::string& path)
         return;
     std::vector<unsigned char> bytes;
     if (!readFile(path, bytes)) {
-        reportFailure(path, "cannot open the file");
+        _error = std::string("cannot open the file (") + std::strerror(errno) + ")";
+        reportFailure(path, _error);
         return;
     }
     decode(bytes.data(), bytes.size());
@@ -71,8 +74,10 @@ bool Image::selectDecoder(const std::string& name)
 {
     adopt(nullptr, 0, 0, 0, 0, 0);
     _filename = name;
+    _error.clear();
     if (name.size() < 3) {
-        reportFailure(name, "the name has no three-letter extension");
+        _error = "the name has no three-letter extension";
+        reportFailure(name, _error);
         return false;
     }
     // Case-sensitive on purpose: only these three lower-case endings load.
@@ -84,7 +89,8 @@ bool Image::selectDecoder(const std::string& name)
     else if (extension == "jpg")
         _type = JPG;
     else {
-        reportFailure(name, "unknown extension \"" + extension + "\"");
+        _error = "unknown extension \"" + extension + "\"";
+        reportFailure(name, _error);
         return false;
     }
     return true;
@@ -96,7 +102,8 @@ void Image::decode(const unsigned char* data, std::size_t size)
     DecodedPixels pixels;
     std::string reason;
     if (!decoder(data, size, pixels, reason)) {
-        reportFailure(_filename, reason);
+        _error = reason;
+        reportFailure(_filename, _error);
         return;
     }
     if (!pixels.warning.empty())
@@ -127,6 +134,11 @@ const Vec2& Image::getRect() const
 int Image::getSize() const
 {
     return _size;
+}
+
+const std::string& Image::getError() const
+{
+    return _error;
 }
 
 void Image::adopt(unsigned char* buffer, int size, int width, int height, int fileWidth, int fileHeight)

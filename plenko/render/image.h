@@ -42,6 +42,9 @@ public:
     const Vec2& getRect() const;
     /// Byte length of the pixel buffer; 0 when empty.
     int getSize() const;
+    /// Why the last initWithFile left the image empty (the text of its log
+    /// line); "" after a successful load.
+    const std::string& getError() const;
 
 private:
     friend class Texture2D;
@@ -64,6 +67,7 @@ private:
     unsigned char* _data;
     ImageType _type;
     std::string _filename;
+    std::string _error;
     // The dimensions handed to glTexImage2D (after any rescaling).
     int _width;
     int _height;

@@ -257,6 +257,39 @@ TEST_F(AudioEngineTest, MusicOperationsBeforeAnyMusicDoNothing)
     EXPECT_EQ(capture.err(), "");
 }
 
+TEST_F(AudioEngineTest, PreloadingTellsWhetherAnEffectCanBePlayedAndWhyNot)
+{
+    const std::string bad = folder + "/garbage.wav";
+    ASSERT_TRUE(testsupport::writeFile(bad, "RIFF, but not really a sound"));
+    struct Case {
+        std::string path;
+        bool usable;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {sound("preloaded.wav", 0.3), true, ""},
+        {sound("silent-length.wav", 0.0), false, "holds no sound"},
+        {bad, false, ""},
+        {folder + "/absent.wav", false, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error = "untouched";
+        EXPECT_EQ(engine->preloadEffect(c.path, &error), c.usable);
+        if (c.usable) {
+            EXPECT_EQ(error, "untouched");
+        } else {
+            EXPECT_NE(error, "untouched");
+            EXPECT_FALSE(error.empty());
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+    // The preloaded effect is the one played.
+    std::size_t from = mark();
+    engine->playEffect(cases[0].path);
+    EXPECT_GT(peakAfter(from, wait(from, 0.6)), kAudible);
+}
+
 TEST_F(AudioEngineTest, AFileThatCannotBeDecodedIsSilentAndLoggedOncePerPath)
 {
     std::string bad = folder + "/bad.wav";

@@ -33,6 +33,11 @@ TEST(AudioEngineNoDevice, EveryOperationIsHarmlessAndTheDeviceIsReportedOnce)
         engine->resumeBackgroundMusic();
         engine->stopBackgroundMusic();
     }
+    // Nothing can be decoded: a preload only finds out that the file is there.
+    std::string error;
+    EXPECT_TRUE(engine->preloadEffect(dir.file("hump.wav"), &error));
+    EXPECT_FALSE(engine->preloadEffect(dir.file("missing.wav"), &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     std::string log = capture.err();
     EXPECT_NE(log.find("no sound device"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -167,6 +168,27 @@ TEST(ApplicationPacing, TheWakeMarginWidensAfterASleepThatWokeTooLate)
     EXPECT_EQ(scene->starts[1], scene->starts[0] + 166667);
     EXPECT_EQ(scene->starts[2], scene->starts[1] + 166667);
     Clock::restoreDefault();
+}
+
+TEST(ApplicationPacing, FrameTimesAreLoggedOneLinePerFrameWhenAsked)
+{
+    testsupport::startEngine();
+    testsupport::TempDir dir;
+    ASSERT_EQ(setenv("PLENKO_FRAME_LOG", dir.file("frames.log").c_str(), 1), 0);
+    FakeClock::install(0, 1);
+    auto* scene = new FrameRecorder;
+    scene->workInsideFrame = 250000; // 25 ms of work in every frame
+    scene->endAfter = 3;
+    Director::getInstance()->runWithScene(scene);
+
+    testsupport::startEngine()->run();
+    unsetenv("PLENKO_FRAME_LOG");
+    Clock::restoreDefault();
+
+    // Start since the first frame (s), time since the previous start (ms),
+    // the frame's own work (ms).
+    EXPECT_EQ(testsupport::readFile(dir.file("frames.log")),
+              "0.000000 16.667 25.000\n0.025000 25.000 25.000\n0.050000 25.000 25.000\n");
 }
 
 TEST(ApplicationPacing, EndBeforeRunRunsNoFrame)

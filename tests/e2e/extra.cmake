@@ -15,4 +15,20 @@ if(TARGET Skimmo AND NOT PLENKO_SANITIZE)
         set_tests_properties(e2e.${case} PROPERTIES
             ENVIRONMENT "${PLENKO_TEST_ENVIRONMENT}" TIMEOUT 180)
     endforeach()
+    # Starts that must fail at once: no display, no OpenGL, files that do not load.
+    foreach(case
+            test_no_display_ends_with_one_line_and_status_one
+            test_display_without_opengl_ends_with_one_line_and_status_one
+            test_files_that_do_not_load_are_named_and_the_title_never_shows)
+        add_test(NAME e2e.startup.${case}
+            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/skimmo_startup_e2e.py SkimmoStartup.${case})
+        set_tests_properties(e2e.startup.${case} PROPERTIES
+            ENVIRONMENT "${PLENKO_TEST_ENVIRONMENT}" TIMEOUT 180)
+    endforeach()
+    # Thirty seconds of the soak run (tools/soak.sh): the tool works and the
+    # game survives real play with a save file that always parses. Its speed
+    # and memory figures are printed, not judged: they are measured by the
+    # long run recorded in bench/README.md.
+    add_test(NAME soak.smoke COMMAND ${PROJECT_SOURCE_DIR}/tools/soak.sh 0.5 --smoke)
+    set_tests_properties(soak.smoke PROPERTIES ENVIRONMENT "${PLENKO_TEST_ENVIRONMENT}" TIMEOUT 300)
 endif()

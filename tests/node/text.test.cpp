@@ -530,6 +530,18 @@ TEST_F(TextDeathTest, UnusableFontEndsTheRunWithAFailureStatus)
             },
             ::testing::ExitedWithCode(1), "open ttf file error")
             << (*content ? "unreadable" : "missing");
+        // The line after it names the file that was looked for (by its full
+        // path: the death test's own run makes a directory of its own), and
+        // why.
+        const std::string why = *content ? "not a font FreeType can read" : "No such file or directory";
+        EXPECT_EXIT(
+            {
+                testsupport::startEngine();
+                new Text;
+            },
+            ::testing::ExitedWithCode(1),
+            ::testing::ContainsRegex("open ttf file error\nText: cannot open the font \"/[^\"]+/3\\.ttf\": " + why))
+            << (*content ? "unreadable" : "missing");
     }
 }
 

@@ -167,6 +167,7 @@ TEST_F(ImageTest, RgbaPngKeepsItsSizeWithTheTopRowFirst)
 
     Loaded image("p.png");
     ASSERT_NE(image->getData(), nullptr);
+    EXPECT_EQ(image->getError(), "");
     EXPECT_EQ(image->getImageType(), PNG);
     EXPECT_EQ(image->getSize(), 400);
     EXPECT_EQ(image.width(), 10);
@@ -461,6 +462,9 @@ TEST_P(BadFileTest, LeavesAnEmptyImageAndOneLogLine)
     EXPECT_EQ(image->getFileName(), bad.name);
     EXPECT_EQ(err.rfind("[Image]: cannot load " + bad.name + ": ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // The reason is the one the line gave.
+    EXPECT_FALSE(image->getError().empty());
+    EXPECT_EQ(err, "[Image]: cannot load " + bad.name + ": " + image->getError() + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(badFiles()),

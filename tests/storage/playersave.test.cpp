@@ -7,11 +7,13 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -412,6 +414,99 @@ TEST_F(PlayerSaveTest, GetInstanceIsOneStoreReadFromTheWorkingDirectory)
     EXPECT_EQ(save->getInt("best"), 12);
     save->setInt("best", 13);
     EXPECT_EQ(saved(), "<best>13</best>\n");
+}
+
+// The names of the files that unreadable saves were moved to, oldest first
+// (the names hold the time, then a number when a second one fell in the same
+// second).
+std::vector<std::string> keptAside(const std::string& directory)
+{
+    std::vector<std::string> names;
+    const std::string prefix = std::string(kSaveFile) + ".unreadable-";
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return names;
+}
+
+TEST_F(PlayerSaveTest, AFileThatCannotBeParsedIsKeptAsideBeforeAnythingReplacesIt)
+{
+    std::string randomBytes(300, '\0');
+    std::mt19937 random(14u);
+    for (char& c : randomBytes)
+        c = static_cast<char>(random() & 0xff);
+    randomBytes[0] = '<'; // TinyXML skips what does not start a node
+    const std::vector<std::string> damaged = {"x<best>7</best>", randomBytes, "<best>7</best>\n<b>2</b\n"};
+
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        writeSave(damaged[i]);
+        testing::internal::CaptureStderr();
+        {
+            PlayerSaveTinyXml save;
+            if (i == 0) {
+                EXPECT_EQ(save.getInt("best"), 0);
+            }
+            std::string log = testing::internal::GetCapturedStderr();
+            std::vector<std::string> aside = keptAside(dir.path());
+            ASSERT_EQ(aside.size(), i + 1);
+            const std::string& name = aside.back();
+            EXPECT_EQ(testsupport::readFile(dir.file(name)), damaged[i]);
+            EXPECT_FALSE(std::filesystem::exists(dir.file(kSaveFile)));
+            // The time in the name is UTC, to the second.
+            EXPECT_TRUE(std::regex_match(name, std::regex("PlenkoPlayerSave\\.xml\\.unreadable-"
+                                                          "20[0-9]{6}T[0-9]{6}Z(-[0-9]+)?")))
+                << name;
+            EXPECT_EQ(countLines(log), 1) << log;
+            EXPECT_NE(log.find("\"" + std::string(kSaveFile) + "\""), std::string::npos) << log;
+            EXPECT_NE(log.find("\"" + name + "\""), std::string::npos) << log;
+
+            // What TinyXML read before the error stays in the store.
+            save.setInt("best", 1);
+            EXPECT_NE(saved().find("<best>1</best>\n"), std::string::npos) << saved();
+        }
+        // The one that was set aside is never touched again.
+        EXPECT_EQ(testsupport::readFile(dir.file(keptAside(dir.path()).back())), damaged[i]);
+    }
+
+    // Nothing to keep: an empty file and a good one stay where they are.
+    for (const std::string& fine : {std::string(), std::string("<best>3</best>\n")}) {
+        writeSave(fine);
+        PlayerSaveTinyXml save;
+        EXPECT_EQ(testsupport::readFile(dir.file(kSaveFile)), fine);
+        EXPECT_EQ(keptAside(dir.path()).size(), damaged.size());
+    }
+}
+
+TEST_F(PlayerSaveTest, TemporaryFilesOfWritersThatAreGoneAreRemovedOnOpen)
+{
+    pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string goneFile = std::string(kSaveFile) + "." + std::to_string(gone) + "-3.tmp";
+    const std::string liveFile = std::string(kSaveFile) + "." + std::to_string(getpid()) + "-0.tmp";
+    // Names that are not a writer's temporary file are none of the store's
+    // business, whoever made them.
+    const std::vector<std::string> kept = {liveFile, std::string(kSaveFile) + ".x-1.tmp",
+                                           "Other.xml." + std::to_string(gone) + "-0.tmp",
+                                           std::string(kSaveFile) + "." + std::to_string(gone) + "-3.tmp.bak"};
+    writeSave("<best>4</best>\n");
+    ASSERT_TRUE(testsupport::writeFile(dir.file(goneFile), "<best>5</be"));
+    for (const std::string& name : kept)
+        ASSERT_TRUE(testsupport::writeFile(dir.file(name), "x"));
+
+    PlayerSaveTinyXml save;
+    EXPECT_EQ(save.getInt("best"), 4);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(goneFile)));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
 }
 
 // Runs the helper program in the working directory; returns its pid.

@@ -22,8 +22,13 @@ void runFrames(int count);
 /// Drains the autorelease pool.
 void drainPool();
 
-/// A fresh temporary directory that becomes the working directory for the
-/// object's lifetime; removed with its content afterwards.
+/// A fresh temporary directory, $TMPDIR/plenko-test-<Suite.Test>-XXXXXX
+/// (/tmp when TMPDIR is not set; the running test's name), that becomes the working directory for the object's
+/// lifetime; removed with its content afterwards, or at exit() when the
+/// object is never destroyed, or when an interrupt, termination, hang-up or
+/// abort that would end the process arrives. A process killed outright
+/// (SIGKILL) leaves it: ./test.sh runs the suites under a parent folder of
+/// its own for that.
 class TempDir {
 public:
     TempDir();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -198,12 +199,24 @@ void LocalHttpServer::handle(int connection)
         }
         return;
     }
+    if (!reply.raw.empty()) {
+        answerRaw(connection, reply);
+        return;
+    }
     std::string answer =
         "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonPhrase(reply.status) +
         "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(reply.body.size()) +
         "\r\nConnection: close\r\n\r\n";
     if (sendAll(connection, answer))
         sendAll(connection, reply.body);
+}
+
+void LocalHttpServer::answerRaw(int connection, const HttpReply& reply)
+{
+    if (!sendAll(connection, reply.raw) || reply.trickleMillis <= 0)
+        return;
+    while (!_stop && sendAll(connection, "x"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.trickleMillis));
 }
 
 } // namespace testsupport

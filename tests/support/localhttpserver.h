@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -19,9 +20,21 @@ struct HttpExchange {
 /// What the server answers. With stall set it sends nothing at all and keeps
 /// the connection open until the client hangs up or the server stops.
 struct HttpReply {
+    HttpReply(int status = 200, std::string body = "", bool stall = false)
+        : status(status), body(std::move(body)), stall(stall)
+    {
+    }
+
     int status = 200;
     std::string body;
     bool stall = false;
+    /// When not empty, sent as it is in place of a built answer, and the
+    /// connection is closed after it: answers whose framing is broken on
+    /// purpose.
+    std::string raw;
+    /// When above 0, raw is followed by one byte every trickleMillis until
+    /// the client hangs up or the server stops.
+    int trickleMillis = 0;
 };
 
 /// A small HTTP/1.1 server on 127.0.0.1 (a port the system picks), serving
@@ -49,6 +62,8 @@ public:
 private:
     void serve();
     void handle(int connection);
+    /// Sends reply.raw, then trickles bytes when asked to.
+    void answerRaw(int connection, const HttpReply& reply);
 
     Handler _handler;
     int _listener = -1;

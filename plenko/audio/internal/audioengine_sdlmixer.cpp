@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
@@ -48,7 +51,7 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
 Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
 {
     Mix_Chunk* chunk = Mix_LoadWAV(ResourcePath::find(path).c_str());
-    if (!chunk && _failedpaths.insert(path).second)
+    if (!chunk && _failedpaths.emplace(path, Mix_GetError()).second)
         log("AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
     return chunk;
 }
@@ -75,6 +78,26 @@ int AudioEngineSDLMixer::playOnFreeChannel(Mix_Chunk* chunk, float volume, bool 
     const float level = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
     Mix_Volume(channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
     return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+bool AudioEngineSDLMixer::preloadEffect(const std::string& path, std::string* error)
+{
+    // SDL_mixer's own text for a file it cannot open says nothing useful.
+    std::FILE* file = std::fopen(ResourcePath::find(path).c_str(), "rb");
+    if (!file) {
+        if (error)
+            *error = std::string("cannot open the file (") + std::strerror(errno) + ")";
+        return false;
+    }
+    std::fclose(file);
+    if (!_open)
+        return true;
+    Mix_Chunk* chunk = getSound(path);
+    if (chunk && chunk->alen > 0)
+        return true;
+    if (error)
+        *error = chunk ? "holds no sound" : _failedpaths[path];
+    return false;
 }
 
 void AudioEngineSDLMixer::playEffect(const std::string& path)

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "plenko/audio/audioengine.h"
 
@@ -33,6 +32,7 @@ public:
     void setBackgroundMusicVolume(float volume) override;
     void playEffect(const std::string& path) override;
     void playEffect(const std::string& path, float volume) override;
+    bool preloadEffect(const std::string& path, std::string* error) override;
 
 private:
     /// The cached effect for the path, loaded on first use; null when the
@@ -60,8 +60,9 @@ private:
 
     /// False when the device could not be opened: everything is then silent.
     bool _open = false;
-    /// Paths already reported as undecodable, so each is logged once.
-    std::unordered_set<std::string> _failedpaths;
+    /// Paths already reported as undecodable, so each is logged once, with
+    /// SDL_mixer's reason.
+    std::unordered_map<std::string, std::string> _failedpaths;
 };
 
 } // namespace plenko

@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <iterator>
 
 #include "plenko/base/log.h"
+#include "plenko/storage/internal/savefilerecovery.h"
 #include "plenko/storage/internal/savefilewriter.h"
 #include "plenko/storage/internal/xmlname.h"
 
@@ -44,6 +46,20 @@ bool readWholeFile(const char* path, std::string& content)
     return !in.bad();
 }
 
+// The bytes with their line ends made "\n", as TinyXML's LoadFile folds them.
+std::string foldLineEnds(const std::string& raw)
+{
+    std::string text;
+    text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\r')
+            text.push_back(raw[i]);
+        else if (i + 1 >= raw.size() || raw[i + 1] != '\n')
+            text.push_back('\n');
+    }
+    return text;
+}
+
 } // namespace
 
 PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
@@ -55,42 +71,69 @@ PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
         log("PlayerSave: \"%s\" is not a file; the store starts empty", fileName);
         return;
     }
+    removeStaleTemporaries(fileName);
     // No file, or one that cannot be read, is an empty store (the first run).
     std::string content;
-    if (readWholeFile(fileName, content))
-        load(content);
+    if (!readWholeFile(fileName, content))
+        return;
+    std::string damage = load(content);
+    if (!damage.empty())
+        keepDamagedFile(damage);
 }
 
 PlayerSaveTinyXml::PlayerSaveTinyXml(const std::string& content) : document(new TiXmlDocument(fileName))
 {
-    load(content);
+    std::string damage = load(content);
+    if (!damage.empty())
+        log("PlayerSave: \"%s\" is not well-formed XML (%s); only what comes before the error is in the store",
+            fileName, damage.c_str());
 }
 
-void PlayerSaveTinyXml::load(const std::string& content)
+std::string PlayerSaveTinyXml::load(const std::string& content)
 {
-    // TinyXML reads the bytes from a stream, as from the file itself, so its
-    // own line-end handling applies. "r" never writes through the buffer.
-    //
     // TinyXML 2.6 steps over a UTF-8 lead byte and the continuation bytes it
     // announces without looking for the end of its buffer: bytes that end
     // inside a character (or its left-overs after line ends were folded)
     // make it parse on past the buffer. Zero bytes after the content stop it
     // inside (a step is at most four bytes) and end the parse where it ended
     // anyway.
-    std::string bytes = content;
-    bytes.append(kStepPadding, '\0');
-    std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "r");
-    if (!stream) {
-        log("PlayerSave: cannot read \"%s\" (out of memory); the store starts empty", fileName);
-        return;
+    std::string text = foldLineEnds(content);
+    const std::size_t length = text.size();
+    text.append(kStepPadding, '\0');
+    // Parse, not LoadFile: TinyXML stops without an error at the first thing
+    // that does not start a node (plain text, a zero byte) and calls a file
+    // empty when that comes first; only Parse tells where it stopped, so
+    // what follows can be checked too. An empty file, or one of white space
+    // only, is an empty store (after clearAll).
+    const char* stopped = document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    char reason[256];
+    if (document->Error() && document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+        std::snprintf(reason, sizeof reason, "%s at line %d", document->ErrorDesc(), document->ErrorRow());
+        return reason;
     }
-    const bool parsed = document->LoadFile(stream, TIXML_ENCODING_UTF8);
-    std::fclose(stream);
-    // An empty file is an empty store (after clearAll); only a damaged file
-    // is worth a line.
-    if (!parsed && document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY)
-        log("PlayerSave: \"%s\" is not well-formed XML (%s at line %d); only what comes before is kept", fileName,
-            document->ErrorDesc(), document->ErrorRow());
+    std::size_t from = stopped ? static_cast<std::size_t>(stopped - text.c_str()) : 0;
+    std::size_t rest = text.find_first_not_of(" \t\n", from);
+    if (rest == std::string::npos || rest >= length)
+        return "";
+    long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(rest), '\n');
+    std::snprintf(reason, sizeof reason, "text that is no element at line %ld", line);
+    return reason;
+}
+
+void PlayerSaveTinyXml::keepDamagedFile(const std::string& damage)
+{
+    // The next write would replace the file, and with it whatever the
+    // player had that TinyXML could not read: it goes aside first.
+    std::string error;
+    std::string aside = keepFileAside(fileName, &error);
+    if (!aside.empty())
+        log("PlayerSave: \"%s\" is not well-formed XML (%s); kept it as \"%s\"; only what comes before the error "
+            "is in the store",
+            fileName, damage.c_str(), aside.c_str());
+    else
+        log("PlayerSave: \"%s\" is not well-formed XML (%s) and cannot be kept aside (%s); only what comes before "
+            "the error is in the store",
+            fileName, damage.c_str(), error.c_str());
 }
 
 PlayerSaveTinyXml::~PlayerSaveTinyXml()

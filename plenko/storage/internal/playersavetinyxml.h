@@ -33,8 +33,11 @@ class PLENKO_API PlayerSaveTinyXml : public PlayerSave {
     PLENKO_TEST_ACCESS
 public:
     /// Reads the save file from the working directory as UTF-8. A missing
-    /// file leaves the store empty; a file that is not well-formed XML keeps
-    /// what was read before the error (and is logged).
+    /// file leaves the store empty. A file that is not well-formed XML keeps
+    /// what was read before the error, and is renamed to
+    /// "PlenkoPlayerSave.xml.unreadable-<UTC time>" before any write can
+    /// replace it (one log line names both). Temporary files that killed
+    /// writers left behind are removed once their process is gone.
     PlayerSaveTinyXml();
     /// Frees the document; writes already flushed still land.
     ~PlayerSaveTinyXml() override;
@@ -57,12 +60,14 @@ public:
 
 private:
     /// A store read from content, a save file's bytes, in place of the save
-    /// file; setters still write the save file. For tests and the fuzz
-    /// target, which hold the bytes in memory.
+    /// file (a damaged one is logged); setters still write the save file.
+    /// For tests and the fuzz target, which hold the bytes in memory.
     explicit PlayerSaveTinyXml(const std::string& content);
     /// Parses content, a save file's bytes, into the document (as TinyXML
-    /// reads a file), logging a damaged one.
-    void load(const std::string& content);
+    /// reads a file). "" when all of it was read (or it is white space
+    /// only); otherwise what is wrong and on which line, the document then
+    /// holding what came before.
+    std::string load(const std::string& content);
     /// The first top-level element named key, in document order; null when
     /// there is none.
     TiXmlElement* findElement(const std::string& key) const;
@@ -72,6 +77,9 @@ private:
     /// Stores text under key and flushes; refuses keys that are not element
     /// names.
     void setText(const std::string& key, const std::string& text);
+    /// Renames the file that failed to parse (damage says how) out of the
+    /// way and logs both names.
+    void keepDamagedFile(const std::string& damage);
     /// Blocks until every write flushed so far, by any store, has landed.
     static void waitForPendingWrites();
 

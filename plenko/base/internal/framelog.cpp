@@ -1,0 +1,52 @@
+#include "plenko/base/internal/framelog.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "plenko/base/log.h"
+
+namespace plenko {
+
+std::unique_ptr<FrameLog> FrameLog::fromEnvironment()
+{
+    const char* path = std::getenv("PLENKO_FRAME_LOG");
+    if (!path || !*path)
+        return nullptr;
+    std::FILE* file = std::fopen(path, "w");
+    if (!file) {
+        log("FrameLog: cannot write \"%s\" (%s); frame times are not logged", path, std::strerror(errno));
+        return nullptr;
+    }
+    return std::unique_ptr<FrameLog>(new FrameLog(file));
+}
+
+FrameLog::FrameLog(std::FILE* file) : _file(file)
+{
+}
+
+FrameLog::~FrameLog()
+{
+    std::fclose(_file);
+}
+
+void FrameLog::record(std::int64_t previousStart, std::int64_t start, std::int64_t end, std::int64_t frequency)
+{
+    if (!_started) {
+        _first = start;
+        _lastflush = start;
+        _started = true;
+    }
+    const double perMillisecond = static_cast<double>(frequency) / 1000.0;
+    std::fprintf(_file, "%.6f %.3f %.3f\n", static_cast<double>(start - _first) / static_cast<double>(frequency),
+                 static_cast<double>(start - previousStart) / perMillisecond,
+                 static_cast<double>(end - start) / perMillisecond);
+    // Buffered, so the log costs the frame almost nothing; flushed once a
+    // second for a reader that follows it.
+    if (start - _lastflush >= frequency) {
+        std::fflush(_file);
+        _lastflush = start;
+    }
+}
+
+} // namespace plenko
