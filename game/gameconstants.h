@@ -34,7 +34,9 @@ constexpr float kHighestClearance = 350.0f;
 
 /// The score and best-score labels: white, this size.
 constexpr int kLabelFontSize = 45;
-/// The score label's position: from the left edge, and below the top edge.
+/// The score label's position: the centre of its first digit from the left
+/// edge (its left edge stays there as digits are added), and below the top
+/// edge.
 constexpr float kScoreX = 20.0f;
 constexpr float kScoreBelowTop = 60.0f;
 /// The game-over board and the best-score label, above the window's centre.

@@ -106,7 +106,11 @@ void GameScene::buildScoreLabel()
     scoreText = Text::create("0");
     scoreText->setFontSize(kLabelFontSize);
     addChild(scoreText);
-    scoreText->setPosition(kScoreX, winSize.y - kScoreBelowTop);
+    // The left edge stays where the one-digit label's is, centred on kScoreX:
+    // more digits grow rightward instead of running off the left edge.
+    const float firstHalfWidth = scoreText->getContentSize().x / 2;
+    scoreText->setAnchorPoint(Vec2(0.0f, 0.5f));
+    scoreText->setPosition(kScoreX - firstHalfWidth, winSize.y - kScoreBelowTop);
 }
 
 void GameScene::listenToKeys()

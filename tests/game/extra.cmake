@@ -9,3 +9,11 @@ endif()
 if(TARGET test_game_res)
     target_include_directories(test_game_res PRIVATE ${PROJECT_SOURCE_DIR}/game)
 endif()
+# The score label is checked as the game itself lays it out: the play scene's
+# source is built into the test, which finds the shipped art in the source
+# folder.
+if(TARGET test_game_scorelabel)
+    target_sources(test_game_scorelabel PRIVATE ${PROJECT_SOURCE_DIR}/game/gamescene.cpp)
+    target_include_directories(test_game_scorelabel PRIVATE ${PROJECT_SOURCE_DIR}/game)
+    target_compile_definitions(test_game_scorelabel PRIVATE PLENKO_RES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endif()

@@ -308,8 +308,9 @@ TEST(GameResources, WhiteScoresStandOutFromWhatIsBehindThem)
         }
     EXPECT_GE(contrastWithWhite(plain), 7.0);
 
-    // The score: one or two digits around x = 20, from about 16 below its y
-    // to 17 above; the background is drawn 1.5 times larger, centred.
+    // The score: from its left edge near x = 8 it grows rightward, five
+    // digits with their gaps about 140 wide; from about 16 below its y to 17
+    // above. The background is drawn 1.5 times larger, centred.
     const Picture background = loadPicture("bg_day.png");
     ASSERT_FALSE(background.rgba.empty());
     const float pictureTop = kWindowHeight / 2.0f + background.height * kBackgroundScale / 2;
@@ -318,7 +319,7 @@ TEST(GameResources, WhiteScoresStandOutFromWhatIsBehindThem)
     const float scoreTop = scoreBase + 0.73f * kFontSize;
     const int rowFirst = static_cast<int>((pictureTop - scoreTop) / kBackgroundScale);
     const int rowLast = static_cast<int>((pictureTop - scoreBase) / kBackgroundScale) + 1;
-    const int columnLast = static_cast<int>((kScoreX + 30 - pictureLeft) / kBackgroundScale);
+    const int columnLast = static_cast<int>((kScoreX + 140 - pictureLeft) / kBackgroundScale);
     for (int y = rowFirst; y <= rowLast; ++y)
         for (int x = 0; x <= columnLast; ++x)
             ASSERT_GE(contrastWithWhite(background.at(x, y)), 3.0) << "sky at " << x << "," << y;
