@@ -115,6 +115,11 @@ public:
     void setName(const std::string& name);
 
 protected:
+    /// The body of draw(): steps this node's actions, then (if visible) draws
+    /// the children in order. Engine nodes that draw something of their own
+    /// call it after their own quads.
+    void stepAndDrawChildren();
+
     /// The three global values at once, with exactly the arithmetic of
     /// getGlobalPosition, getGlobalRotation and getGlobalScale: drawing needs
     /// all three every frame, and one walk up the parents is a quarter of
