@@ -56,8 +56,7 @@ Texture2D::Texture2D() : _textureid(0), _image(nullptr), _coords(s_topDownCoords
 
 Texture2D::~Texture2D()
 {
-    if (_textureid != 0)
-        glDeleteTextures(1, &_textureid);
+    deleteTextureName(_textureid);
     if (_image)
         _image->release();
 }
@@ -67,10 +66,8 @@ void Texture2D::initWithImage(Image* image)
     if (_image)
         _image->release();
     _image = image;
-    if (_textureid != 0) {
-        glDeleteTextures(1, &_textureid);
-        _textureid = 0;
-    }
+    deleteTextureName(_textureid);
+    _textureid = 0;
     _coords = s_topDownCoords;
     // A bad file leaves an empty image: there are no pixels to upload, so no
     // GL texture is made and sprites draw a quad of size 0.

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "plenko/node/button.h"
+#include "plenko/node/drawnode.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
@@ -19,7 +20,7 @@ bool DrawWalk::knowsDraw(const Node* node)
 {
     const std::type_info& type = typeid(*node);
     return type == typeid(Sprite) || type == typeid(Text) || type == typeid(Node) || type == typeid(Button) ||
-           type == typeid(Scene);
+           type == typeid(Scene) || type == typeid(DrawNode);
 }
 
 void DrawWalk::drawChild(Node* child)

@@ -8,7 +8,7 @@ class Node;
 /// not know: while such code runs, nothing waits.
 ///
 /// The tree's walk hands a child whose draw() is the engine's own (the node
-/// is exactly a Node, Scene, Sprite, Button or Text) a mark; any other
+/// is exactly a Node, Scene, Sprite, Button, Text or DrawNode) a mark; any other
 /// child's draw() may be a game's, drawing with GL directly, so the waiting
 /// quads are drawn before it runs. An engine draw() takes the mark as it
 /// starts; without one it was called by a game's code (an override calling

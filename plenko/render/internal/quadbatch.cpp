@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/texturedquad.h"
+
 namespace plenko {
 
 QuadBatch& QuadBatch::shared()
@@ -11,10 +14,10 @@ QuadBatch& QuadBatch::shared()
 }
 
 QuadBatch::QuadBatch()
-    : corners(new QuadCorner[kCapacity * 4]), colours(new QuadColour[kCapacity]),
-      cornerColours(new QuadColour[kCapacity * 4]), count(0), batchTexture(0), batchCrossing(false),
-      mixedColours(false), batching(true), stateOpen(false), boundTexture(0),
-      colourArrayOn(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f)
+    : corners(new QuadCorner[kCapacity]), quadColours(new QuadColour[kCapacity / 4]),
+      cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), mixedColours(false),
+      batching(true), open(Kind::None), boundTexture(0), colourArrayOn(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f},
+      lastS(0.0f), lastT(0.0f), drewQuads(false)
 {
 }
 
@@ -22,6 +25,27 @@ void QuadBatch::setBatching(bool on)
 {
     flush();
     batching = on;
+}
+
+void QuadBatch::addTriangles(const float* positions, const QuadColour* colours, std::size_t vertexCount)
+{
+    if (vertexCount == 0)
+        return;
+    // A node's triangles go to GL in one call either way, or the clipping
+    // of one part would move the others (see the class comment).
+    if (!batching || vertexCount > kCapacity) {
+        flush();
+        drawTrianglesAlone(positions, colours, vertexCount);
+        return;
+    }
+    const bool crossing = reachesPastWindow(positions, 2 * vertexCount);
+    if (batchTexture != kFlat || crossing != batchCrossing || count + vertexCount > kCapacity)
+        startBatch(kFlat, crossing);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        corners[count + v] = QuadCorner{positions[2 * v], positions[2 * v + 1], 0.0f, 0.0f};
+        cornerColours[count + v] = colours[v];
+    }
+    count += vertexCount;
 }
 
 void QuadBatch::flush()
@@ -45,95 +69,107 @@ void QuadBatch::startBatch(unsigned int texture, bool crossing)
     batchCrossing = crossing;
 }
 
-// The sequence every sprite and glyph used before quads were batched, kept
-// as the reference the batches are compared with.
+// The one-at-a-time sequences, kept as the reference the batches are
+// compared with.
 void QuadBatch::drawOne(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords)
 {
-    glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Fully transparent texels are dropped, not blended.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(colour.r, colour.g, colour.b, colour.a);
-    glBegin(GL_QUADS);
+    beginTexturedQuad(texture);
     for (int k = 0; k < 4; ++k) {
         glTexCoord2f(coords[2 * k], coords[2 * k + 1]);
         glVertex2f(positions[2 * k], positions[2 * k + 1]);
     }
-    glEnd();
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
+    endTexturedQuad();
 }
 
-void QuadBatch::openState()
+void QuadBatch::drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount)
 {
-    glLoadIdentity();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // No alpha test: blending weighs a texel of alpha 0 by 0, which leaves
-    // the pixel as the test's discard would, and the test costs a good part
-    // of a frame on a software renderer. The function is set all the same,
-    // so the state left behind is a lone quad's.
-    glDisable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    // A game's own arrays, enabled or not, are as it left them afterwards.
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof(QuadCorner), &corners[0].x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(QuadCorner), &corners[0].s);
-    stateOpen = true;
-    boundTexture = 0;
-    colourArrayOn = false;
+    beginFlatDraw();
+    glBegin(GL_TRIANGLES);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        glColor4f(colours[v].r, colours[v].g, colours[v].b, colours[v].a);
+        glVertex2f(positions[2 * v], positions[2 * v + 1]);
+    }
+    glEnd();
+    endFlatDraw();
+}
+
+void QuadBatch::setUp(Kind kind)
+{
+    if (open == Kind::None) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(QuadCorner), &corners[0].x);
+        glColorPointer(4, GL_FLOAT, 0, &cornerColours[0].r);
+        colourArrayOn = false;
+    }
+    if (kind == Kind::Textured) {
+        setTexturedQuadState(batchTexture);
+        boundTexture = batchTexture;
+        // No alpha test: blending weighs a texel of alpha 0 by 0, which
+        // leaves the pixel as the test's discard would, and the test costs a
+        // good part of a frame on a software renderer. The function is set
+        // all the same, so the state left behind is a lone quad's.
+        glDisable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(QuadCorner), &corners[0].s);
+    } else {
+        beginFlatDraw();
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    open = kind;
 }
 
 void QuadBatch::closeState()
 {
-    if (!stateOpen)
+    if (open == Kind::None)
         return;
-    glPopClientAttrib();
-    glDisable(GL_BLEND);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    endFlatDraw();
     // Drawing from arrays leaves the current colour and texture coordinates
-    // undefined; a lone quad leaves its last corner's.
+    // undefined; one at a time leaves the last corner's.
     glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
-    glTexCoord2f(lastS, lastT);
-    stateOpen = false;
+    if (drewQuads)
+        glTexCoord2f(lastS, lastT);
+    drewQuads = false;
+    open = Kind::None;
 }
 
 void QuadBatch::drawBatch()
 {
-    if (!stateOpen)
-        openState();
-    if (boundTexture != batchTexture) {
+    const bool flat = batchTexture == kFlat;
+    const Kind kind = flat ? Kind::Flat : Kind::Textured;
+    if (open != kind)
+        setUp(kind);
+    else if (!flat && boundTexture != batchTexture) {
         glBindTexture(GL_TEXTURE_2D, batchTexture);
         boundTexture = batchTexture;
     }
-    lastColour = colours[count - 1];
-    if (mixedColours) {
-        for (std::size_t quad = 0; quad < count; ++quad) {
-            for (int k = 0; k < 4; ++k)
-                cornerColours[quad * 4 + k] = colours[quad];
-        }
-        if (!colourArrayOn) {
-            glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(4, GL_FLOAT, 0, &cornerColours[0].r);
-            colourArrayOn = true;
-        }
-    } else {
-        if (colourArrayOn) {
-            glDisableClientState(GL_COLOR_ARRAY);
-            colourArrayOn = false;
-        }
-        glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
+
+    if (!flat && mixedColours) {
+        for (std::size_t corner = 0; corner < count; ++corner)
+            cornerColours[corner] = quadColours[corner / 4];
     }
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count * 4));
-    const QuadCorner& lastCorner = corners[count * 4 - 1];
-    lastS = lastCorner.s;
-    lastT = lastCorner.t;
+    const bool colourArray = flat || mixedColours;
+    if (colourArray != colourArrayOn) {
+        if (colourArray)
+            glEnableClientState(GL_COLOR_ARRAY);
+        else
+            glDisableClientState(GL_COLOR_ARRAY);
+        colourArrayOn = colourArray;
+    }
+    lastColour = flat ? cornerColours[count - 1] : quadColours[count / 4 - 1];
+    if (!colourArray)
+        glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
+
+    glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
+    if (!flat) {
+        lastS = corners[count - 1].s;
+        lastT = corners[count - 1].t;
+        drewQuads = true;
+    }
     count = 0;
     mixedColours = false;
 }
