@@ -14,6 +14,7 @@
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/quadbatch.h"
 #include "plenko/render/texturecache.h"
 
 namespace plenko {
@@ -89,6 +90,8 @@ void Director::mainLoop()
     glEnable(GL_TEXTURE_2D);
     if (_currentscene)
         _currentscene->drawScene();
+    // Quads still waiting belong to this frame, under the status text.
+    QuadBatch::shared().flush();
     glDisable(GL_TEXTURE_2D);
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
@@ -219,6 +222,16 @@ void Director::processOtherThreadFunc()
 void Director::setFPS(float fps)
 {
     _fps = fps;
+}
+
+void Director::setQuadBatching(bool on)
+{
+    QuadBatch::shared().setBatching(on);
+}
+
+bool Director::isQuadBatching() const
+{
+    return QuadBatch::shared().isBatching();
 }
 
 void Director::setRenderTime(float seconds)

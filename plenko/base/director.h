@@ -81,6 +81,11 @@ private:
     void setCounterFrequency(std::int64_t frequency, std::int64_t interval);
     /// Notes the start of a frame and works out the delta time from it.
     void markFrameStart();
+    /// Sprites and labels collect their quads and draw them in batches
+    /// (true, the default) or draw each quad at once by itself (false), the
+    /// reference the batches are compared with.
+    void setQuadBatching(bool on);
+    bool isQuadBatching() const;
 
     bool _isend;
     bool _showdisplaystatus;

@@ -1,12 +1,11 @@
 #include "plenko/node/drawnode.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/screentransform.h"
-#include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/quadbatch.h"
 
 namespace plenko {
 
@@ -92,9 +91,11 @@ void DrawNode::clear()
 
 void DrawNode::draw()
 {
+    const bool fromWalk = DrawWalk::enter();
     if (visible && !vertices.empty())
         drawShapes();
-    Node::draw();
+    stepAndDrawChildren();
+    DrawWalk::leave(fromWalk);
 }
 
 void DrawNode::drawShapes()
@@ -105,16 +106,20 @@ void DrawNode::drawShapes()
     getGlobalTransform(globalPosition, angle, globalScale);
     const ScreenTransform toScreen(globalPosition, angle, globalScale);
 
-    beginFlatDraw();
-    glBegin(GL_TRIANGLES);
-    for (const Vertex& vertex : vertices) {
-        const Color4B& color = vertex.color;
-        glColor4f(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f * opacity);
-        const Vec2 device = toScreen.toDevice(vertex.point);
-        glVertex2f(device.x, device.y);
+    // Shared by every DrawNode (main thread only): they grow to the largest
+    // node once and are not allocated again.
+    static std::vector<float> positions;
+    static std::vector<QuadColour> colours;
+    positions.resize(2 * vertices.size());
+    colours.resize(vertices.size());
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+        const Color4B& color = vertices[v].color;
+        colours[v] = QuadColour{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f * opacity};
+        const Vec2 device = toScreen.toDevice(vertices[v].point);
+        positions[2 * v] = device.x;
+        positions[2 * v + 1] = device.y;
     }
-    glEnd();
-    endFlatDraw();
+    QuadBatch::shared().addTriangles(positions.data(), colours.data(), vertices.size());
 }
 
 } // namespace plenko

@@ -8,7 +8,9 @@
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/math.h"
 #include "plenko/base/scheduler.h"
+#include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/sinecosine.h"
+#include "plenko/render/internal/quadbatch.h"
 
 namespace plenko {
 
@@ -56,13 +58,23 @@ void Node::update()
 
 void Node::draw()
 {
+    const bool fromWalk = DrawWalk::enter();
+    stepAndDrawChildren();
+    DrawWalk::leave(fromWalk);
+}
+
+void Node::stepAndDrawChildren()
+{
+    // An action's step may run a game's function, which may use GL.
+    if (actionMgr->getActionCount() != 0)
+        QuadBatch::shared().closeState();
     actionMgr->update();
     if (!visible)
         return;
     // The size is read at every step: a child added during the pass is drawn
     // in it, and a removal can never carry the index past the end.
     for (std::size_t i = 0; i < children.size(); ++i)
-        children[i]->draw();
+        DrawWalk::drawChild(children[i]);
 }
 
 void Node::addChild(Node* child)

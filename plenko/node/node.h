@@ -120,6 +120,11 @@ public:
     void setName(const std::string& name);
 
 protected:
+    /// The body of draw(): steps this node's actions, then (if visible) draws
+    /// the children in order. Engine nodes that draw something of their own
+    /// call it after their own quads.
+    void stepAndDrawChildren();
+
     /// The three global values at once, in one walk up the parents; the
     /// global getters are views of it, so drawing (which needs all three
     /// every frame) and game logic see the same values to the bit.

@@ -1,11 +1,10 @@
 #include "plenko/node/sprite.h"
 
-#include <GL/gl.h>
-
 #include "plenko/base/director.h"
 #include "plenko/base/math.h"
+#include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/screentransform.h"
-#include "plenko/render/internal/texturedquad.h"
+#include "plenko/render/internal/quadbatch.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
@@ -28,6 +27,13 @@ const int kCornerOfPair[4][4] = {
     {3, 2, 1, 0},
     {2, 3, 0, 1},
 };
+
+// The tint multiplies the texel colours (white leaves them as they are) and
+// the opacity their alpha.
+QuadColour tinted(const Color3B& color, float opacity)
+{
+    return QuadColour{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity};
+}
 
 } // namespace
 
@@ -54,16 +60,9 @@ bool Sprite::hasPicture() const
     return texture && texture->getTextureID() != 0;
 }
 
-void Sprite::beginQuad(unsigned int textureId)
-{
-    // The tint multiplies the texel colours (white leaves them as they are)
-    // and the opacity their alpha.
-    glColor4f(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity);
-    beginTexturedQuad(textureId);
-}
-
 void Sprite::draw()
 {
+    const bool fromWalk = DrawWalk::enter();
     // An invisible sprite is skipped whole: its actions do not advance and
     // its children are not drawn.
     if (!visible)
@@ -73,7 +72,8 @@ void Sprite::draw()
         if (textureId != 0)
             drawQuad(textureId);
     }
-    Node::draw();
+    stepAndDrawChildren();
+    DrawWalk::leave(fromWalk);
 }
 
 // Every sprite runs this every frame: one walk up the parents for the whole
@@ -96,17 +96,15 @@ void Sprite::drawQuad(unsigned int textureId)
     const ScreenTransform toScreen(globalPosition, angle, globalScale);
 
     const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
-    const float* coords = texture->getCoord2fPoints();
-
-    beginQuad(textureId);
+    float device[8];
     for (int pair = 0; pair < 4; ++pair) {
         // The corners are relative to the anchor, so the picture turns
         // about it.
         const Vec2 vertex = toScreen.toDevice(corners[cornerOf[pair]]);
-        glTexCoord2f(coords[2 * pair], coords[2 * pair + 1]);
-        glVertex2f(vertex.x, vertex.y);
+        device[2 * pair] = vertex.x;
+        device[2 * pair + 1] = vertex.y;
     }
-    endTexturedQuad();
+    QuadBatch::shared().add(textureId, tinted(color, opacity), device, texture->getCoord2fPoints());
 }
 
 void Sprite::draw1()
@@ -128,18 +126,13 @@ void Sprite::draw1()
     const float right = (centreX + halfW) * 2.0f / window.x - 1.0f;
     const float bottom = (centreY - halfH) * 2.0f / window.y - 1.0f;
     const float top = (centreY + halfH) * 2.0f / window.y - 1.0f;
-    const float* coords = texture->getCoord2fPoints();
+    const float device[8] = {left, bottom, right, bottom, right, top, left, top};
 
-    beginQuad(texture->getTextureID());
-    glTexCoord2f(coords[0], coords[1]);
-    glVertex2f(left, bottom);
-    glTexCoord2f(coords[2], coords[3]);
-    glVertex2f(right, bottom);
-    glTexCoord2f(coords[4], coords[5]);
-    glVertex2f(right, top);
-    glTexCoord2f(coords[6], coords[7]);
-    glVertex2f(left, top);
-    endTexturedQuad();
+    // Only a game calls this, never the tree's walk: nothing may wait when
+    // it returns.
+    QuadBatch& batch = QuadBatch::shared();
+    batch.add(texture->getTextureID(), tinted(color, opacity), device, texture->getCoord2fPoints());
+    batch.flush();
 }
 
 const Vec2& Sprite::getSize() const

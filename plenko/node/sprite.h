@@ -64,9 +64,6 @@ private:
     Sprite();
     /// False for an empty texture: nothing to bind, nothing to draw.
     bool hasPicture() const;
-    /// GL state shared by draw() and draw1(): texture, blending, alpha test,
-    /// modulation by the tint and the opacity; then glBegin.
-    void beginQuad(unsigned int textureId);
     /// The quad of draw(): turned, scaled, placed and mirrored.
     void drawQuad(unsigned int textureId);
 

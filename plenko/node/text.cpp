@@ -1,6 +1,5 @@
 #include "plenko/node/text.h"
 
-#include <GL/gl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
@@ -19,8 +18,9 @@
 #include "plenko/base/resourcepath.h"
 #include "plenko/node/internal/charbitmap.h"
 #include "plenko/node/internal/freetypeerror.h"
+#include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/utf8.h"
-#include "plenko/render/internal/texturedquad.h"
+#include "plenko/render/internal/quadbatch.h"
 
 namespace plenko {
 
@@ -281,17 +281,17 @@ void Text::updateColor()
 
 void Text::draw()
 {
-    if (!visible) {
-        Node::draw();
-        return;
+    const bool fromWalk = DrawWalk::enter();
+    if (visible) {
+        refreshGlyphs();
+        if (colorDirty) {
+            updateColor();
+            colorDirty = false;
+        }
+        drawGlyphs();
     }
-    refreshGlyphs();
-    if (colorDirty) {
-        updateColor();
-        colorDirty = false;
-    }
-    drawGlyphs();
-    Node::draw();
+    stepAndDrawChildren();
+    DrawWalk::leave(fromWalk);
 }
 
 void Text::refreshGlyphs()
@@ -311,15 +311,24 @@ void Text::drawGlyphs()
     const float fs = static_cast<float>(fontSize);
     const float gap = kGapFactor * fs;
 
-    // Texels are modulated by the current colour: set it, or the glyphs
-    // would take whatever colour the previous drawing left behind.
-    glColor4f(1.0f, 1.0f, 1.0f, opacity);
+    // Texels are modulated by this colour: without it the glyphs would take
+    // whatever colour the drawing before them left behind.
+    const QuadColour colour{1.0f, 1.0f, 1.0f, opacity};
+    QuadBatch& batch = QuadBatch::shared();
+    if (charBitMaps.empty()) {
+        batch.leaveColour(colour);
+        return;
+    }
+
+    // Texel row 0 is the glyph's bottom row, so t = 0 is the bottom:
+    //   (0,1) 3 ---- 2 (1,1)
+    //         |      |
+    //   (0,0) 0 ---- 1 (1,0)
+    static const float kGlyphCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
 
     float sum = 0.0f; // line's left edge to the current glyph's centre
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
         const CharBitMap* glyph = charBitMaps[i].get();
-        beginTexturedQuad(glyph->textureID);
-
         const float w = static_cast<float>(glyph->width);
         const float h = static_cast<float>(glyph->height);
         if (i == 0)
@@ -338,20 +347,8 @@ void Text::drawGlyphs()
         const float y = cy * 2.0f / window.y - 1.0f;
         const float hx = w / window.x * scale.x;
         const float hy = h / window.y * scale.y;
-
-        // Texel row 0 is the glyph's bottom row, so t = 0 is the bottom:
-        //   (0,1) 3 ---- 2 (1,1)
-        //         |      |
-        //   (0,0) 0 ---- 1 (1,0)
-        glTexCoord2f(0.0f, 0.0f);
-        glVertex2f(x - hx, y - hy);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(x + hx, y - hy);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(x + hx, y + hy);
-        glTexCoord2f(0.0f, 1.0f);
-        glVertex2f(x - hx, y + hy);
-        endTexturedQuad();
+        const float corners[8] = {x - hx, y - hy, x + hx, y - hy, x + hx, y + hy, x - hx, y + hy};
+        batch.add(glyph->textureID, colour, corners, kGlyphCoords);
     }
 }
 

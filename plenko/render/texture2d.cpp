@@ -56,17 +56,14 @@ Texture2D::Texture2D() : _textureid(0), _coords(s_topDownCoords)
 
 Texture2D::~Texture2D()
 {
-    if (_textureid != 0)
-        glDeleteTextures(1, &_textureid);
+    deleteTextureName(_textureid);
 }
 
 void Texture2D::initWithImage(Image* image)
 {
     _image = RefPtr<Image>::adopt(image);
-    if (_textureid != 0) {
-        glDeleteTextures(1, &_textureid);
-        _textureid = 0;
-    }
+    deleteTextureName(_textureid);
+    _textureid = 0;
     _coords = s_topDownCoords;
     // A bad file leaves an empty image: there are no pixels to upload, so no
     // GL texture is made and sprites draw a quad of size 0.

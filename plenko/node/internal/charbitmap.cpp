@@ -68,8 +68,7 @@ void CharBitMap::uploadTexture()
 
 void CharBitMap::deleteTexture()
 {
-    GLuint name = textureID;
-    glDeleteTextures(1, &name);
+    deleteTextureName(textureID);
     textureID = 0;
 }
 

@@ -3,11 +3,14 @@
 #include <GL/gl.h>
 
 #include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/quadbatch.h"
 
 namespace plenko {
 
 void setTextureSampling()
 {
+    // The binding and the environment change under the batcher's feet.
+    QuadBatch::shared().closeState();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -15,7 +18,16 @@ void setTextureSampling()
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 }
 
-void beginTexturedQuad(unsigned int textureId)
+void deleteTextureName(unsigned int textureId)
+{
+    if (textureId == 0)
+        return;
+    QuadBatch::shared().forgetTexture(textureId);
+    GLuint name = textureId;
+    glDeleteTextures(1, &name);
+}
+
+void setTexturedQuadState(unsigned int textureId)
 {
     // Everything is set here, nothing trusted: a game's own draw() may have
     // left any of it otherwise (drawstate.h).
@@ -24,13 +36,18 @@ void beginTexturedQuad(unsigned int textureId)
     glBindTexture(GL_TEXTURE_2D, textureId);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // MODULATE keeps the texel colours and multiplies them by the current
+    // colour, which carries the opacity in its alpha.
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+void beginTexturedQuad(unsigned int textureId)
+{
+    setTexturedQuadState(textureId);
     // Fully transparent texels are dropped, not blended: they never reach
     // the frame buffer.
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
-    // MODULATE keeps the texel colours and multiplies them by the current
-    // colour, which carries the opacity in its alpha.
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBegin(GL_QUADS);
 }
 

@@ -10,10 +10,18 @@ namespace plenko {
 /// Called once per texture, before its upload.
 void setTextureSampling();
 
-/// Starts one textured quad (glBegin(GL_QUADS)) drawn in window device
-/// coordinates: identity matrices, texturing on with textureId bound, alpha blending, fully
-/// transparent texels dropped (alpha test), MODULATE so that the current
-/// colour, which the caller sets, scales the texels. Give four
+/// Deletes the GL texture `textureId` (0 is ignored), drawing first any quad
+/// that waits on it in the batcher.
+void deleteTextureName(unsigned int textureId);
+
+/// The state textured quads are drawn with in window device coordinates,
+/// apart from the alpha test: identity matrices, texturing on with textureId
+/// bound, alpha blending, MODULATE so that the current colour (or the
+/// corners' colours) scales the texels.
+void setTexturedQuadState(unsigned int textureId);
+
+/// Starts one textured quad (glBegin(GL_QUADS)): setTexturedQuadState, and
+/// fully transparent texels dropped (alpha test). Give four
 /// glTexCoord2f/glVertex2f pairs, then call endTexturedQuad().
 void beginTexturedQuad(unsigned int textureId);
 

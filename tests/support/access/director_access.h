@@ -12,6 +12,8 @@ struct PlenkoTestAccess<plenko::Director> {
     static void mainLoop(plenko::Director* director) { director->mainLoop(); }
     static void setFPS(plenko::Director* director, float fps) { director->setFPS(fps); }
     static void setRenderTime(plenko::Director* director, float seconds) { director->setRenderTime(seconds); }
+    static void setQuadBatching(plenko::Director* director, bool on) { director->setQuadBatching(on); }
+    static bool isQuadBatching(const plenko::Director* director) { return director->isQuadBatching(); }
 };
 
 } // namespace plenko

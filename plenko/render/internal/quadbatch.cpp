@@ -1,0 +1,177 @@
+#include "plenko/render/internal/quadbatch.h"
+
+#include <GL/gl.h>
+
+#include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/texturedquad.h"
+
+namespace plenko {
+
+QuadBatch& QuadBatch::shared()
+{
+    static QuadBatch batch;
+    return batch;
+}
+
+QuadBatch::QuadBatch()
+    : corners(new QuadCorner[kCapacity]), quadColours(new QuadColour[kCapacity / 4]),
+      cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), mixedColours(false),
+      batching(true), open(Kind::None), boundTexture(0), colourArrayOn(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f},
+      lastS(0.0f), lastT(0.0f), drewQuads(false)
+{
+}
+
+void QuadBatch::setBatching(bool on)
+{
+    flush();
+    batching = on;
+}
+
+void QuadBatch::addTriangles(const float* positions, const QuadColour* colours, std::size_t vertexCount)
+{
+    if (vertexCount == 0)
+        return;
+    // A node's triangles go to GL in one call either way, or the clipping
+    // of one part would move the others (see the class comment).
+    if (!batching || vertexCount > kCapacity) {
+        flush();
+        drawTrianglesAlone(positions, colours, vertexCount);
+        return;
+    }
+    const bool crossing = reachesPastWindow(positions, 2 * vertexCount);
+    if (batchTexture != kFlat || crossing != batchCrossing || count + vertexCount > kCapacity)
+        startBatch(kFlat, crossing);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        corners[count + v] = QuadCorner{positions[2 * v], positions[2 * v + 1], 0.0f, 0.0f};
+        cornerColours[count + v] = colours[v];
+    }
+    count += vertexCount;
+}
+
+void QuadBatch::flush()
+{
+    if (count != 0)
+        drawBatch();
+    closeState();
+}
+
+void QuadBatch::leaveColour(const QuadColour& colour)
+{
+    flush();
+    glColor4f(colour.r, colour.g, colour.b, colour.a);
+}
+
+void QuadBatch::startBatch(unsigned int texture, bool crossing)
+{
+    if (count != 0)
+        drawBatch();
+    batchTexture = texture;
+    batchCrossing = crossing;
+}
+
+// The one-at-a-time sequences, kept as the reference the batches are
+// compared with.
+void QuadBatch::drawOne(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords)
+{
+    glColor4f(colour.r, colour.g, colour.b, colour.a);
+    beginTexturedQuad(texture);
+    for (int k = 0; k < 4; ++k) {
+        glTexCoord2f(coords[2 * k], coords[2 * k + 1]);
+        glVertex2f(positions[2 * k], positions[2 * k + 1]);
+    }
+    endTexturedQuad();
+}
+
+void QuadBatch::drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount)
+{
+    beginFlatDraw();
+    glBegin(GL_TRIANGLES);
+    for (std::size_t v = 0; v < vertexCount; ++v) {
+        glColor4f(colours[v].r, colours[v].g, colours[v].b, colours[v].a);
+        glVertex2f(positions[2 * v], positions[2 * v + 1]);
+    }
+    glEnd();
+    endFlatDraw();
+}
+
+void QuadBatch::setUp(Kind kind)
+{
+    if (open == Kind::None) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(QuadCorner), &corners[0].x);
+        glColorPointer(4, GL_FLOAT, 0, &cornerColours[0].r);
+        colourArrayOn = false;
+    }
+    if (kind == Kind::Textured) {
+        setTexturedQuadState(batchTexture);
+        boundTexture = batchTexture;
+        // No alpha test: blending weighs a texel of alpha 0 by 0, which
+        // leaves the pixel as the test's discard would, and the test costs a
+        // good part of a frame on a software renderer. The function is set
+        // all the same, so the state left behind is a lone quad's.
+        glDisable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(QuadCorner), &corners[0].s);
+    } else {
+        beginFlatDraw();
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    open = kind;
+}
+
+void QuadBatch::closeState()
+{
+    if (open == Kind::None)
+        return;
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    endFlatDraw();
+    // Drawing from arrays leaves the current colour and texture coordinates
+    // undefined; one at a time leaves the last corner's.
+    glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
+    if (drewQuads)
+        glTexCoord2f(lastS, lastT);
+    drewQuads = false;
+    open = Kind::None;
+}
+
+void QuadBatch::drawBatch()
+{
+    const bool flat = batchTexture == kFlat;
+    const Kind kind = flat ? Kind::Flat : Kind::Textured;
+    if (open != kind)
+        setUp(kind);
+    else if (!flat && boundTexture != batchTexture) {
+        glBindTexture(GL_TEXTURE_2D, batchTexture);
+        boundTexture = batchTexture;
+    }
+
+    if (!flat && mixedColours) {
+        for (std::size_t corner = 0; corner < count; ++corner)
+            cornerColours[corner] = quadColours[corner / 4];
+    }
+    const bool colourArray = flat || mixedColours;
+    if (colourArray != colourArrayOn) {
+        if (colourArray)
+            glEnableClientState(GL_COLOR_ARRAY);
+        else
+            glDisableClientState(GL_COLOR_ARRAY);
+        colourArrayOn = colourArray;
+    }
+    lastColour = flat ? cornerColours[count - 1] : quadColours[count / 4 - 1];
+    if (!colourArray)
+        glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
+
+    glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
+    if (!flat) {
+        lastS = corners[count - 1].s;
+        lastT = corners[count - 1].t;
+        drewQuads = true;
+    }
+    count = 0;
+    mixedColours = false;
+}
+
+} // namespace plenko

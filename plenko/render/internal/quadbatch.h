@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace plenko {
+
+/// Red, green, blue and alpha in 0-1: a quad's texels are multiplied with it
+/// (GL_MODULATE); a flat shape's corners have it.
+struct QuadColour {
+    float r;
+    float g;
+    float b;
+    float a;
+};
+
+/// One corner of a waiting quad or triangle: device coordinates, then
+/// texture coordinates, laid out as the client arrays read them.
+struct QuadCorner {
+    float x;
+    float y;
+    float s;
+    float t;
+};
+
+/// The blended quads of sprites and labels and the flat triangles of shapes,
+/// drawn in as few calls as the order on screen allows.
+///
+/// Consecutive quads on the same texture (or consecutive flat shapes) wait in
+/// client-side vertex arrays and go to GL in one glDrawArrays when something
+/// else has to be drawn: a quad on another texture, anything drawn outside
+/// the batcher, the end of the frame. Callers see to the last two by calling
+/// flush(); the batcher itself draws on a change of texture, when the arrays
+/// are full, and before a texture it is waiting on is deleted
+/// (forgetTexture).
+///
+/// Geometry that reaches past the edge of the window never shares a draw call
+/// with geometry inside it. A renderer clips a whole draw call once any
+/// corner in it lies outside, and on a software renderer the clipping path
+/// places the corners of everything in that call a rounding away from where
+/// the direct path puts them (one or two levels of colour at the rims of
+/// pictures). The unit is what the one-at-a-time way draws in one call: a
+/// quad, or one node's whole list of triangles.
+///
+/// A batch of quads that share one colour is drawn in that current colour;
+/// a batch of several colours (sprites fading at different rates, say) and a
+/// batch of shapes send a colour with every corner.
+///
+/// Drawn either way, the pixels are those of the one-at-a-time sequences
+/// (render/internal/texturedquad.h, drawstate.h), although a batch does not
+/// enable the alpha test: with this blend function a texel of alpha 0 leaves
+/// the pixel as it was, whether the test discards it or blending weighs it by
+/// 0. From one batch to the next the batcher keeps its GL state set and only
+/// binds textures; closeState() (which flush() ends with) puts back what the
+/// sequences would have left: blending and the alpha test off, texturing on,
+/// the client arrays off, the last corner's colour and texture coordinates
+/// current.
+///
+/// One instance per process (the engine has one GL context); main thread
+/// only, with the context current.
+class QuadBatch {
+public:
+    /// Corners the arrays hold: a batch is drawn when they are full.
+    static constexpr std::size_t kCapacity = 4096;
+
+    /// The engine's batcher.
+    static QuadBatch& shared();
+
+    QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    /// True (the default) while geometry is collected; false while each
+    /// quad, and each node's triangles, are drawn at once with their own
+    /// glBegin/glEnd.
+    bool isBatching() const { return batching; }
+    /// Switches between the two ways; waiting geometry is drawn first.
+    void setBatching(bool on);
+
+    /// One quad of texture `texture` (a GL texture name, not 0): `positions`
+    /// holds four device-coordinate pairs x, y and `coords` four texture
+    /// coordinate pairs s, t, both in drawing order (GL_QUADS: around the
+    /// quad). Both arrays are copied.
+    void add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords);
+    /// One node's flat, untextured triangles: `vertexCount` (a multiple of
+    /// 3) device-coordinate pairs in `positions` and as many colours, in
+    /// drawing order. Copied.
+    void addTriangles(const float* positions, const QuadColour* colours, std::size_t vertexCount);
+    /// Draws the waiting geometry, if any, and closes the state.
+    void flush();
+    /// Puts back the GL state the one-at-a-time sequences leave behind (see
+    /// above). Code that changes GL state, or may, calls this first: what
+    /// waits keeps waiting.
+    void closeState();
+    /// To be called before the texture named `texture` is deleted: quads
+    /// waiting on it are drawn while it still exists.
+    void forgetTexture(unsigned int texture)
+    {
+        if (count != 0 && texture == batchTexture)
+            drawBatch();
+        // Deleting the bound texture binds none.
+        if (texture == boundTexture)
+            boundTexture = 0;
+    }
+    /// Sets the current GL colour, as a label without glyphs does; waiting
+    /// geometry is drawn first, so the colour is where it would be had
+    /// everything been drawn at once.
+    void leaveColour(const QuadColour& colour);
+
+private:
+    // What the open state is set up for.
+    enum class Kind { None, Textured, Flat };
+    // The texture "name" of a batch of flat shapes.
+    static constexpr unsigned int kFlat = 0;
+
+    /// True when a coordinate lies outside -1 to 1 (or is not a number).
+    static bool reachesPastWindow(const float* positions, std::size_t coordinates)
+    {
+        bool outside = false;
+        for (std::size_t k = 0; k < coordinates; ++k)
+            outside |= !(positions[k] >= -1.0f && positions[k] <= 1.0f);
+        return outside;
+    }
+    static bool sameColour(const QuadColour& a, const QuadColour& b)
+    {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    }
+    void drawOne(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords);
+    void drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount);
+    void startBatch(unsigned int texture, bool crossing);
+    void drawBatch();
+    void setUp(Kind kind);
+
+    std::unique_ptr<QuadCorner[]> corners;
+    // A quad's colour in quadColours; spread over the corners into
+    // cornerColours only for a batch of several colours. Shapes write
+    // cornerColours directly.
+    std::unique_ptr<QuadColour[]> quadColours;
+    std::unique_ptr<QuadColour[]> cornerColours;
+    std::size_t count; // corners waiting
+    unsigned int batchTexture;
+    bool batchCrossing;
+    bool mixedColours;
+    bool batching;
+    Kind open;
+    // The texture bound while the state is open; 0 when not known.
+    unsigned int boundTexture;
+    bool colourArrayOn;
+    // What the one-at-a-time sequences would leave current; the texture
+    // coordinates only once quads were drawn since the state was opened.
+    QuadColour lastColour;
+    float lastS;
+    float lastT;
+    bool drewQuads;
+};
+
+inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords)
+{
+    if (!batching) {
+        drawOne(texture, colour, positions, coords);
+        return;
+    }
+    const bool crossing = reachesPastWindow(positions, 8);
+    if (texture != batchTexture || crossing != batchCrossing || count == kCapacity)
+        startBatch(texture, crossing);
+    QuadCorner* corner = &corners[count];
+    for (int k = 0; k < 4; ++k)
+        corner[k] = QuadCorner{positions[2 * k], positions[2 * k + 1], coords[2 * k], coords[2 * k + 1]};
+    const std::size_t quad = count / 4;
+    if (quad != 0 && !sameColour(colour, quadColours[0]))
+        mixedColours = true;
+    quadColours[quad] = colour;
+    count += 4;
+}
+
+} // namespace plenko

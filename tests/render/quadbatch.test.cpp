@@ -1,0 +1,733 @@
+// Sprites, labels and shapes drawn in batches must leave exactly the pixels
+// of the same scene drawn one quad (one node's shapes) at a time. Each scene
+// of the table is built twice in a real window, once per way of drawing, and
+// the two frames are compared byte for byte. The draw calls are counted too:
+// batches that silently fell apart would pass the pixel comparison.
+#include <GL/gl.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "access/director_access.h"
+#include "engine.h"
+#include "enginetest.h"
+#include "frame.h"
+#include "plenko/base/director.h"
+#include "plenko/node/button.h"
+#include "plenko/node/drawnode.h"
+#include "plenko/node/scene.h"
+#include "plenko/node/sprite.h"
+#include "plenko/node/text.h"
+#include "plenko/render/texturecache.h"
+#include "scene_actions.h"
+#include "sprite_pictures.h"
+
+using namespace plenko;
+
+using testsupport::Frame;
+using testsupport::Picture;
+using testsupport::Rgba;
+
+// The engine's draw calls, counted on their way to the GL library: this
+// program's definitions come before the library's for every caller in the
+// process.
+namespace {
+int g_arrayDraws = 0;
+int g_begins = 0;
+
+template <typename Function>
+Function nextDefinition(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    static const auto real = nextDefinition<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
+    ++g_arrayDraws;
+    real(mode, first, count);
+}
+
+extern "C" void glBegin(GLenum mode)
+{
+    static const auto real = nextDefinition<void (*)(GLenum)>("glBegin");
+    ++g_begins;
+    real(mode);
+}
+
+namespace {
+
+const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kGreen{0, 255, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+const Rgba kWhite{255, 255, 255, 255};
+const Rgba kYellow{255, 255, 0, 255};
+
+void setBatching(bool on)
+{
+    PlenkoTestAccess<Director>::setQuadBatching(Director::getInstance(), on);
+}
+
+// A picture whose rim fades out: fully transparent outside, then texels of
+// alpha 1, 64, 128 and 254 towards an opaque, four-coloured middle.
+Picture rimmedPicture(int width, int height)
+{
+    Picture picture = testsupport::quadrantPicture(width, height, kRed, kGreen, kBlue, kYellow);
+    const unsigned char ring[] = {0, 0, 1, 64, 128, 254};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int edge = std::min(std::min(x, width - 1 - x), std::min(y, height - 1 - y));
+            if (edge < 6)
+                picture.at(x, y).a = ring[edge];
+        }
+    }
+    return picture;
+}
+
+// Draws straight with GL, as a game's own node may: a quad in window pixels,
+// untextured, blended in its own colour; with `over` another one after the
+// children.
+class RawQuadNode : public Node {
+public:
+    static RawQuadNode* create(float left, float bottom, float right, float top, bool over)
+    {
+        RawQuadNode* node = new RawQuadNode;
+        node->rect[0] = left;
+        node->rect[1] = bottom;
+        node->rect[2] = right;
+        node->rect[3] = top;
+        node->over = over;
+        node->autorelease();
+        return node;
+    }
+    void draw() override
+    {
+        quad(0.0f, 0.2f, 1.0f, 0.6f, 0.0f);
+        Node::draw();
+        if (over)
+            quad(1.0f, 0.0f, 1.0f, 0.5f, 12.0f);
+    }
+
+    static void rawQuad(const float* rect, float r, float g, float b, float a)
+    {
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(r, g, b, a);
+        glBegin(GL_QUADS);
+        glVertex2f(rect[0] / 180.0f - 1.0f, rect[1] / 320.0f - 1.0f);
+        glVertex2f(rect[2] / 180.0f - 1.0f, rect[1] / 320.0f - 1.0f);
+        glVertex2f(rect[2] / 180.0f - 1.0f, rect[3] / 320.0f - 1.0f);
+        glVertex2f(rect[0] / 180.0f - 1.0f, rect[3] / 320.0f - 1.0f);
+        glEnd();
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+    }
+
+private:
+    void quad(float r, float g, float b, float a, float shift)
+    {
+        const float moved[4] = {rect[0] + shift, rect[1] + shift, rect[2] + shift, rect[3] + shift};
+        rawQuad(moved, r, g, b, a);
+    }
+
+    float rect[4] = {};
+    bool over = false;
+};
+
+// Draws an untextured quad in whatever colour the drawing before it left
+// current, as careless GL code does.
+class LeftColourNode : public Node {
+public:
+    static LeftColourNode* create()
+    {
+        LeftColourNode* node = new LeftColourNode;
+        node->autorelease();
+        return node;
+    }
+    void draw() override
+    {
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        // A band across the bottom, clear of the scenes' pictures.
+        glBegin(GL_QUADS);
+        glVertex2f(-0.9f, -0.95f);
+        glVertex2f(0.9f, -0.95f);
+        glVertex2f(0.9f, -0.85f);
+        glVertex2f(-0.9f, -0.85f);
+        glEnd();
+        glDisable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        Node::draw();
+    }
+};
+
+// Draws a sprite it keeps outside the tree, twice, by calling its draw()
+// directly, and covers part of both with its own GL.
+class DirectDrawNode : public Node {
+public:
+    static DirectDrawNode* create(const std::string& picture)
+    {
+        DirectDrawNode* node = new DirectDrawNode;
+        node->sprite = Sprite::create(picture);
+        node->sprite->retain();
+        node->autorelease();
+        return node;
+    }
+    ~DirectDrawNode() override { sprite->release(); }
+    void draw() override
+    {
+        sprite->setPosition(120, 150);
+        sprite->draw();
+        sprite->setPosition(150, 170);
+        sprite->draw();
+        const float rect[4] = {100, 140, 200, 165};
+        RawQuadNode::rawQuad(rect, 1.0f, 1.0f, 0.0f, 0.7f);
+        Node::draw();
+    }
+
+private:
+    Sprite* sprite = nullptr;
+};
+
+// A label subclass with its own draw(): a band under the glyphs and one
+// over them, around the base class's drawing.
+class BandedText : public Text {
+public:
+    static BandedText* create(const std::string& text)
+    {
+        BandedText* label = new BandedText;
+        label->autorelease();
+        label->setString(text);
+        return label;
+    }
+    void draw() override
+    {
+        const float under[4] = {60, 380, 300, 400};
+        RawQuadNode::rawQuad(under, 0.0f, 0.0f, 1.0f, 1.0f);
+        Text::draw();
+        const float over[4] = {60, 395, 300, 405};
+        RawQuadNode::rawQuad(over, 1.0f, 0.0f, 0.0f, 0.5f);
+    }
+};
+
+// Leaves GL as differently as it can in the state the engine draws with,
+// and draws nothing itself.
+class CarelessNode : public Node {
+public:
+    static CarelessNode* create()
+    {
+        CarelessNode* node = new CarelessNode;
+        node->autorelease();
+        return node;
+    }
+    void draw() override
+    {
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_LESS, 0.5f);
+        glColor4f(0.0f, 0.0f, 1.0f, 0.25f);
+        glTexCoord2f(0.5f, 0.5f);
+        glMatrixMode(GL_MODELVIEW);
+        glTranslatef(0.3f, 0.2f, 0.0f);
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0, 360, 0, 640, -1, 1);
+        Node::draw();
+    }
+};
+
+DrawNode* addShapes(Node* parent, float x, float y)
+{
+    DrawNode* shapes = DrawNode::create();
+    shapes->setPosition(x, y);
+    shapes->drawRect(Vec2(-30, -20), Vec2(60, 40), Color4B(255, 0, 0, 255));
+    shapes->drawLine(Vec2(-40, -30), Vec2(45, 25), 3.5f, Color4B(0, 255, 0, 160));
+    shapes->drawCircle(Vec2(10, 5), 17.3f, Color4B(40, 80, 255, 200));
+    parent->addChild(shapes);
+    return shapes;
+}
+
+Sprite* addSprite(Node* parent, const std::string& picture, float x, float y)
+{
+    Sprite* sprite = Sprite::create(picture);
+    sprite->setPosition(x, y);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+Text* addLabel(Node* parent, const std::string& text, float x, float y)
+{
+    Text* label = Text::create(text);
+    label->setPosition(x, y);
+    parent->addChild(label);
+    return label;
+}
+
+// Runs `body` once, in the first step of a node's actions.
+void runOnce(Node* node, std::function<void()> body)
+{
+    testsupport::CountingAction* action = testsupport::CountingAction::create(1);
+    action->onUpdate = [body](testsupport::CountingAction*) { body(); };
+    node->runAction(action);
+}
+
+struct SceneCase {
+    const char* name;
+    std::function<void(Scene*)> build;
+};
+
+// Failures name the scene.
+void PrintTo(const SceneCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const SceneCase kScenes[] = {
+    {"turned, scaled, mirrored and faded sprites, also under a turned and scaled parent",
+     [](Scene* scene) {
+         const struct {
+             float x, y, rotation, scaleX, scaleY, opacity;
+             bool flipX, flipY;
+         } sprites[] = {
+             {90, 500, 0, 1, 1, 1, false, false},         {250, 520, 30, 1, 1, 1, false, false},
+             {90, 380, 90, 2, 1, 1, true, false},         {250, 380, 45, 1.5f, 0.7f, 0.5f, false, true},
+             {180, 250, -17.5f, 1, 1, 0.3f, true, true},  {180, 100, 200, -1, 2, 0.8f, false, false},
+             {300, 200, 0, 0.37f, 0.61f, 1, true, false},
+         };
+         for (const auto& s : sprites) {
+             Sprite* sprite = addSprite(scene, "quadrants.png", s.x, s.y);
+             sprite->setRotation(s.rotation);
+             sprite->setScale(s.scaleX, s.scaleY);
+             sprite->setOpacity(s.opacity);
+             sprite->setFlipX(s.flipX);
+             sprite->setFlipY(s.flipY);
+         }
+         Node* parent = Node::create();
+         parent->setPosition(120, 300);
+         parent->setRotation(33);
+         parent->setScale(1.3f, 0.8f);
+         scene->addChild(parent);
+         Sprite* child = addSprite(parent, "quadrants.png", 40, 10);
+         child->setAnchorPoint(Vec2(0.2f, 0.9f));
+         child->setRotation(-12);
+         addSprite(child, "rimmed.png", 5, 5)->setOpacity(0.6f);
+     }},
+    {"alpha-rimmed sprites, magnified, turned and faded, over each other",
+     [](Scene* scene) {
+         for (int i = 0; i < 6; ++i) {
+             Sprite* sprite = addSprite(scene, i % 2 ? "rimmed.png" : "quadrants.png", 100 + 30 * i, 200 + 50 * i);
+             sprite->setScale(3.0f - 0.3f * i);
+             sprite->setRotation(11.0f * i);
+             sprite->setOpacity(1.0f - 0.12f * i);
+         }
+     }},
+    {"empty textures among pictures",
+     [](Scene* scene) {
+         addSprite(scene, "quadrants.png", 150, 300);
+         addSprite(scene, "missing.png", 160, 310)->setScale(4.0f);
+         addSprite(scene, "quadrants.png", 170, 320);
+         addSprite(scene, "notapicture.png", 180, 330);
+         addSprite(scene, "rimmed.png", 190, 340);
+     }},
+    {"overlapping sprites alternating between textures",
+     [](Scene* scene) {
+         for (int i = 0; i < 40; ++i) {
+             const char* picture = i % 3 == 0 ? "rimmed.png" : (i % 3 == 1 ? "quadrants.png" : "white.png");
+             Sprite* sprite = addSprite(scene, picture, 60 + 6 * i, 150 + 9 * i);
+             sprite->setOpacity(i % 4 == 0 ? 0.5f : 1.0f);
+         }
+     }},
+    {"more quads on one texture than a batch holds, over each other",
+     [](Scene* scene) {
+         for (int i = 0; i < 2500; ++i) {
+             Sprite* sprite = addSprite(scene, "rimmed.png", 20.0f + (i * 37) % 320, 20.0f + (i * 53) % 600);
+             sprite->setOpacity(0.2f + 0.1f * (i % 8));
+             sprite->setRotation(static_cast<float>(i % 90));
+         }
+     }},
+    {"sprites reaching past each edge of the window, among sprites inside it",
+     [](Scene* scene) {
+         const Vec2 spots[] = {Vec2(180, 320), Vec2(2, 300),   Vec2(181, 321), Vec2(358, 330), Vec2(175, 1),
+                               Vec2(185, 638), Vec2(179, 322), Vec2(-30, -30), Vec2(0, 640),   Vec2(182, 318)};
+         for (int i = 0; i < 40; ++i) {
+             Sprite* sprite = addSprite(scene, "rimmed.png", spots[i % 10].x + 0.37f * i, spots[i % 10].y - 0.61f * i);
+             sprite->setScale(i % 3 ? 1.0f : 2.5f);
+         }
+     }},
+    {"labels between sprites, faded, coloured, turned and empty",
+     [](Scene* scene) {
+         addSprite(scene, "quadrants.png", 180, 300)->setScale(2.0f);
+         Text* first = addLabel(scene, "Hello, quads!", 180, 310);
+         first->setColor(Color3B(255, 255, 0));
+         addSprite(scene, "rimmed.png", 120, 300);
+         Text* second = addLabel(scene, "g0 ij", 200, 290);
+         second->setOpacity(0.5f);
+         second->setScale(1.7f, 0.8f);
+         addSprite(scene, "quadrants.png", 250, 280)->setOpacity(0.4f);
+         addLabel(scene, "", 100, 100)->setOpacity(0.3f);
+         scene->addChild(LeftColourNode::create());
+         Text* third = addLabel(scene, "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad", 180, 450);
+         third->setFontSize(40);
+         addSprite(scene, "white.png", 190, 455)->setOpacity(0.3f);
+     }},
+    {"a game's nodes drawing with GL between sprites",
+     [](Scene* scene) {
+         addSprite(scene, "quadrants.png", 150, 300);
+         RawQuadNode* raw = RawQuadNode::create(120, 280, 220, 330, true);
+         scene->addChild(raw);
+         addSprite(raw, "rimmed.png", 190, 310);
+         addSprite(raw, "quadrants.png", 200, 320);
+         addSprite(scene, "quadrants.png", 230, 320);
+         addSprite(scene, "white.png", 160, 170)->setOpacity(0.5f);
+         scene->addChild(DirectDrawNode::create("rimmed.png"));
+         addSprite(scene, "quadrants.png", 140, 160);
+         BandedText* banded = BandedText::create("banded");
+         banded->setPosition(180, 390);
+         scene->addChild(banded);
+         addSprite(banded, "quadrants.png", 100, 10);
+         addSprite(scene, "rimmed.png", 180, 400);
+         // One batch of two colours just before the careless node.
+         addSprite(scene, "quadrants.png", 100, 500)->setOpacity(0.2f);
+         addSprite(scene, "quadrants.png", 110, 505)->setOpacity(0.7f);
+         scene->addChild(LeftColourNode::create());
+     }},
+    {"invisible subtrees, sprites and labels",
+     [](Scene* scene) {
+         Node* hidden = Node::create();
+         hidden->setVisible(false);
+         scene->addChild(hidden);
+         addSprite(hidden, "quadrants.png", 180, 300);
+         addLabel(hidden, "hidden", 180, 320);
+         addSprite(scene, "rimmed.png", 170, 310);
+         Sprite* invisible = addSprite(scene, "quadrants.png", 190, 330);
+         invisible->setVisible(false);
+         addSprite(invisible, "white.png", 0, 0);
+         addLabel(scene, "shown", 180, 330);
+         addLabel(scene, "not shown", 180, 360)->setVisible(false);
+         addSprite(scene, "quadrants.png", 200, 350);
+     }},
+    {"buttons between sprites",
+     [](Scene* scene) {
+         addSprite(scene, "white.png", 180, 300)->setOpacity(0.5f);
+         Button* button = Button::create("quadrants.png", "rimmed.png", nullptr);
+         button->setPosition(190, 310);
+         button->setScale(1.5f);
+         scene->addChild(button);
+         addSprite(scene, "rimmed.png", 200, 320);
+     }},
+    {"tinted sprites, several tints in a row on one texture",
+     [](Scene* scene) {
+         const Color3B tints[] = {Color3B(255, 255, 255), Color3B(255, 0, 0), Color3B(10, 200, 90),
+                                  Color3B(128, 128, 255)};
+         for (int i = 0; i < 16; ++i) {
+             Sprite* sprite = addSprite(scene, i < 8 ? "white.png" : "rimmed.png", 80.0f + 12 * i, 200.0f + 17 * i);
+             sprite->setColor(tints[i % 4]);
+             sprite->setOpacity(i % 3 ? 1.0f : 0.55f);
+             sprite->setRotation(7.0f * i);
+         }
+     }},
+    {"shapes between sprites and labels, one past the window's edge",
+     [](Scene* scene) {
+         addSprite(scene, "white.png", 150, 300)->setColor(Color3B(90, 90, 90));
+         addShapes(scene, 160, 310);
+         DrawNode* turned = addShapes(scene, 175, 330);
+         turned->setRotation(30);
+         turned->setScale(1.5f, 0.8f);
+         turned->setOpacity(0.6f);
+         addShapes(scene, 10, 340); // reaches past the left edge
+         addShapes(scene, 190, 350);
+         addSprite(turned, "rimmed.png", 20, 0);
+         addLabel(scene, "shapes", 180, 335);
+         addShapes(scene, 200, 320)->setOpacity(0.3f);
+         addSprite(scene, "quadrants.png", 185, 345);
+     }},
+    {"a game's node leaving GL state otherwise between sprites, labels and shapes",
+     [](Scene* scene) {
+         addSprite(scene, "quadrants.png", 150, 300)->setOpacity(0.8f);
+         addSprite(scene, "quadrants.png", 160, 305)->setOpacity(0.4f);
+         scene->addChild(CarelessNode::create());
+         addSprite(scene, "rimmed.png", 170, 310);
+         scene->addChild(CarelessNode::create());
+         addShapes(scene, 180, 320);
+         scene->addChild(CarelessNode::create());
+         addLabel(scene, "careless", 180, 300);
+         CarelessNode* parent = CarelessNode::create();
+         scene->addChild(parent);
+         addSprite(parent, "white.png", 200, 280)->setOpacity(0.5f);
+     }},
+    {"a game's action changing GL state between sprites",
+     [](Scene* scene) {
+         for (int i = 0; i < 12; ++i) {
+             Sprite* sprite = addSprite(scene, i % 2 ? "rimmed.png" : "quadrants.png", 120.0f + 9 * i, 300.0f + 4 * i);
+             sprite->setOpacity(i % 3 ? 0.6f : 1.0f);
+             if (i == 5) {
+                 runOnce(sprite, [] {
+                     glBlendFunc(GL_ONE, GL_ONE);
+                     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+                     glBindTexture(GL_TEXTURE_2D, 0);
+                     glLoadIdentity();
+                     glTranslatef(0.1f, 0.1f, 0.0f);
+                     glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+                 });
+             }
+         }
+     }},
+    {"a label recoloured between its two places in the tree",
+     [](Scene* scene) {
+         addSprite(scene, "quadrants.png", 170, 290);
+         Text* label = addLabel(scene, "twice", 180, 300);
+         Node* recolour = Node::create();
+         scene->addChild(recolour);
+         runOnce(recolour, [label] { label->setColor(Color3B(0, 128, 255)); });
+         scene->addChild(label); // the same label again, in its new colour
+     }},
+    {"pictures deleted while a quad waits on one",
+     [](Scene* scene) {
+         addSprite(scene, "quadrants.png", 150, 300);
+         Node* holder = Node::create();
+         scene->addChild(holder);
+         // Each of the two holds the only reference to its own texture.
+         addSprite(holder, "only.png", 170, 310);
+         TextureCache::getInstance()->removeTexture2DByName("only.png");
+         addSprite(holder, "only.png", 175, 320)->setOpacity(0.5f);
+         TextureCache::getInstance()->removeTexture2DByName("only.png");
+         Node* remover = Node::create();
+         scene->addChild(remover);
+         runOnce(remover, [holder, remover] {
+             // The sprites hold the last references: their textures go with them.
+             holder->removeAllChildren(true);
+             addSprite(remover, "rimmed.png", 185, 330)->setRotation(45);
+         });
+         addSprite(scene, "white.png", 200, 300)->setOpacity(0.4f);
+     }},
+};
+
+class QuadBatchTest : public testsupport::EngineTest, public ::testing::WithParamInterface<SceneCase> {
+protected:
+    void SetUp() override
+    {
+        std::string font = testsupport::readFile(testsupport::env("PLENKO_FONT_FILE", kSystemFont));
+        if (font.empty())
+            font = testsupport::readFile(kSystemFont);
+        ASSERT_TRUE(testsupport::writeFile(dir.file("3.ttf"), font));
+        ASSERT_TRUE(
+            testsupport::writePng("quadrants.png", testsupport::quadrantPicture(37, 23, kRed, kGreen, kBlue, kWhite)));
+        ASSERT_TRUE(testsupport::writePng("rimmed.png", rimmedPicture(41, 29)));
+        ASSERT_TRUE(testsupport::writePng("white.png", testsupport::solidPicture(64, 64, kWhite)));
+        ASSERT_TRUE(testsupport::writePng("only.png", testsupport::solidPicture(30, 30, kGreen)));
+        ASSERT_TRUE(testsupport::writeFile("notapicture.png", "not a picture"));
+        EngineTest::SetUp();
+        Director::getInstance()->setShowDisplayStatus(false);
+    }
+
+    void TearDown() override
+    {
+        setBatching(true);
+        EngineTest::TearDown();
+    }
+
+    // Builds the scene afresh and returns its first frame, drawn the given
+    // way.
+    Frame drawScene(const SceneCase& c, bool batching)
+    {
+        setBatching(batching);
+        Scene* fresh = new Scene;
+        Director::getInstance()->runWithScene(fresh);
+        c.build(fresh);
+        // Whatever the scene does not hold goes now, not after the frame.
+        testsupport::drainPool();
+        Frame frame = drawFrame();
+        // Cached textures keep their names between the two builds.
+        TextureCache::getInstance()->removeAllTextures();
+        Director::getInstance()->runWithScene(new Scene);
+        testsupport::drainPool();
+        return frame;
+    }
+
+    testsupport::TempDir dir;
+};
+
+// Where two frames differ: how many pixels, by how much at most, and the
+// first few places.
+std::string differences(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int width)
+{
+    std::ostringstream out;
+    int pixels = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
+        if (worst == 0)
+            continue;
+        largest = std::max(largest, worst);
+        if (++pixels <= 5) {
+            const int p = static_cast<int>(i / 4);
+            out << " (" << p % width << ", " << p / width << "): " << int(a[i]) << "," << int(a[i + 1]) << ","
+                << int(a[i + 2]) << " vs " << int(b[i]) << "," << int(b[i + 1]) << "," << int(b[i + 2]) << ";";
+        }
+    }
+    return std::to_string(pixels) + " pixels differ, by up to " + std::to_string(largest) + ":" + out.str();
+}
+
+int litPixels(const std::vector<unsigned char>& pixels)
+{
+    int lit = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+        lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
+    return lit;
+}
+
+} // namespace
+
+TEST_P(QuadBatchTest, BatchesLeaveThePixelsOfQuadsDrawnOneByOne)
+{
+    const Frame batched = drawScene(GetParam(), true);
+    const Frame single = drawScene(GetParam(), false);
+    ASSERT_EQ(batched.pixels.size(), single.pixels.size());
+    EXPECT_GT(litPixels(single.pixels), 1000) << "the scene drew next to nothing";
+    EXPECT_TRUE(batched.pixels == single.pixels) << differences(batched.pixels, single.pixels, single.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, QuadBatchTest, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<SceneCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c && name.size() < 60; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+class QuadBatchCallsTest : public QuadBatchTest {
+protected:
+    // Draw calls of one frame of the scene (status text off).
+    void countFrame(const std::function<void(Scene*)>& build, bool batching)
+    {
+        setBatching(batching);
+        Scene* scene = new Scene;
+        Director::getInstance()->runWithScene(scene);
+        build(scene);
+        g_arrayDraws = 0;
+        g_begins = 0;
+        testsupport::runFrame();
+        Director::getInstance()->runWithScene(new Scene);
+        testsupport::drainPool();
+    }
+};
+
+TEST_F(QuadBatchCallsTest, QuadsOnOneTextureTakeOneCallAndEachChangeOfTextureOneMore)
+{
+    // Inside the window, over each other.
+    const auto at = [](int i) { return Vec2(40.0f + i, 40.0f + 1.8f * i); };
+    const auto oneTexture = [at](Scene* scene) {
+        for (int i = 0; i < 300; ++i) {
+            Sprite* sprite = addSprite(scene, "quadrants.png", at(i).x, at(i).y);
+            sprite->setOpacity(i % 2 ? 1.0f : 0.5f);
+            sprite->setRotation(static_cast<float>(i));
+        }
+    };
+    const auto twoTextures = [at](Scene* scene) {
+        for (int i = 0; i < 300; ++i)
+            addSprite(scene, i % 2 ? "quadrants.png" : "white.png", at(i).x, at(i).y);
+    };
+    const auto runs = [at](Scene* scene) {
+        for (int i = 0; i < 300; ++i)
+            addSprite(scene, i < 100 || i >= 200 ? "quadrants.png" : "white.png", at(i).x, at(i).y);
+    };
+    const auto pastTheEdge = [at](Scene* scene) {
+        for (int i = 0; i < 300; ++i) {
+            // The middle hundred straddle the left edge.
+            const float x = i < 100 || i >= 200 ? at(i).x : 5.0f;
+            addSprite(scene, "quadrants.png", x, at(i).y);
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void(Scene*)> build;
+        int batchedDraws;
+    } cases[] = {
+        {"one texture", oneTexture, 1},
+        {"two textures in turn", twoTextures, 300},
+        {"three runs", runs, 3},
+        {"a run past the window's edge between two inside it", pastTheEdge, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        countFrame(c.build, true);
+        EXPECT_EQ(g_arrayDraws, c.batchedDraws);
+        EXPECT_EQ(g_begins, 0);
+        countFrame(c.build, false);
+        EXPECT_EQ(g_arrayDraws, 0);
+        EXPECT_EQ(g_begins, 300);
+    }
+}
+
+TEST_F(QuadBatchCallsTest, NeighbouringShapeNodesShareACallUnlessOneReachesPastTheWindow)
+{
+    const auto shapes = [](bool oneOutside) {
+        return [oneOutside](Scene* scene) {
+            for (int i = 0; i < 5; ++i)
+                addShapes(scene, i == 2 && oneOutside ? 5.0f : 100.0f + 10 * i, 300.0f);
+        };
+    };
+    countFrame(shapes(false), true);
+    EXPECT_EQ(g_arrayDraws, 1);
+    EXPECT_EQ(g_begins, 0);
+    countFrame(shapes(true), true);
+    EXPECT_EQ(g_arrayDraws, 3);
+    countFrame(shapes(false), false);
+    EXPECT_EQ(g_arrayDraws, 0);
+    EXPECT_EQ(g_begins, 5);
+}
+
+// A game's node class that draws nothing of its own.
+class QuietNode : public Node {};
+
+TEST_F(QuadBatchCallsTest, OnlyNodesWhoseDrawTheEngineKnowsLeaveTheBatchWhole)
+{
+    const struct {
+        const char* what;
+        std::function<Node*()> make;
+        int draws;
+        int begins;
+    } cases[] = {
+        {"an engine node", [] { return Node::create(); }, 1, 0},
+        {"a game's node drawing with GL", [] { return LeftColourNode::create(); }, 2, 1},
+        // The batcher cannot tell whether a subclass overrides draw().
+        {"a game's subclass of Node",
+         [] {
+             QuietNode* node = new QuietNode;
+             node->autorelease();
+             return static_cast<Node*>(node);
+         },
+         2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        countFrame(
+            [&c](Scene* scene) {
+                for (int i = 0; i < 10; ++i)
+                    addSprite(scene, "quadrants.png", 100, 100);
+                scene->addChild(c.make());
+                for (int i = 0; i < 10; ++i)
+                    addSprite(scene, "quadrants.png", 100, 100);
+            },
+            true);
+        EXPECT_EQ(g_arrayDraws, c.draws);
+        EXPECT_EQ(g_begins, c.begins);
+    }
+}
