@@ -18,12 +18,11 @@ const char* const kSounds[] = {"res/logo.mp3", "res/Wing.wav"};
 // "" when the picture decodes, the decoder's reason otherwise.
 std::string pictureProblem(const char* path)
 {
-    Image* image = new Image;
+    const RefPtr<Image> image = RefPtr<Image>::adopt(new Image);
     image->initWithFile(path);
     std::string problem = image->getData() ? "" : image->getError();
     if (problem.empty() && !image->getData())
         problem = "cannot be decoded";
-    image->release();
     return problem;
 }
 

@@ -74,7 +74,7 @@ void Node::stepAndDrawChildren()
     // The size is read at every step: a child added during the pass is drawn
     // in it, and a removal can never carry the index past the end.
     for (std::size_t i = 0; i < children.size(); ++i)
-        DrawWalk::drawChild(children[i]);
+        DrawWalk::drawChild(children[i].get());
 }
 
 void Node::addChild(Node* child)

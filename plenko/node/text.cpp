@@ -17,8 +17,8 @@
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/node/internal/charbitmap.h"
-#include "plenko/node/internal/freetypeerror.h"
 #include "plenko/node/internal/drawwalk.h"
+#include "plenko/node/internal/freetypeerror.h"
 #include "plenko/node/internal/utf8.h"
 #include "plenko/render/internal/quadbatch.h"
 
