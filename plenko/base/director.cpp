@@ -229,11 +229,6 @@ void Director::setQuadBatching(bool on)
     QuadBatch::shared().setBatching(on);
 }
 
-bool Director::isQuadBatching() const
-{
-    return QuadBatch::shared().isBatching();
-}
-
 void Director::setRenderTime(float seconds)
 {
     _rendertime = seconds;

@@ -85,7 +85,6 @@ private:
     /// (true, the default) or draw each quad at once by itself (false), the
     /// reference the batches are compared with.
     void setQuadBatching(bool on);
-    bool isQuadBatching() const;
 
     bool _isend;
     bool _showdisplaystatus;

@@ -99,6 +99,9 @@ void QuadBatch::setUp(Kind kind)
     if (open == Kind::None) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, sizeof(QuadCorner), &corners[0].x);
+        // Off until a batch of several colours needs it, whatever a game's
+        // draw() left.
+        glDisableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_FLOAT, 0, &cornerColours[0].r);
         colourArrayOn = false;
     }

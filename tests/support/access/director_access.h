@@ -13,7 +13,6 @@ struct PlenkoTestAccess<plenko::Director> {
     static void setFPS(plenko::Director* director, float fps) { director->setFPS(fps); }
     static void setRenderTime(plenko::Director* director, float seconds) { director->setRenderTime(seconds); }
     static void setQuadBatching(plenko::Director* director, bool on) { director->setQuadBatching(on); }
-    static bool isQuadBatching(const plenko::Director* director) { return director->isQuadBatching(); }
 };
 
 } // namespace plenko
