@@ -26,8 +26,10 @@ int Application_Win32::run()
     const std::int64_t interval = static_cast<std::int64_t>(static_cast<double>(frequency) * 0.016666666666666666);
     director->setCounterFrequency(frequency, interval);
 
-    // Until the first sleeps have been measured, wake a millisecond early.
-    WakeMargin margin(frequency / 1000);
+    // Until the first sleeps have been measured, wake a millisecond early;
+    // never poll more than a quarter of a frame, so a frame with up to three
+    // quarters of work still rests and keeps the margin up to date.
+    WakeMargin margin(frequency / 1000, interval / 4);
     std::unique_ptr<FrameLog> frameLog = FrameLog::fromEnvironment();
     std::int64_t last = Clock::counter();
     while (!director->isEnd()) {

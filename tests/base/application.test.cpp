@@ -42,6 +42,8 @@ std::int64_t FakeClock::step = 1;
 // the count it was asked for, like a real scheduler; counts the polls.
 struct RestingFakeClock {
     static std::int64_t lateness;
+    static std::int64_t stall; // the next sleep alone wakes this much later
+
     static int polls;
     static int sleeps;
     static void sleepZero()
@@ -52,18 +54,21 @@ struct RestingFakeClock {
     static void sleepUntil(std::int64_t count)
     {
         ++sleeps;
-        FakeClock::now = std::max(FakeClock::now, count) + lateness;
+        FakeClock::now = std::max(FakeClock::now, count) + lateness + stall;
+        stall = 0;
     }
     static void install(std::int64_t start, std::int64_t late)
     {
         FakeClock::now = start;
         lateness = late;
+        stall = 0;
         polls = 0;
         sleeps = 0;
         Clock::setSource({FakeClock::counter, FakeClock::frequency, sleepZero, sleepUntil});
     }
 };
 std::int64_t RestingFakeClock::lateness = 0;
+std::int64_t RestingFakeClock::stall = 0;
 int RestingFakeClock::polls = 0;
 int RestingFakeClock::sleeps = 0;
 
@@ -167,6 +172,28 @@ TEST(ApplicationPacing, TheWakeMarginWidensAfterASleepThatWokeTooLate)
     EXPECT_EQ(scene->starts[0], 166667 + 15000);
     EXPECT_EQ(scene->starts[1], scene->starts[0] + 166667);
     EXPECT_EQ(scene->starts[2], scene->starts[1] + 166667);
+    Clock::restoreDefault();
+}
+
+TEST(ApplicationPacing, OneStalledWakeDoesNotLeaveTheLoopPollingForGood)
+{
+    testsupport::startEngine();
+    RestingFakeClock::install(0, 3000);
+    RestingFakeClock::stall = 200000; // the first sleep wakes 20 ms late
+    auto* scene = new FrameRecorder;
+    scene->endAfter = 60;
+    Director::getInstance()->runWithScene(scene);
+
+    testsupport::startEngine()->run();
+
+    ASSERT_EQ(scene->starts.size(), 60u);
+    // Every frame still rests. A margin taken from the stall (30 ms, wider
+    // than a frame) would poll all 166,667 counts of every later frame; the
+    // margin stays within a quarter frame until the stall leaves the window.
+    EXPECT_GE(RestingFakeClock::sleeps, 60);
+    EXPECT_LT(RestingFakeClock::polls, 60 * 166667 / 4);
+    for (std::size_t i = 2; i < scene->starts.size(); ++i)
+        EXPECT_EQ(scene->starts[i], scene->starts[i - 1] + 166667) << "frame " << i;
     Clock::restoreDefault();
 }
 

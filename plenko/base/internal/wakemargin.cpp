@@ -4,7 +4,8 @@
 
 namespace plenko {
 
-WakeMargin::WakeMargin(std::int64_t initial) : _margin(initial)
+WakeMargin::WakeMargin(std::int64_t initial, std::int64_t ceiling)
+    : _ceiling(ceiling), _margin(std::min(initial, ceiling))
 {
 }
 
@@ -14,7 +15,7 @@ void WakeMargin::record(std::int64_t target, std::int64_t woke)
     _next = (_next + 1) % kSamples;
     _count = std::min(_count + 1, kSamples);
     const std::int64_t worst = *std::max_element(_late.begin(), _late.begin() + static_cast<std::ptrdiff_t>(_count));
-    _margin = worst + worst / 2;
+    _margin = std::min(worst + worst / 2, _ceiling);
 }
 
 } // namespace plenko

@@ -11,11 +11,16 @@ namespace plenko {
 /// is due and polls the rest. The margin follows the recent wake-ups: the
 /// worst of the last few lateness samples, with half again on top, so a
 /// machine whose sleeps wake late gets a wider margin and a quiet one spends
-/// almost no time polling.
+/// almost no time polling. The margin never exceeds `ceiling`: a wake-up
+/// delayed by a stall (the process preempted for tens of milliseconds) says
+/// nothing about the timer, and a margin wider than the time left in a frame
+/// would stop the loop from sleeping at all, so no later sample could ever
+/// narrow it again.
 class WakeMargin {
 public:
-    /// `initial` is used until the first sleep has been measured.
-    explicit WakeMargin(std::int64_t initial);
+    /// `initial` is used until the first sleep has been measured; `ceiling`
+    /// bounds the margin (counts).
+    WakeMargin(std::int64_t initial, std::int64_t ceiling);
 
     /// Counts before the deadline at which the loop should wake.
     std::int64_t margin() const { return _margin; }
@@ -29,6 +34,7 @@ private:
     std::array<std::int64_t, kSamples> _late{};
     std::size_t _next = 0;
     std::size_t _count = 0;
+    std::int64_t _ceiling;
     std::int64_t _margin;
 };
 
