@@ -9,6 +9,8 @@ import os
 import statistics
 import sys
 
+import plots
+
 FRAME_MS = 1000.0 / 60.0
 
 
@@ -139,15 +141,28 @@ def sprite_rows(table, records):
         per = lambda ms: None if ms is None else ms * 1000.0 / count
         table.add("1. CPU issue us/sprite vs SFML, 2x2, N=%d, %d tex" % (count, textures), fmt(per(engine)),
                   "SFML %s" % fmt(per(sfml)), ratio(engine, sfml), "", "")
-    # How many sprites fit in a 60 fps frame, from the largest N measured
-    # (frame time taken as proportional to N there).
+    # How many sprites hold 60 fps, from the largest N measured (frame time
+    # taken as proportional to N there). 32 x 32 is judged against the peer
+    # filtering as the engine does (GL_LINEAR); 2 x 2, where the CPU shows,
+    # against the peer as it comes.
     largest = max(k[1] for k in configs)
+    fit = lambda ms: None if not ms else largest * FRAME_MS / ms
     for size in sorted({k[0] for k in configs}, reverse=True):
-        engine = get(size, largest, 1, "engine", "frame_ms_median")
-        sfml = get(size, largest, 1, "sfml", "frame_ms_median")
-        fit = lambda ms: None if not ms else largest * FRAME_MS / ms
-        table.add("1. sprites per 60 fps frame, %dx%d, 1 tex (from N=%d)" % (size, size, largest),
-                  fmt(fit(engine)), "SFML %s" % fmt(fit(sfml)), ratio(fit(engine), fit(sfml)), "", "")
+        for textures in sorted({k[2] for k in configs}):
+            engine = get(size, largest, textures, "engine", "frame_ms_median")
+            peerImpl, peerName, floor = ("sfml_smooth", "SFML smooth", 1.0) if size == 32 else ("sfml", "SFML", 2.0)
+            sfml = get(size, largest, textures, peerImpl, "frame_ms_median")
+            rate = ratio(fit(engine), fit(sfml))
+            table.add("1. sprites holding 60 fps, %dx%d, %d tex (from N=%d)" % (size, size, textures, largest),
+                      fmt(fit(engine)), "%s %s" % (peerName, fmt(fit(sfml))), rate, ">= %.1f x SFML" % floor,
+                      "n/a" if rate is None else ("met" if rate >= floor else "**missed**"))
+    for textures in sorted({k[2] for k in configs}):
+        engine = get(2, largest, textures, "engine", "issue_cpu_ms_median")
+        sfml = get(2, largest, textures, "sfml", "issue_cpu_ms_median")
+        per = lambda ms: None if ms is None else ms * 1000.0 / largest
+        rate = ratio(engine, sfml)
+        table.add("1. CPU issue us/sprite, 2x2, N=%d, %d tex, against the peer" % (largest, textures),
+                  fmt(per(engine)), "SFML %s" % fmt(per(sfml)), rate, "<= 0.5 x SFML", verdict(rate, 0.5))
 
 
 def allocator_rows(table, records):
@@ -161,23 +176,33 @@ def allocator_rows(table, records):
                   "")
 
 
-def pacing_rows(table, records):
+def pacing_rows(table, records, idle):
     engine = next((r for r in records if r.get("bench") == "pacing" and r["impl"] == "engine"), None)
     sfml = next((r for r in records if r.get("bench") == "pacing" and r["impl"] == "sfml"), None)
     if not engine:
         return
     peer = lambda field: "SFML %s" % fmt(sfml[field]) if sfml else ""
-    table.add("2. mean fps (%d frames)" % engine["frames"], fmt(engine["fps_mean"]), peer("fps_mean"), "",
-              "60.0 +- 0.1 (idle machine)", verdict(engine["fps_mean"], 60.1, 59.9))
+    table.add("2. mean fps, light scene (8 sprites + status text, %d frames)" % engine["frames"],
+              fmt(engine["fps_mean"]), peer("fps_mean"), "", "60.0 +- 0.1", verdict(engine["fps_mean"], 60.1, 59.9))
     table.add("2. frame-start interval ms p50 / p99", "%s / %s" % (fmt(engine["interval_ms_p50"]),
               fmt(engine["interval_ms_p99"])), "SFML %s / %s" % (fmt(sfml["interval_ms_p50"]),
               fmt(sfml["interval_ms_p99"])) if sfml else "", "", "", "")
-    table.add("2. deviation from 1/60 s, ms p99", fmt(engine["deviation_ms_p99"]), peer("deviation_ms_p99"), "",
-              "<= 0.5 (idle machine)", verdict(engine["deviation_ms_p99"], 0.5))
-    table.add("2. deviation from 1/60 s, ms max", fmt(engine["deviation_ms_max"]), peer("deviation_ms_max"), "", "",
+    deviation = engine["deviation_ms_p99"]
+    # The absolute bound holds on an idle machine; on a loaded one the
+    # engine's pacing is judged against the peer's in the same run.
+    table.add("2. p99 |interval - 1/60 s|, ms (machine %s)" % ("idle" if idle else "loaded"), fmt(deviation),
+              peer("deviation_ms_p99"), ratio(deviation, sfml["deviation_ms_p99"]) if sfml else "",
+              "<= 0.25" if idle else "<= SFML's",
+              verdict(deviation, 0.25) if idle else (verdict(deviation, sfml["deviation_ms_p99"]) if sfml else "n/a"))
+    if idle and sfml:
+        table.add("2. p99 |interval - 1/60 s| against the peer's, ms", fmt(deviation), peer("deviation_ms_p99"),
+                  ratio(deviation, sfml["deviation_ms_p99"]), "<= SFML's",
+                  verdict(deviation, sfml["deviation_ms_p99"]))
+    table.add("2. max |interval - 1/60 s|, ms", fmt(engine["deviation_ms_max"]), peer("deviation_ms_max"), "", "",
               "")
     table.add("2. CPU seconds per second (whole process)", fmt(engine["cpu_per_second"]), peer("cpu_per_second"),
-              ratio(engine["cpu_per_second"], sfml["cpu_per_second"]) if sfml else "", "", "")
+              ratio(engine["cpu_per_second"], sfml["cpu_per_second"]) if sfml else "", "<= 0.10",
+              verdict(engine["cpu_per_second"], 0.10))
 
 
 def math_rows(table, results):
@@ -211,8 +236,8 @@ def churn_rows(table, results):
                       verdict(rate, 1.5) if budget else "")
     base = per("BM_SpriteChurn/1000", 1000)
     value = per("BM_SpriteChurn/10000", 10000)
-    table.add("4. sprite add+remove (scene) ns/sprite, N=10000", fmt(value), "N=1000: %s" % fmt(base),
-              ratio(value, base), "", "")
+    table.add("4. sprite add+remove in shuffled order (scene) ns/sprite, N=10000", fmt(value),
+              "N=1000: %s" % fmt(base), ratio(value, base), "<= 1.5 x N=1000", verdict(ratio(value, base), 1.5))
 
 
 def texture_rows(table, results):
@@ -266,13 +291,15 @@ def main():
     table = Table()
     sprite_rows(table, records)
     allocator_rows(table, records)
-    pacing_rows(table, records)
+    idle = float(str(machine.get("load_before", "9")).split()[0]) < 0.5
+    pacing_rows(table, records, idle)
     math_rows(table, results)
     churn_rows(table, results)
     texture_rows(table, results)
     text_rows(table, results)
     launch_rows(table, records)
     table.print()
+    plots.write(results, records)
 
 
 if __name__ == "__main__":

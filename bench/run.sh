@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PLENKO_BENCH_BUILD:-$root/build-bench}
 
 if [ "${1:-}" != "--measure" ]; then
-    "$root/scripts/install-deps.sh"
+    "$root/scripts/install-deps.sh" python3-matplotlib
     cmake -S "$root" -B "$build" -Wno-dev -DCMAKE_BUILD_TYPE=Release -DPLENKO_BUILD_BENCH=ON >/dev/null
     cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprites_sfml bench_pacing \
         bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch >/dev/null
@@ -69,8 +69,8 @@ for round in $(seq 1 "$rounds"); do
                     2>/dev/null | grep '^{' >>"$out/frames.jsonl"
                 # The peer again with the engine's texture filter (GL_LINEAR),
                 # where filling dominates.
-                if [ "$size" = 32 ] && [ "$textures" = 1 ]; then
-                    "$bin/bench_sprites_sfml" --size "$size" --count "$count" --textures 1 --frames "$frames" \
+                if [ "$size" = 32 ]; then
+                    "$bin/bench_sprites_sfml" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
                         --smooth 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
                 fi
             done
@@ -109,4 +109,5 @@ log "memory"
     --frames $([ $quick -eq 1 ] && echo 120 || echo 600) >>"$out/frames.jsonl"
 
 echo "{\"bench\": \"machine_after\", \"load_after\": \"$(cut -d' ' -f1-3 /proc/loadavg)\"}" >>"$out/frames.jsonl"
-python3 "$root/bench/report.py" "$out"
+# Debian's interpreter: the plotting library comes from its package.
+/usr/bin/python3 "$root/bench/report.py" "$out"

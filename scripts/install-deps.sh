@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when
-# any is missing. Uses sudo when not run as root.
+# any is missing, and the extra packages named on the command line (the
+# benchmarks' plotting library, for one). Uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     libsdl2-mixer-dev fonts-dejavu-core
     xvfb xauth x11-utils xdotool libxtst-dev imagemagick sox lame python3
     clang clang-format libclang-rt-14-dev doxygen libsfml-dev libsdl2-image-dev
+    "$@"
 )
 
 missing=()

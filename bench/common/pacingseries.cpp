@@ -42,5 +42,14 @@ std::string PacingSeries::json(const std::string& fields) const
                   fields.c_str(), _starts.size(), fps, stats::median(intervals), stats::percentile(intervals, 99.0),
                   stats::percentile(intervals, 100.0), stats::median(deviations), stats::percentile(deviations, 99.0),
                   stats::percentile(deviations, 100.0), processCpu, threadCpu);
-    return buffer;
+    // Every interval too, for the plot of intervals over time: the summary
+    // figures hide whether the slow frames come in bursts.
+    std::string line(buffer);
+    line.pop_back();
+    line += ", \"intervals_ms\": [";
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        std::snprintf(buffer, sizeof buffer, "%s%.4f", i == 0 ? "" : ", ", intervals[i]);
+        line += buffer;
+    }
+    return line + "]}";
 }

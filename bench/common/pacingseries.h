@@ -14,7 +14,8 @@ public:
 
     /// One JSON object on one line: mean rate over the recorded frames, the
     /// 50th/99th percentile and the largest frame-start interval and
-    /// deviation from 1/60 s (ms), and CPU seconds per wall second.
+    /// deviation from 1/60 s (ms), CPU seconds per wall second, and every
+    /// frame-start interval in order (ms).
     std::string json(const std::string& fields) const;
 
 private:

@@ -1,0 +1,78 @@
+"""The two pictures beside bench/run.sh's table: frame time against sprite
+count (engine, its per-sprite floor, the peer) and the frame-start intervals
+of the pacing run. Written as PNG into the results folder; skipped with one
+line when matplotlib is missing (bench/run.sh installs it)."""
+
+import os
+import statistics
+import sys
+
+FRAME_MS = 1000.0 / 60.0
+
+
+def write(results, records):
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as pyplot
+    except ImportError:
+        print("\n(no plots: python3-matplotlib is not installed)", file=sys.stderr)
+        return
+    written = [frame_time_plot(pyplot, results, records), interval_plot(pyplot, results, records)]
+    names = [os.path.basename(path) for path in written if path]
+    if names:
+        print("\nPlots: " + ", ".join(names) + " (in %s)" % results)
+
+
+def frame_time_plot(pyplot, results, records):
+    series = {}
+    for r in records:
+        if r.get("bench") != "sprites":
+            continue
+        key = (r["size"], r["textures"], r["impl"])
+        series.setdefault(key, {}).setdefault(r["count"], []).append(r["frame_ms_median"])
+    if not series:
+        return None
+    sizes = sorted({k[0] for k in series}, reverse=True)
+    figure, axes = pyplot.subplots(1, len(sizes), figsize=(6 * len(sizes), 4.5), squeeze=False)
+    styles = {"engine": ("Plenko", "-o"), "floor": ("per-sprite GL floor", ":s"), "sfml": ("SFML", "--^"),
+              "sfml_smooth": ("SFML, GL_LINEAR", "--v")}
+    for axis, size in zip(axes[0], sizes):
+        for (s, textures, impl), points in sorted(series.items()):
+            if s != size or textures != 1 or impl not in styles:
+                continue
+            counts = sorted(points)
+            label, style = styles[impl]
+            axis.plot(counts, [statistics.median(points[n]) for n in counts], style, label=label)
+        axis.axhline(FRAME_MS, color="grey", linewidth=0.8)
+        axis.set_xscale("log")
+        axis.set_yscale("log")
+        axis.set_title("%d x %d sprites, one texture" % (size, size))
+        axis.set_xlabel("sprites")
+        axis.set_ylabel("frame time, ms (median; grey: 1/60 s)")
+        axis.legend()
+    path = os.path.join(results, "frame-time-by-sprites.png")
+    figure.tight_layout()
+    figure.savefig(path, dpi=80)
+    pyplot.close(figure)
+    return path
+
+
+def interval_plot(pyplot, results, records):
+    runs = [r for r in records if r.get("bench") == "pacing" and r.get("intervals_ms")]
+    if not runs:
+        return None
+    figure, axis = pyplot.subplots(figsize=(10, 4))
+    for run in runs:
+        label = "Plenko" if run["impl"] == "engine" else "SFML, setFramerateLimit(60)"
+        axis.plot(run["intervals_ms"], linewidth=0.7, label=label)
+    axis.axhline(FRAME_MS, color="grey", linewidth=0.8)
+    axis.set_xlabel("frame")
+    axis.set_ylabel("interval between frame starts, ms")
+    axis.set_title("Frame pacing, light scene (grey: 1/60 s)")
+    axis.legend()
+    path = os.path.join(results, "frame-intervals.png")
+    figure.tight_layout()
+    figure.savefig(path, dpi=80)
+    pyplot.close(figure)
+    return path
