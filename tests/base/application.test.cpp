@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine.h"
@@ -87,6 +88,8 @@ public:
         starts.push_back(FakeClock::now);
         fps.push_back(Director::getInstance()->getFPS());
         FakeClock::now += workInsideFrame;
+        if (onFrame)
+            onFrame();
         if (static_cast<int>(starts.size()) == endAfter)
             Director::getInstance()->end();
     }
@@ -94,6 +97,7 @@ public:
     std::vector<float> fps;
     std::int64_t workInsideFrame = 0;
     int endAfter = 3;
+    std::function<void()> onFrame;
 };
 
 } // namespace
@@ -194,6 +198,35 @@ TEST(ApplicationPacing, OneStalledWakeDoesNotLeaveTheLoopPollingForGood)
     EXPECT_LT(RestingFakeClock::polls, 60 * 166667 / 4);
     for (std::size_t i = 2; i < scene->starts.size(); ++i)
         EXPECT_EQ(scene->starts[i], scene->starts[i - 1] + 166667) << "frame " << i;
+    Clock::restoreDefault();
+}
+
+TEST(ApplicationPacing, RareLateWakesDoNotWidenTheMarginOfEveryFrame)
+{
+    testsupport::startEngine();
+    RestingFakeClock::install(0, 3000);
+    auto* scene = new FrameRecorder;
+    scene->endAfter = 100;
+    int frames = 0;
+    // Every tenth sleep wakes 3 ms late, the rest 0.3 ms.
+    scene->onFrame = [&frames] {
+        if (++frames % 10 == 0)
+            RestingFakeClock::stall = 30000;
+    };
+    Director::getInstance()->runWithScene(scene);
+
+    testsupport::startEngine()->run();
+
+    ASSERT_EQ(scene->starts.size(), 100u);
+    // Covering the rare 3.3 ms wakes would poll about 5 ms of every frame
+    // (50,000 polls); the margin follows the usual 0.3 ms instead.
+    EXPECT_LT(RestingFakeClock::polls, 10000 + 99 * 5000);
+    // The frames after a late wake start late by what the margin did not
+    // cover; every other frame starts exactly on time.
+    int onTime = 0;
+    for (std::size_t i = 1; i < scene->starts.size(); ++i)
+        onTime += scene->starts[i] == scene->starts[i - 1] + 166667;
+    EXPECT_GE(onTime, 80);
     Clock::restoreDefault();
 }
 

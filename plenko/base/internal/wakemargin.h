@@ -9,9 +9,13 @@ namespace plenko {
 /// frame on time. A timed sleep wakes late by however long this machine's
 /// scheduler takes; the loop sleeps until `margin()` counts before the frame
 /// is due and polls the rest. The margin follows the recent wake-ups: the
-/// worst of the last few lateness samples, with half again on top, so a
-/// machine whose sleeps wake late gets a wider margin and a quiet one spends
-/// almost no time polling. The margin never exceeds `ceiling`: a wake-up
+/// fourth-worst of the last 32 lateness samples (about the 90th percentile),
+/// with half again on top, so a machine whose sleeps wake late gets a wider
+/// margin and a quiet one spends almost no time polling. The worst few are
+/// left out: on a shared machine one wake in twenty or so comes milliseconds
+/// late, and covering those would mean polling milliseconds in every frame
+/// (a tenth of a core) to save the rare frame a fraction of that lateness.
+/// The margin never exceeds `ceiling`: a wake-up
 /// delayed by a stall (the process preempted for tens of milliseconds) says
 /// nothing about the timer, and a margin wider than the time left in a frame
 /// would stop the loop from sleeping at all, so no later sample could ever
@@ -30,6 +34,7 @@ public:
 
 private:
     static constexpr std::size_t kSamples = 32;
+    static constexpr std::size_t kIgnoredWorst = 3;
 
     std::array<std::int64_t, kSamples> _late{};
     std::size_t _next = 0;
