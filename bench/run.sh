@@ -6,6 +6,10 @@
 #   bench/run.sh            the full set (about 15 minutes on 2 cores)
 #   bench/run.sh --quick    fewer frames and sizes, to try the script out
 #   bench/run.sh --rounds N repeat the side-by-side sprite runs N times
+#   bench/run.sh --only pacing,launch
+#                           measure only these parts (sprites, pacing, micro,
+#                           launch) again, keeping the other parts' results of
+#                           the previous run, and print the whole table
 #
 # Side-by-side figures are measured in the same run, interleaved, and
 # reported as medians and ratios: the machines are shared and noisy.
@@ -24,10 +28,12 @@ shift
 
 quick=0
 rounds=1
+only=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --quick) quick=1 ;;
         --rounds) rounds=$2; shift ;;
+        --only) only=$2; shift ;;
         *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -35,8 +41,15 @@ done
 
 bin=$build/bench
 out=$build/bench/results
-rm -rf "$out"
-mkdir -p "$out"
+# wanted PART: whether this run measures PART.
+wanted() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
+if [ -z "$only" ]; then
+    rm -rf "$out"
+    mkdir -p "$out"
+else
+    # Drop the earlier records of the parts measured again.
+    /usr/bin/python3 "$root/bench/keep_results.py" "$out/frames.jsonl" "$only"
+fi
 frames=300
 counts="100 1000 5000 20000"
 gbench=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
@@ -56,57 +69,69 @@ log() { echo "$*" >&2; }
 } | tr -d '\n' >>"$out/frames.jsonl"
 echo >>"$out/frames.jsonl"
 
-# 1. Sprites: engine and floor in one process, frame by frame in turn; the
-# peer right after, same size and count.
-for round in $(seq 1 "$rounds"); do
-    for size in 32 2; do
-        for count in $counts; do
-            for textures in 1 4; do
-                log "sprites: round $round, ${size}x${size}, N=$count, $textures texture(s)"
-                "$bin/bench_sprites" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
-                    2>/dev/null | grep '^{' >>"$out/frames.jsonl"
-                "$bin/bench_sprites_sfml" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
-                    2>/dev/null | grep '^{' >>"$out/frames.jsonl"
-                # The peer again with the engine's texture filter (GL_LINEAR),
-                # where filling dominates.
-                if [ "$size" = 32 ]; then
+measure_sprites() {
+    # 1. Sprites: engine and floor in one process, frame by frame in turn; the
+    # peer right after, same size and count.
+    for round in $(seq 1 "$rounds"); do
+        for size in 32 2; do
+            for count in $counts; do
+                for textures in 1 4; do
+                    log "sprites: round $round, ${size}x${size}, N=$count, $textures texture(s)"
+                    "$bin/bench_sprites" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
+                        2>/dev/null | grep '^{' >>"$out/frames.jsonl"
                     "$bin/bench_sprites_sfml" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
-                        --smooth 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
-                fi
+                        2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+                    # The peer again with the engine's texture filter (GL_LINEAR),
+                    # where filling dominates.
+                    if [ "$size" = 32 ]; then
+                        "$bin/bench_sprites_sfml" --size "$size" --count "$count" --textures "$textures" --frames "$frames" \
+                            --smooth 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+                    fi
+                done
             done
         done
     done
-done
 
-# The allocator setting of the frame programs, on and off in turn.
-for round in 1 2 3; do
-    log "allocator: round $round"
-    for setting in "" --glibc-defaults; do
-        "$bin/bench_sprites" --size 2 --count 5000 --textures 4 --frames "$frames" $setting 2>/dev/null |
-            grep '^{' | sed 's/"bench": "sprites"/"bench": "allocator"/' >>"$out/frames.jsonl"
+    # The allocator setting of the frame programs, on and off in turn.
+    for round in 1 2 3; do
+        log "allocator: round $round"
+        for setting in "" --glibc-defaults; do
+            "$bin/bench_sprites" --size 2 --count 5000 --textures 4 --frames "$frames" $setting 2>/dev/null |
+                grep '^{' | sed 's/"bench": "sprites"/"bench": "allocator"/' >>"$out/frames.jsonl"
+        done
     done
-done
+}
+wanted sprites && measure_sprites
 
-# 2. Frame pacing: the real loop, then the peer's 60 fps limited loop.
-log "pacing"
-pacingFrames=600
-[ $quick -eq 1 ] && pacingFrames=120
-"$bin/bench_pacing" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
-"$bin/bench_pacing_sfml" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+measure_pacing() {
+    # 2. Frame pacing: the real loop, then the peer's 60 fps limited loop.
+    log "pacing"
+    pacingFrames=600
+    [ $quick -eq 1 ] && pacingFrames=120
+    "$bin/bench_pacing" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+    "$bin/bench_pacing_sfml" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+}
+wanted pacing && measure_pacing
 
-# 3-6. Micro-benchmarks.
-for program in math churn textures text; do
-    log "micro-benchmarks: $program"
-    "$bin/bench_$program" "${gbench[@]}" --benchmark_out="$out/$program.json" >/dev/null 2>&1
-done
+measure_micro() {
+    # 3-6. Micro-benchmarks.
+    for program in math churn textures text; do
+        log "micro-benchmarks: $program"
+        "$bin/bench_$program" "${gbench[@]}" --benchmark_out="$out/$program.json" >/dev/null 2>&1
+    done
+}
+wanted micro && measure_micro
 
-# 7-8. Start-up and memory of the game next to the SFML window program.
-launch=(--skimmo "$build/skimmo" --probe "$bin/libskimmoprobe.so" --peer "$bin/bench_sfml_window")
-log "start-up"
-"$bin/bench_launch" startup "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 3 || echo 10) >>"$out/frames.jsonl"
-log "memory"
-"$bin/bench_launch" memory "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 1 || echo 3) \
-    --frames $([ $quick -eq 1 ] && echo 120 || echo 600) >>"$out/frames.jsonl"
+measure_launch() {
+    # 7-8. Start-up and memory of the game next to the SFML window program.
+    launch=(--skimmo "$build/skimmo" --probe "$bin/libskimmoprobe.so" --peer "$bin/bench_sfml_window")
+    log "start-up"
+    "$bin/bench_launch" startup "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 3 || echo 10) >>"$out/frames.jsonl"
+    log "memory"
+    "$bin/bench_launch" memory "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 1 || echo 3) \
+        --frames $([ $quick -eq 1 ] && echo 120 || echo 600) >>"$out/frames.jsonl"
+}
+wanted launch && measure_launch
 
 echo "{\"bench\": \"machine_after\", \"load_after\": \"$(cut -d' ' -f1-3 /proc/loadavg)\"}" >>"$out/frames.jsonl"
 # Debian's interpreter: the plotting library comes from its package.
