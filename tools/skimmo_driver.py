@@ -62,9 +62,9 @@ class Picture:
         return tuple(self.data[i:i + self.channels])
 
 
-def row_of(game_y):
+def row_of(game_y, window_height=HEIGHT):
     """Window row (from the top) of a game y (from the bottom)."""
-    return HEIGHT - int(game_y)
+    return window_height - int(game_y)
 
 
 class Skimmo:
@@ -171,11 +171,12 @@ class Skimmo:
         return os.path.join(self.work, name)
 
 
-def region_match(screen, picture, centre_x, centre_y, tolerance=40):
+def region_match(screen, picture, centre_x, centre_y, tolerance=40, window_height=HEIGHT):
     """Fraction of the picture's opaque pixels that the screen shows (within
-    tolerance per channel) with the picture centred on a game position."""
+    tolerance per channel) with the picture centred on a game position (y
+    from the bottom of a window of window_height pixels)."""
     left = int(round(centre_x - picture.width / 2))
-    top = row_of(centre_y) - picture.height // 2
+    top = row_of(centre_y, window_height) - picture.height // 2
     total = matching = 0
     for y in range(picture.height):
         for x in range(picture.width):

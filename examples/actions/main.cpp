@@ -1,0 +1,85 @@
+// Actions: a bird moves, turns, grows, fades out and back in, one step after
+// another, and a function is called at the end; a second bird turns all the
+// while, its action running beside the first bird's.
+//
+//   actions [--frames N]
+//
+// --frames N ends the program after N frames. When the sequence is over it
+// prints one line with where the first bird ended up.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "plenko/Plenko.h"
+
+using namespace plenko;
+
+// Skimmo's res/ folder; CMakeLists.txt passes its full path.
+#ifndef EXAMPLE_RES_DIR
+#define EXAMPLE_RES_DIR "res"
+#endif
+
+namespace {
+
+class ActionsScene : public Scene {
+public:
+    bool init() override
+    {
+        Sprite* bird = Sprite::create("b1.png");
+        bird->setScale(2.0f);
+        bird->setPosition(100, 160);
+        addChild(bird);
+
+        // Actions step once per frame, 1/60 s at a time; durations are in
+        // seconds, moves in pixels, turns in degrees (counterclockwise).
+        // A Sequence runs its actions one after the other.
+        bird->runAction(Sequence::create(MoveBy::create(Vec2(200, 0), 0.5f), RotationBy::create(90, 0.25f),
+                                         ScaleTo::create(3.0f, 0.25f), FadeOut::create(0.25f), FadeIn::create(0.25f),
+                                         CallFunc::create([bird] { reportDone(bird); }, 0.0f), nullptr));
+
+        // Actions run side by side on different nodes (or on one node).
+        Sprite* spinner = Sprite::create("b2.png");
+        spinner->setScale(2.0f);
+        spinner->setPosition(400, 60);
+        addChild(spinner);
+        spinner->runAction(RotationBy::create(-360 * 10, 10.0f));
+        return true;
+    }
+
+private:
+    // Each step adds a fixed share per frame without a final correction, so
+    // the end values can fall a step short of the ones asked for.
+    static void reportDone(Node* bird)
+    {
+        std::printf("actions: sequence done at (%.0f, %.0f), rotation %.0f, scale %.1f, opacity %.2f\n",
+                    bird->getPositionX(), bird->getPositionY(), bird->getRotation(), bird->getScaleX(),
+                    bird->getOpacity());
+    }
+};
+
+// The number after --frames, or 0 when there is none.
+int frameLimit(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--frames") == 0)
+            return std::atoi(argv[i + 1]);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int frames = frameLimit(argc, argv);
+    addResourcePath(EXAMPLE_RES_DIR);
+    {
+        Application_Win32 application("actions", 480, 320);
+        Director* director = Director::getInstance();
+        director->runWithScene(new ActionsScene);
+        if (frames > 0)
+            director->getScheduler()->addSchedule([director] { director->end(); }, frames / 60.0f);
+        application.run();
+        director->release();
+    }
+    return 0;
+}

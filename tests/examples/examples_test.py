@@ -1,0 +1,307 @@
+"""The examples, built against the installed package by build-examples.sh,
+run as a user runs them: each on an X server of its own, with a dummy or
+disk sound device and no LD_LIBRARY_PATH, checked by the lines they print
+and the pixels they draw."""
+
+import http.server
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.environ["PLENKO_SOURCE_DIR"], "tools"))
+import skimmo_driver as driver  # noqa: E402
+
+SOURCE = os.environ["PLENKO_SOURCE_DIR"]
+BUILT = os.environ["PLENKO_EXAMPLES_DIR"]
+WIDTH, HEIGHT = 480, 320  # every example's window
+
+
+def resource(name):
+    return driver.Picture(os.path.join(SOURCE, "res", name), alpha=True)
+
+
+def close_to(colour, expected, tolerance=12):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def count_colour(screen, colour, left=0, top=0, right=WIDTH, bottom=HEIGHT):
+    """Pixels of about colour in the box (window rows from the top)."""
+    return sum(1 for y in range(max(top, 0), min(bottom, HEIGHT)) for x in range(max(left, 0), min(right, WIDTH))
+               if close_to(screen.pixel(x, y), colour))
+
+
+def audible(raw_file):
+    """Whether the disk sound device's output holds a clearly audible sample."""
+    if not os.path.exists(raw_file):
+        return False
+    with open(raw_file, "rb") as raw:
+        data = raw.read()
+    samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
+    return max((abs(s) for s in samples), default=0) > 1000
+
+
+class Example:
+    """One run of an example program; its output is kept in files of work."""
+
+    def __init__(self, display, work, name, *args, program=None, cwd=None, audio_file=None):
+        self.name = name
+        self.env = dict(os.environ, DISPLAY=display.name)
+        # The programs find libPlenko.so through their run-time search path.
+        self.env.pop("LD_LIBRARY_PATH", None)
+        if audio_file:
+            self.env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio_file)
+        else:
+            self.env.update(SDL_AUDIODRIVER="dummy")
+        self.out_path = os.path.join(work, name + ".out")
+        self.err_path = os.path.join(work, name + ".err")
+        with open(self.out_path, "w") as out, open(self.err_path, "w") as err:
+            self.process = subprocess.Popen([program or os.path.join(BUILT, "build", name, name), *args],
+                                            cwd=cwd or work, env=self.env, stdout=out, stderr=err)
+        self.window = None
+
+    def find_window(self):
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--name", "^%s$" % self.name], env=self.env,
+                                   capture_output=True, text=True).stdout.split()
+            if found:
+                self.window = found[0]
+                return
+            if self.process.poll() is not None:
+                raise AssertionError("%s ended before its window appeared:\n%s" % (self.name, self.output()))
+            time.sleep(0.1)
+        raise AssertionError("no %s window" % self.name)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True)
+
+    def move(self, x, y):
+        """Puts the pointer on a window pixel (y from the bottom)."""
+        self.xdotool("mousemove", "--window", self.window, str(x), str(HEIGHT - y))
+
+    def click(self, x, y):
+        """A press held across several frames, then a release, at (x, y)."""
+        self.move(x, y)
+        self.xdotool("mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.1")
+
+    def key(self, name, hold=0.1):
+        """Presses and releases an X key ("Escape", "Right", "a"). Without a
+        window manager keys go to the window under the pointer."""
+        self.xdotool("mousemove", "--window", self.window, "1", "1", "keydown", name, "sleep", str(hold),
+                     "keyup", name, "sleep", "0.1")
+
+    def screenshot(self):
+        for _ in range(10):
+            taken = subprocess.run([driver.IMPORT, "-display", self.env["DISPLAY"], "-window", self.window,
+                                    "-depth", "8", "rgb:-"], env=self.env, capture_output=True)
+            if taken.returncode == 0 and len(taken.stdout) == WIDTH * HEIGHT * 3:
+                return driver.Picture(raw=taken.stdout, size=(WIDTH, HEIGHT))
+            time.sleep(0.1)
+        raise AssertionError("import failed")
+
+    def finish(self, timeout=30):
+        """Waits for the program to end by itself; its status and output."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("%s did not end:\n%s" % (self.name, self.output()))
+        return status, self.output()
+
+    def output(self):
+        with open(self.out_path) as out, open(self.err_path) as err:
+            return out.read() + err.read()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class Examples(unittest.TestCase):
+    def setUp(self):
+        self.display = driver.PrivateDisplay()
+        self.work = tempfile.mkdtemp(prefix="plenko-example-")
+        self.runs = []
+
+    def tearDown(self):
+        for run in self.runs:
+            run.kill()
+        self.display.close()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def start(self, name, *args, **options):
+        run = Example(self.display, self.work, name, *args, **options)
+        self.runs.append(run)
+        return run
+
+    def wait_for(self, condition, run, what, timeout=20.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if condition():
+                return
+            if run.process.poll() is not None:
+                self.fail("%s ended before %s:\n%s" % (run.name, what, run.output()))
+            time.sleep(0.2)
+        self.fail("timed out waiting for " + what)
+
+    def finished(self, run, **options):
+        status, output = run.finish(**options)
+        self.assertEqual(status, 0, output)
+        return output
+
+    def test_getting_started(self):
+        audio = os.path.join(self.work, "audio.raw")
+        run = self.start("getting-started", "--frames", "3600", audio_file=audio)
+        run.find_window()
+        run.move(120, 220)
+        bird = driver.dominant_colour(resource("b3.png"))
+        # The bird at scale 3, 102 x 72 pixels, and a margin for its blended edge.
+        box = dict(left=120 - 54, top=100 - 39, right=120 + 54, bottom=100 + 39)
+
+        def bird_under_pointer():
+            screen = run.screenshot()
+            inside = count_colour(screen, bird, **box)
+            return inside > 300 and inside == count_colour(screen, bird)
+
+        self.wait_for(bird_under_pointer, run, "the bird under the pointer")
+        screen = run.screenshot()
+        self.assertTrue(close_to(screen.pixel(WIDTH - 5, HEIGHT - 5), (40, 60, 90), 2), screen.pixel(WIDTH - 5, HEIGHT - 5))
+        label = sum(1 for y in range(10, 50) for x in range(WIDTH) if min(screen.pixel(x, y)) > 200)
+        self.assertGreater(label, 100, "the label's white strokes along the top")
+
+        run.click(120, 220)
+        run.key("Escape")
+        output = self.finished(run)
+        self.assertIn("getting-started: clicks 1, bird at (120, 220)", output)
+        self.assertTrue(audible(audio), "the wing sound was played")
+
+    def test_getting_started_built_with_pkg_config_runs_without_library_path(self):
+        program = os.path.join(BUILT, "pkg-config", "getting-started")
+        dynamic = subprocess.run(["readelf", "-d", program], check=True, capture_output=True, text=True).stdout
+        self.assertRegex(dynamic, r"R(UN)?PATH.*prefix/lib")
+        # Started from the repository's root, where its default "res" is.
+        run = self.start("getting-started", "--frames", "30", program=program, cwd=SOURCE)
+        output = self.finished(run)
+        self.assertRegex(output, r"getting-started: clicks 0, bird at \(-?\d+, -?\d+\)")
+        self.assertNotIn("cannot load", output, "its pictures were found")
+
+    def test_actions(self):
+        run = self.start("actions", "--frames", "150")
+        output = self.finished(run)
+        found = re.search(r"actions: sequence done at \((\d+), (\d+)\), rotation (\d+), scale ([\d.]+), "
+                          r"opacity ([\d.]+)", output)
+        self.assertIsNotNone(found, output)
+        x, y, rotation, scale, opacity = (float(value) for value in found.groups())
+        # Each action can end a step short of its figure (a step is 200/30
+        # pixels, 6 degrees, 1/15 of the scale change).
+        self.assertTrue(293 <= x <= 300 and y == 160, output)
+        self.assertTrue(84 <= rotation <= 90, output)
+        self.assertTrue(2.9 <= scale <= 3.0, output)
+        self.assertTrue(0.9 <= opacity <= 1.0, output)
+
+    def test_animation(self):
+        run = self.start("animation", "--frames", "120")
+        output = self.finished(run)
+        found = re.search(r"animation: (\d+) picture changes, (\d+) different pictures", output)
+        self.assertIsNotNone(found, output)
+        # A new picture every 0.1 s over two seconds.
+        self.assertTrue(15 <= int(found.group(1)) <= 21, output)
+        self.assertEqual(int(found.group(2)), 3, output)
+
+    def test_scenes(self):
+        run = self.start("scenes")
+        run.find_window()
+        start, leave = resource("new.png"), resource("exit.png")
+        self.wait_for(lambda: driver.region_match(run.screenshot(), start, 240, 100, window_height=HEIGHT) > 0.9,
+                      run, "the Start button")
+        run.click(240, 100)
+
+        def play_is_showing():
+            screen = run.screenshot()
+            return (close_to(screen.pixel(5, 5), (20, 90, 40), 2) and
+                    driver.region_match(screen, leave, 240, 100, window_height=HEIGHT) > 0.9)
+
+        self.wait_for(play_is_showing, run, "the play scene's Exit button")
+        run.click(240, 100)
+        output = self.finished(run)
+        lines = [line for line in output.splitlines() if line.startswith("scenes: ")]
+        self.assertEqual(lines, ["scenes: title", "scenes: play", "scenes: exit"], output)
+
+    def test_save(self):
+        first = self.finished(self.start("save", "--frames", "10"))
+        self.assertIn("save: started 1 times, 0.0 s before this run", first)
+        second = self.finished(self.start("save", "--frames", "10"))
+        found = re.search(r"save: started 2 times, ([\d.]+) s before this run", second)
+        self.assertIsNotNone(found, second)
+        self.assertGreater(float(found.group(1)), 0.0)
+        with open(os.path.join(self.work, "PlenkoPlayerSave.xml")) as saved:
+            self.assertRegex(saved.read(), r"starts\W+2\b")
+
+    def test_http(self):
+        body = b"Hello from the test server"
+
+        class Greeting(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.send_response(200 if self.path == "/greeting" else 404)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Greeting)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            url = "http://127.0.0.1:%d/greeting" % server.server_address[1]
+            output = self.finished(self.start("http", url, "--frames", "120"))
+        finally:
+            server.shutdown()
+            server.server_close()
+        self.assertIn("http: 200 Hello from the test server", output.splitlines())
+
+    def test_keyboard(self):
+        run = self.start("keyboard", "--frames", "3600")
+        run.find_window()
+        bird = driver.dominant_colour(resource("b3.png"))
+        self.wait_for(lambda: count_colour(run.screenshot(), bird) > 100, run, "the bird")
+        run.key("Right", hold=0.5)
+        run.key("a")
+        run.key("Escape")
+        output = self.finished(run)
+        keys = [line for line in output.splitlines() if line.startswith("keyboard: ")]
+        self.assertEqual(keys[:5], ["keyboard: pressed RIGHT", "keyboard: released RIGHT", "keyboard: pressed A",
+                                    "keyboard: released A", "keyboard: pressed ESCAPE"], output)
+        found = re.search(r"keyboard: bird at \((\d+), (\d+)\)", output)
+        self.assertIsNotNone(found, output)
+        # Held for half a second at 4 pixels a frame.
+        self.assertGreater(int(found.group(1)), 280, output)
+        self.assertEqual(int(found.group(2)), 160, output)
+
+    def test_drawnode(self):
+        run = self.start("drawnode", "--frames", "300")
+        run.find_window()
+        red, green, blue, yellow, background = (220, 40, 40), (40, 180, 80), (60, 120, 220), (240, 200, 40), (30, 30, 40)
+        expected = [((100, 80), red), ((380, 90), green), ((240, 250), blue),  # (x, y from the bottom)
+                    ((240, 150), yellow), ((278, 150), yellow), ((240, 188), yellow),  # the diamond's points
+                    ((266, 176), background), ((214, 124), background)]  # corners the turn took away
+
+        def shapes_drawn():
+            screen = run.screenshot()
+            return all(close_to(screen.pixel(x, HEIGHT - 1 - y), colour, 2) for (x, y), colour in expected)
+
+        self.wait_for(shapes_drawn, run, "the shapes")
+        self.finished(run)
+
+
+if __name__ == "__main__":
+    unittest.main()
