@@ -188,8 +188,11 @@ class Examples(unittest.TestCase):
         program = os.path.join(BUILT, "pkg-config", "getting-started")
         dynamic = subprocess.run(["readelf", "-d", program], check=True, capture_output=True, text=True).stdout
         self.assertRegex(dynamic, r"R(UN)?PATH.*prefix/lib")
-        # Started from the repository's root, where its default "res" is.
-        run = self.start("getting-started", "--frames", "30", program=program, cwd=SOURCE)
+        # Built without a resource folder, it looks for "res" in the working
+        # directory, as it would started from the repository's root (where
+        # it would also leave the engine's sine table).
+        os.symlink(os.path.join(SOURCE, "res"), os.path.join(self.work, "res"))
+        run = self.start("getting-started", "--frames", "30", program=program)
         output = self.finished(run)
         self.assertRegex(output, r"getting-started: clicks 0, bird at \(-?\d+, -?\d+\)")
         self.assertNotIn("cannot load", output, "its pictures were found")
