@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <mutex>
+#include <typeinfo>
 
 #include "plenko/base/application.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/glview.h"
 #include "plenko/base/internal/check.h"
+#include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
+#include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/internal/drawstate.h"
@@ -31,6 +34,11 @@ Director* s_director = nullptr;
 constexpr float kMaxDeltaTime = 0.25f;
 
 } // namespace
+
+bool hasWindow()
+{
+    return s_director && s_director->getGLView();
+}
 
 Director* Director::getInstance()
 {
@@ -111,12 +119,20 @@ void Director::mainLoop()
 
 void Director::runWithScene(Scene* scene)
 {
+    // Without the application's init() there is no scheduler, window or
+    // event dispatcher for the scene to use.
+    if (!_scheduler)
+        plenkoMisuse("Director::runWithScene called before the application exists: construct the Application "
+                     "(Application_Win32) first, then hand it the first scene");
     _scheduler->clear();
     // The caller's reference is taken over (scenes are made with new); the
     // old scene, with its whole tree, goes before the new one's init().
     _currentscene.reset();
     _currentscene = RefPtr<Scene>::adopt(scene);
-    PLENKO_ASSERT(_currentscene->init(), "base/director");
+    if (!_currentscene->init())
+        plenkoMisuse("%s::init() returned false in Director::runWithScene: a scene that fails to set up cannot "
+                     "run; return true from init() once the scene is ready",
+                     readableClassName(typeid(*_currentscene)).c_str());
 }
 
 void Director::end()

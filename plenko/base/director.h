@@ -29,7 +29,9 @@ public:
 
     /// Clears the scheduler, releases the running scene and makes `scene`
     /// current, taking over the caller's reference (scenes are made with
-    /// new), then calls its init(), which must return true.
+    /// new), then calls its init(). Called before the application exists,
+    /// or with a scene whose init() returns false, it ends the process with
+    /// one error line saying so.
     void runWithScene(Scene* scene);
     /// Stops the frame loop after the current frame.
     void end();

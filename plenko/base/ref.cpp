@@ -1,14 +1,14 @@
 #include "plenko/base/ref.h"
 
-#include <cxxabi.h>
-
+#include <array>
 #include <cinttypes>
-#include <cstdlib>
 #include <mutex>
-#include <string>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "plenko/base/autoreleasepool.h"
+#include "plenko/base/internal/check.h"
+#include "plenko/base/internal/classname.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -17,14 +17,28 @@ int Ref::s_objectcount = 0;
 
 namespace {
 
+// An object that release() took to 0, remembered by address so that a
+// release() after its end can still name its class.
+struct ReleasedObject {
+    const Ref* object = nullptr;
+    const std::type_info* type = nullptr;
+};
+
+constexpr std::size_t kRememberedReleases = 64;
+
 // The live-object list: a doubly-linked list threaded through the objects
 // themselves, oldest first. The HTTP worker constructs objects too, so every
-// change and walk happens under this lock.
+// change and walk happens under this lock. The set answers "is this address a
+// live object?" without touching the object, which release() must not read
+// once it is gone.
 struct TrackedList {
     std::mutex mutex;
     Ref* head = nullptr;
     Ref* tail = nullptr;
     int count = 0;
+    std::unordered_set<const Ref*> live;
+    std::array<ReleasedObject, kRememberedReleases> released;
+    std::size_t nextReleased = 0;
 };
 
 TrackedList& tracked()
@@ -34,19 +48,41 @@ TrackedList& tracked()
     return *list;
 }
 
-std::string readableClassName(const Ref* object)
+bool isLive(const Ref* object)
 {
-    const char* mangled = typeid(*object).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = (status == 0 && demangled) ? demangled : mangled;
-    std::free(demangled);
-    // Engine classes are reported by the names a game writes after
-    // "using namespace plenko" (Ref, Sprite), as the report always read.
-    const std::string engine = "plenko::";
-    if (name.compare(0, engine.size(), engine) == 0)
-        name.erase(0, engine.size());
-    return name;
+    TrackedList& list = tracked();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    return list.live.count(object) != 0;
+}
+
+void rememberRelease(const Ref* object, const std::type_info& type)
+{
+    TrackedList& list = tracked();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    list.released[list.nextReleased] = ReleasedObject{object, &type};
+    list.nextReleased = (list.nextReleased + 1) % kRememberedReleases;
+}
+
+// The class of the gone object at this address, newest release first; "Ref"
+// when it was deleted some other way or too long ago.
+std::string classOfReleased(const Ref* object)
+{
+    TrackedList& list = tracked();
+    std::lock_guard<std::mutex> lock(list.mutex);
+    for (std::size_t back = 1; back <= kRememberedReleases; ++back) {
+        const ReleasedObject& entry =
+            list.released[(list.nextReleased + kRememberedReleases - back) % kRememberedReleases];
+        if (entry.object == object && entry.type)
+            return readableClassName(*entry.type);
+    }
+    return "Ref";
+}
+
+[[noreturn]] void stopOnReleaseAtZero(const std::string& className)
+{
+    plenkoMisuse("%s released with a reference count of 0: call release() once per retain() and once for an object "
+                 "made with new; objects from create() are released by the autorelease pool unless retained",
+                 className.c_str());
 }
 
 } // namespace
@@ -62,6 +98,7 @@ Ref::Ref() : _referencecount(1), _trackprev(nullptr), _tracknext(nullptr)
         list.head = this;
     list.tail = this;
     ++list.count;
+    list.live.insert(this);
 }
 
 Ref::~Ref()
@@ -77,6 +114,7 @@ Ref::~Ref()
     else
         list.tail = _trackprev;
     --list.count;
+    list.live.erase(this);
 }
 
 void Ref::retain()
@@ -86,9 +124,18 @@ void Ref::retain()
 
 void Ref::release()
 {
+    // A gone object cannot be read (not even its class), so the address is
+    // checked first; a count of 0 on a live object means it is being
+    // destroyed right now.
+    if (!isLive(this))
+        stopOnReleaseAtZero(classOfReleased(this));
+    if (_referencecount <= 0)
+        stopOnReleaseAtZero(readableClassName(typeid(*this)));
     --_referencecount;
-    if (_referencecount == 0)
+    if (_referencecount == 0) {
+        rememberRelease(this, typeid(*this));
         delete this;
+    }
 }
 
 void Ref::autorelease()
@@ -115,7 +162,8 @@ void Ref::printTrack()
     }
     for (const Ref* object = list.head; object; object = object->_tracknext) {
         log("[Memeory]:Ref's count %d\t    %s \t\tobject still in memeory address 0x%" PRIxPTR,
-            object->getReferenceCount(), readableClassName(object).c_str(), reinterpret_cast<std::uintptr_t>(object));
+            object->getReferenceCount(), readableClassName(typeid(*object)).c_str(),
+            reinterpret_cast<std::uintptr_t>(object));
     }
     log("[Memeory Track]: %d objects are alive\n", list.count);
 }

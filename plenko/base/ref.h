@@ -23,7 +23,10 @@ public:
 
     /// Adds one owner.
     void retain();
-    /// Drops one owner; deletes the object at exactly 0.
+    /// Drops one owner; deletes the object at exactly 0. Releasing an object
+    /// whose count is already 0 (one release() too many) ends the process
+    /// with one error line naming the class; an address that a new object
+    /// has taken meanwhile cannot be told from that object.
     void release();
     /// Schedules one release() for the end of the current frame (the pool's
     /// drain). The count is not changed now.

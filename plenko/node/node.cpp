@@ -1,11 +1,14 @@
 #include "plenko/node/node.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "plenko/action/action.h"
 #include "plenko/action/actionmgr.h"
 #include "plenko/base/director.h"
 #include "plenko/base/eventdispatcher.h"
+#include "plenko/base/internal/classname.h"
+#include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/internal/drawwalk.h"
@@ -26,8 +29,9 @@ Vec2 rotated(const Vec2& v, float s, float c)
 
 Node::Node()
     : visible(true), position(0.0f, 0.0f), scale(1.0f, 1.0f), order(0), tag(0), name("unnamed"), parent(nullptr),
-      scheduler(Director::getInstance()->getScheduler()), anchorPoint(0.5f, 0.5f), opacity(1.0f), rotation(0.0f),
-      actionMgr(RefPtr<ActionMgr>::adopt(new ActionMgr)), eventDispatcher(Director::getInstance()->getEventDispatcher())
+      parentEntries(0), reportedSecondParent(false), scheduler(Director::getInstance()->getScheduler()),
+      anchorPoint(0.5f, 0.5f), opacity(1.0f), rotation(0.0f), actionMgr(RefPtr<ActionMgr>::adopt(new ActionMgr)),
+      eventDispatcher(Director::getInstance()->getEventDispatcher())
 {
 }
 
@@ -84,6 +88,13 @@ void Node::addChild(Node* child)
 
 void Node::addChild(Node* child, int order)
 {
+    if (child->parentEntries > 0 && child->parent != this && !child->reportedSecondParent) {
+        child->reportedSecondParent = true;
+        log("%s added to a second parent: it stays a child of the first one too; call removeChild() on the first "
+            "parent before adding it to another",
+            readableClassName(typeid(*child)).c_str());
+    }
+    ++child->parentEntries;
     RefPtr<Node> held(child);
     child->parent = this;
     child->order = order;
@@ -102,6 +113,7 @@ void Node::removeChild(Node* child, bool cleanup)
             // Out of the list before the release, so the child's destructor
             // never sees it half-shifted.
             RefPtr<Node> removed = takeOut(children, it);
+            --child->parentEntries;
             if (!cleanup)
                 removed.detach();
             return;
@@ -116,6 +128,7 @@ void Node::removeAllChildren(bool cleanup)
     std::vector<RefPtr<Node>> dropped;
     dropped.swap(children);
     for (RefPtr<Node>& child : dropped) {
+        --child->parentEntries;
         if (cleanup)
             child.reset();
         else

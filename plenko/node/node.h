@@ -58,7 +58,9 @@ public:
     /// client arrays, buffer bindings and the shader program.
     virtual void draw();
 
-    /// Appends and retains child and sets its parent.
+    /// Appends and retains child and sets its parent. A child that is still
+    /// in another parent stays there as well (drawn by both); the first time
+    /// that happens to a node, one warning line names its class.
     void addChild(Node* child);
     /// The same; the integer is a drawing order: children are kept sorted by
     /// it (stable, so equal values keep insertion order).
@@ -138,6 +140,10 @@ protected:
     int tag;
     std::string name;
     Node* parent;
+    // Entries in parents' child lists that hold this node, so that a second
+    // parent is told from a re-add after removal; the warning comes once.
+    int parentEntries;
+    bool reportedSecondParent;
     Scheduler* scheduler;
     Vec2 anchorPoint;
     float opacity;

@@ -1,6 +1,7 @@
 #include "plenko/node/sprite.h"
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/math.h"
 #include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/screentransform.h"
@@ -39,6 +40,7 @@ QuadColour tinted(const Color3B& color, float opacity)
 
 Sprite::Sprite() : flipX(false), flipY(false), color(255, 255, 255)
 {
+    requireWindow("Sprite");
 }
 
 Sprite* Sprite::create(const std::string& fileName)

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/node/internal/charbitmap.h"
@@ -65,8 +66,12 @@ void copySlotBitmap(FT_Library library, const FT_Bitmap& bitmap, const Color3B& 
     FT_Bitmap_Done(library, &grey);
 }
 
+// Every label reaches FreeType here first, before any font is opened, so a
+// label made before the window is reported as that rather than as a font
+// problem.
 FT_Library freeType(FT_Library& library, bool& initialised)
 {
+    requireWindow("Text");
     if (!initialised) {
         FT_Init_FreeType(&library);
         initialised = true;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "plenko/base/internal/check.h"
+#include "plenko/base/internal/windowcheck.h"
 #include "plenko/render/image.h"
 #include "plenko/render/internal/texturedquad.h"
 
@@ -52,6 +53,7 @@ Texture2D* Texture2D::create(const std::string& fileName)
 
 Texture2D::Texture2D() : _textureid(0), _coords(s_topDownCoords)
 {
+    requireWindow("Texture2D");
 }
 
 Texture2D::~Texture2D()

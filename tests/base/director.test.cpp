@@ -5,6 +5,7 @@
 
 #include "access/director_access.h"
 #include "engine.h"
+#include "misuse.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
 #include "plenko/base/scheduler.h"
@@ -113,10 +114,12 @@ TEST(Director, EndDuringAFrameLetsTheFrameFinish)
     EXPECT_EQ(g_steps, (std::vector<std::string>{"update", "draw", "drain"}));
 }
 
-TEST(DirectorDeathTest, ASceneWhoseInitFailsStopsTheRunWithTheExpression)
+TEST(DirectorDeathTest, ASceneWhoseInitFailsStopsTheRunNamingItsClass)
 {
     testsupport::startEngine();
-    EXPECT_DEATH(director()->runWithScene(new RefusingScene), "_currentscene->init\\(\\).*base/director");
+    EXPECT_MISUSE(director()->runWithScene(new RefusingScene),
+                  "(anonymous namespace)::RefusingScene::init() returned false in Director::runWithScene: a scene that "
+                  "fails to set up cannot run; return true from init() once the scene is ready");
 }
 
 TEST(Director, ReleasingTheDirectorReleasesTheSceneAndDrainsThePool)

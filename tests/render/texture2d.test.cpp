@@ -9,6 +9,7 @@
 #include "engine.h"
 #include "enginetest.h"
 #include "logcapture.h"
+#include "misuse.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
 #include "plenko/node/scene.h"
@@ -176,13 +177,14 @@ TEST_F(Texture2DTest, JpegSpriteAppearsUpright)
     EXPECT_LT(frame.channel(180, 240, 0), 60);
 }
 
-// Without a current GL context glGenTextures names nothing: a programming
-// error that stops the run with the engine's assertion.
-TEST(Texture2DWithoutContext, ZeroTextureNameFailsTheAssertion)
+// Without the window there is no GL context to hold the texture: a
+// programming error that stops the run with one line saying what to do.
+TEST(Texture2DWithoutContext, MakingATextureBeforeTheWindowStopsTheRun)
 {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile("p.png", renderfiles::rgbaPngBytes(2, 2, [](int, int) { return 0xffffffffu; })));
-    EXPECT_DEATH(Texture2D::create("p.png"), "Assertion failed: false, file render/texture2d");
+    EXPECT_MISUSE(Texture2D::create("p.png"), "Texture2D created before the window: construct the Application "
+                                              "(Application_Win32) before making textures, sprites or labels");
 }
 
 } // namespace

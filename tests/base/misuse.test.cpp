@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine.h"
+#include "logcapture.h"
+#include "misuse.h"
+#include "plenko/base/director.h"
+#include "plenko/base/ref.h"
+#include "plenko/node/node.h"
+#include "plenko/node/scene.h"
+#include "plenko/node/sprite.h"
+#include "plenko/node/text.h"
+
+using namespace plenko;
+
+// Outside any namespace, so the reports show the plain class name a game's
+// own class would have.
+class Coin : public Ref {};
+
+// Releases itself from its destructor: a release() on a count of 0 while
+// the object still exists.
+class SelfReleasing : public Ref {
+public:
+    ~SelfReleasing() override { release(); }
+};
+
+namespace {
+
+const char* const kBeforeWindowTail =
+    " created before the window: construct the Application (Application_Win32) before making textures, sprites or "
+    "labels";
+
+// Texture2D's own case is with its tests.
+TEST(MisuseDeathTest, MakingSpritesOrLabelsBeforeTheWindowNamesWhatWasMade)
+{
+    testsupport::TempDir dir;
+    EXPECT_MISUSE(Sprite::create("p.png"), std::string("Sprite") + kBeforeWindowTail);
+    EXPECT_MISUSE(Text::create("score"), std::string("Text") + kBeforeWindowTail);
+}
+
+TEST(MisuseDeathTest, RunWithSceneBeforeTheApplication)
+{
+    EXPECT_MISUSE(Director::getInstance()->runWithScene(new Scene),
+                  "Director::runWithScene called before the application exists: construct the Application "
+                  "(Application_Win32) first, then hand it the first scene");
+}
+
+TEST(MisuseDeathTest, OneReleaseTooManyNamesTheClass)
+{
+    EXPECT_MISUSE(
+        {
+            Coin* coin = new Coin;
+            coin->release();
+            coin->release();
+        },
+        "Coin released with a reference count of 0: call release() once per retain() and once for an object made "
+        "with new; objects from create() are released by the autorelease pool unless retained");
+    EXPECT_MISUSE(
+        {
+            Ref* ref = new Ref;
+            ref->retain();
+            ref->release();
+            ref->release();
+            ref->release();
+        },
+        "Ref released with a reference count of 0: call release() once per retain() and once for an object made "
+        "with new; objects from create() are released by the autorelease pool unless retained");
+    EXPECT_MISUSE((new SelfReleasing)->release(),
+                  "SelfReleasing released with a reference count of 0: call release() once per retain() and once for "
+                  "an object made with new; objects from create() are released by the autorelease pool unless "
+                  "retained");
+}
+
+TEST(Misuse, BalancedReleasesReportNothing)
+{
+    testsupport::LogCapture capture;
+    Coin* coin = new Coin;
+    coin->retain();
+    coin->release();
+    coin->release();
+    EXPECT_EQ(capture.err(), "");
+}
+
+TEST(Misuse, ANodeInASecondParentIsReportedOncePerNode)
+{
+    testsupport::LogCapture capture;
+    Node* first = new Node;
+    Node* second = new Node;
+    Node* third = new Node;
+    Node* child = new Node;
+    Node* other = new Node;
+
+    first->addChild(child);
+    first->addChild(child); // the same parent twice is not a second parent
+    EXPECT_EQ(capture.err(), "");
+    second->addChild(child);
+    third->addChild(child);
+    second->addChild(other);
+    first->addChild(other);
+    EXPECT_EQ(capture.err(),
+              "Node added to a second parent: it stays a child of the first one too; call removeChild() on the first "
+              "parent before adding it to another\n"
+              "Node added to a second parent: it stays a child of the first one too; call removeChild() on the first "
+              "parent before adding it to another\n");
+    EXPECT_EQ(first->getChildCount(), 3) << "the design keeps every entry";
+    EXPECT_EQ(second->getChildCount(), 2);
+
+    for (Node* node : {first, second, third, child, other})
+        node->release();
+}
+
+TEST(Misuse, MovingANodeAfterRemovingItIsNotReported)
+{
+    testsupport::LogCapture capture;
+    Node* first = new Node;
+    Node* second = new Node;
+    Node* child = new Node;
+    first->addChild(child);
+    first->removeChild(child, true);
+    second->addChild(child);
+    first->addChild(child);
+    first->removeAllChildren(true);
+    second->removeAllChildren(true);
+    first->addChild(child);
+    EXPECT_EQ(capture.err(),
+              "Node added to a second parent: it stays a child of the first one too; call removeChild() on the first "
+              "parent before adding it to another\n")
+        << "only the add while it was still in the second parent";
+    for (Node* node : {first, second, child})
+        node->release();
+}
+
+} // namespace
