@@ -1,6 +1,7 @@
 # The library's interface is exactly the engine's classes, all in namespace plenko (every class
-# declared PLENKO_API), the undecorated getName and getVersion, and the two
-# logging functions. Hidden visibility does most of it; the version script
+# declared PLENKO_API), the undecorated getName and getVersion, the two
+# logging functions and the level setter and getter. Hidden visibility does
+# most of it; the version script
 # also keeps out template instantiations of the standard library that would
 # otherwise leak into the dynamic symbol table.
 function(plenko_limit_exports target headers)
@@ -18,6 +19,7 @@ function(plenko_limit_exports target headers)
     # In version scripts a glob cannot hold a blank, so '?' stands for it.
     set(script "{\n  global:\n    getName;\n    getVersion;\n    extern \"C++\" {\n")
     string(APPEND script "      \"plenko::log(char const*, ...)\";\n      \"plenko::log1(char const*, ...)\";\n")
+    string(APPEND script "      \"plenko::setLogLevel(plenko::LogLevel)\";\n      \"plenko::getLogLevel()\";\n")
     foreach(class ${classes})
         set(qualified plenko::${class})
         string(APPEND script "      ${qualified}::*;\n      typeinfo?for?${qualified};\n      typeinfo?name?for?${qualified};\n")

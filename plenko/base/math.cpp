@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "plenko/base/internal/atomicfile.h"
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -57,8 +58,8 @@ void writeTableFile(const float* table)
     const std::string bytes(reinterpret_cast<const char*>(table), static_cast<std::size_t>(kTableBytes));
     std::string error;
     if (!replaceFileAtomically(kTableFile, bytes, &error))
-        log("Math: cannot write \"%s\" (%s); the sine table is computed in memory for this run", kTableFile,
-            error.c_str());
+        logAt(LogLevel::WARNING, "Math: cannot write \"%s\" (%s); the sine table is computed in memory for this run",
+              kTableFile, error.c_str());
 }
 
 void loadTable(float* table)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
@@ -152,7 +153,7 @@ void HttpClient::doRequest_curl(RefPtr<HttpRequest> hold)
         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     }
 
-    log1("  code:%ld", code);
+    logOutAt(LogLevel::DEBUG, "  code:%ld", code);
     response->setHttpStatus(statusFor(code, result));
     response->setErrorMessage(failureText(code, result, detail));
     response->setOriginHttpCode(static_cast<int>(code));

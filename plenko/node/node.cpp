@@ -8,6 +8,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/internal/classname.h"
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/scheduler.h"
@@ -90,9 +91,10 @@ void Node::addChild(Node* child, int order)
 {
     if (child->parentEntries > 0 && child->parent != this && !child->reportedSecondParent) {
         child->reportedSecondParent = true;
-        log("%s added to a second parent: it stays a child of the first one too; call removeChild() on the first "
-            "parent before adding it to another",
-            readableClassName(typeid(*child)).c_str());
+        logAt(LogLevel::WARNING,
+              "%s added to a second parent: it stays a child of the first one too; call removeChild() on the first "
+              "parent before adding it to another",
+              readableClassName(typeid(*child)).c_str());
     }
     ++child->parentEntries;
     RefPtr<Node> held(child);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
@@ -90,7 +91,7 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
     FT_Face face = nullptr;
     if (FT_New_Face(library, ResourcePath::find(path).c_str(), 0, &face) != 0) {
         face = nullptr;
-        log("Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
+        logAt(LogLevel::WARNING, "Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
     }
     faces.emplace(path, face);
     return face;
@@ -134,8 +135,8 @@ FT_FaceRec_* Text::defaultFace()
 {
     std::string error;
     if (!loadFont(&error)) {
-        log("open ttf file error");
-        log("Text: %s", error.c_str());
+        logAt(LogLevel::ERROR, "open ttf file error");
+        logAt(LogLevel::ERROR, "Text: %s", error.c_str());
         // Without the font no label can ever be drawn; the run cannot go on.
         std::exit(1);
     }
@@ -244,7 +245,7 @@ CharBitMap* Text::getCharBitMapData(unsigned short charCode)
     const int bitmapWidth = glyph->width;
     if (charCode == 32)
         glyph->width = static_cast<int>(fontSize / 2.0);
-    log1(" char %d   %d %d", charCode, bitmapWidth, glyph->height);
+    logOutAt(LogLevel::DEBUG, " char %d   %d %d", charCode, bitmapWidth, glyph->height);
 
     glyph->uploadTexture();
     return glyph;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/render/internal/bmpdecoder.h"
@@ -21,7 +22,7 @@ using Decoder = bool (*)(const unsigned char*, std::size_t, DecodedPixels&, std:
 
 void reportFailure(const std::string& path, const std::string& reason)
 {
-    log("[Image]: cannot load %s: %s", path.c_str(), reason.c_str());
+    logAt(LogLevel::WARNING, "[Image]: cannot load %s: %s", path.c_str(), reason.c_str());
 }
 
 // The whole file, or false when it cannot be opened. A read error ends the
@@ -107,7 +108,7 @@ void Image::decode(const unsigned char* data, std::size_t size)
         return;
     }
     if (!pixels.warning.empty())
-        log("[Image]: %s: %s", _filename.c_str(), pixels.warning.c_str());
+        logAt(LogLevel::WARNING, "[Image]: %s: %s", _filename.c_str(), pixels.warning.c_str());
     adopt(pixels.data, pixels.size, pixels.width, pixels.height, pixels.fileWidth, pixels.fileHeight);
 }
 

@@ -41,7 +41,8 @@ public:
     /// Releases every cached texture once and empties the cache; textures
     /// with other holders live on.
     void removeAllTextures();
-    /// Writes one log() line per cached texture and a total line.
+    /// Writes one line per cached texture and a total line, at DEBUG level
+    /// (see setLogLevel).
     void printInfo();
 
     ~TextureCache() override;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 
@@ -28,11 +29,11 @@ AudioEngineSDLMixer::AudioEngineSDLMixer()
     // nothing here reads: the game could no longer be interrupted.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("AudioEngine: no sound device, sound is off (%s)", SDL_GetError());
+        logAt(LogLevel::WARNING, "AudioEngine: no sound device, sound is off (%s)", SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
-        log("AudioEngine: no sound device, sound is off (%s)", Mix_GetError());
+        logAt(LogLevel::WARNING, "AudioEngine: no sound device, sound is off (%s)", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -52,7 +53,7 @@ Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
 {
     Mix_Chunk* chunk = Mix_LoadWAV(ResourcePath::find(path).c_str());
     if (!chunk && _failedpaths.emplace(path, Mix_GetError()).second)
-        log("AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
+        logAt(LogLevel::WARNING, "AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
     return chunk;
 }
 

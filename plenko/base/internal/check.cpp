@@ -3,14 +3,13 @@
 #include <cstdarg>
 #include <cstdlib>
 
-#include "plenko/base/internal/logsink.h"
-#include "plenko/base/log.h"
+#include "plenko/base/internal/logat.h"
 
 namespace plenko {
 
 void plenkoAssertFailed(const char* expression, const char* sourceFile)
 {
-    log("Assertion failed: %s, file %s", expression, sourceFile);
+    logAt(LogLevel::ERROR, "Assertion failed: %s, file %s", expression, sourceFile);
     std::abort();
 }
 
@@ -18,7 +17,7 @@ void plenkoMisuse(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    LogSink::writeLine(LogSink::Stream::Error, format, args);
+    vlogAt(LogLevel::ERROR, format, args);
     va_end(args);
     std::abort();
 }

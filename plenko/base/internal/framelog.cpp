@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -15,7 +16,8 @@ std::unique_ptr<FrameLog> FrameLog::fromEnvironment()
         return nullptr;
     std::FILE* file = std::fopen(path, "w");
     if (!file) {
-        log("FrameLog: cannot write \"%s\" (%s); frame times are not logged", path, std::strerror(errno));
+        logAt(LogLevel::WARNING, "FrameLog: cannot write \"%s\" (%s); frame times are not logged", path,
+              std::strerror(errno));
         return nullptr;
     }
     return std::unique_ptr<FrameLog>(new FrameLog(file));

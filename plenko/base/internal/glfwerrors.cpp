@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -17,7 +18,7 @@ std::vector<std::string> s_held;
 
 void writeError(const char* description)
 {
-    log1("%s", description);
+    logOutAt(LogLevel::ERROR, "%s", description);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/storage/internal/savefilerecovery.h"
 #include "plenko/storage/internal/savefilewriter.h"
@@ -68,7 +69,7 @@ PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
     // allocate it: anything that is not a plain file is left unread.
     struct stat info;
     if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
-        log("PlayerSave: \"%s\" is not a file; the store starts empty", fileName);
+        logAt(LogLevel::WARNING, "PlayerSave: \"%s\" is not a file; the store starts empty", fileName);
         return;
     }
     removeStaleTemporaries(fileName);
@@ -85,8 +86,9 @@ PlayerSaveTinyXml::PlayerSaveTinyXml(const std::string& content) : document(new 
 {
     std::string damage = load(content);
     if (!damage.empty())
-        log("PlayerSave: \"%s\" is not well-formed XML (%s); only what comes before the error is in the store",
-            fileName, damage.c_str());
+        logAt(LogLevel::WARNING,
+              "PlayerSave: \"%s\" is not well-formed XML (%s); only what comes before the error is in the store",
+              fileName, damage.c_str());
 }
 
 std::string PlayerSaveTinyXml::load(const std::string& content)
@@ -127,13 +129,15 @@ void PlayerSaveTinyXml::keepDamagedFile(const std::string& damage)
     std::string error;
     std::string aside = keepFileAside(fileName, &error);
     if (!aside.empty())
-        log("PlayerSave: \"%s\" is not well-formed XML (%s); kept it as \"%s\"; only what comes before the error "
-            "is in the store",
-            fileName, damage.c_str(), aside.c_str());
+        logAt(LogLevel::WARNING,
+              "PlayerSave: \"%s\" is not well-formed XML (%s); kept it as \"%s\"; only what comes before the error "
+              "is in the store",
+              fileName, damage.c_str(), aside.c_str());
     else
-        log("PlayerSave: \"%s\" is not well-formed XML (%s) and cannot be kept aside (%s); only what comes before "
-            "the error is in the store",
-            fileName, damage.c_str(), error.c_str());
+        logAt(LogLevel::WARNING,
+              "PlayerSave: \"%s\" is not well-formed XML (%s) and cannot be kept aside (%s); only what comes before "
+              "the error is in the store",
+              fileName, damage.c_str(), error.c_str());
 }
 
 PlayerSaveTinyXml::~PlayerSaveTinyXml()
@@ -190,7 +194,8 @@ void PlayerSaveTinyXml::setText(const std::string& key, const std::string& text)
     // TinyXML writes element names as they are: a key that is not a name
     // would make the whole file unreadable at the next start.
     if (!isXmlElementName(key)) {
-        log("PlayerSave: \"%s\" is not a valid key (keys are XML element names); nothing stored", key.c_str());
+        logAt(LogLevel::WARNING, "PlayerSave: \"%s\" is not a valid key (keys are XML element names); nothing stored",
+              key.c_str());
         return;
     }
     TiXmlElement* element = findElement(key);
@@ -260,7 +265,7 @@ void PlayerSaveTinyXml::flush()
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&buffer, &size);
     if (!memory) {
-        log("PlayerSave: cannot write \"%s\" (out of memory)", fileName);
+        logAt(LogLevel::WARNING, "PlayerSave: cannot write \"%s\" (out of memory)", fileName);
         return;
     }
     document->SaveFile(memory);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "plenko/base/internal/atomicfile.h"
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -34,8 +35,8 @@ void SaveFileWriter::land(const Job& job)
     if (written) {
         unwritable.erase(job.path);
     } else if (unwritable.insert(job.path).second) {
-        log("PlayerSave: cannot write \"%s\" (%s); the values stay in memory for this run", job.path.c_str(),
-            error.c_str());
+        logAt(LogLevel::WARNING, "PlayerSave: cannot write \"%s\" (%s); the values stay in memory for this run",
+              job.path.c_str(), error.c_str());
     }
 }
 
