@@ -72,8 +72,9 @@ protected:
         testsupport::EngineTest::TearDown();
     }
 
-    // The engine's chatter and one loader failure: a label's glyphs, one
-    // HTTP answer, the texture-cache report and a picture that is missing.
+    // The engine's chatter, a plain line and one loader failure: a label's
+    // glyphs, one HTTP answer, the texture-cache report, log() and a picture
+    // that is missing.
     void makeEveryKindOfLine(const std::string& missingPicture)
     {
         testsupport::LocalHttpServer server([](const testsupport::HttpExchange&) {
@@ -97,28 +98,59 @@ protected:
         scene->addChild(label);
         drawFrame();
         TextureCache::getInstance()->printInfo();
+        log("a plain line");
         Sprite::create(missingPicture);
     }
 
     testsupport::TempDir dir;
 };
 
-TEST_F(LogLevelEngineTest, DebugShowsTheChatterAndWarningOnlyTheLoaderFailure)
+bool holds(const std::string& text, const std::string& part)
 {
-    {
+    return text.find(part) != std::string::npos;
+}
+
+// Which of the engine's lines each level lets through; the first row is the
+// level before any setLogLevel() call, which keeps every line.
+TEST_F(LogLevelEngineTest, EachLevelWritesItsOwnLinesAndThoseAbove)
+{
+    const struct {
+        const char* name;
+        bool set;
+        LogLevel level;
+        bool debug;
+        bool info;
+        bool warning;
+    } rows[] = {
+        {"default", false, LogLevel::DEBUG, true, true, true}, {"DEBUG", true, LogLevel::DEBUG, true, true, true},
+        {"INFO", true, LogLevel::INFO, false, true, true},     {"WARNING", true, LogLevel::WARNING, false, false, true},
+        {"ERROR", true, LogLevel::ERROR, false, false, false}, {"NONE", true, LogLevel::NONE, false, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.set)
+            setLogLevel(row.level);
+        // A new name each time: the cache keeps the first one's empty texture.
+        const std::string missing = std::string("missing-") + row.name + ".png";
         testsupport::LogCapture capture;
-        makeEveryKindOfLine("missing.png");
-        EXPECT_NE(capture.out().find(" char 72 "), std::string::npos) << capture.out();
-        EXPECT_NE(capture.out().find("  code:200\n"), std::string::npos) << capture.out();
-        EXPECT_NE(capture.err().find("[TextureCache]:total"), std::string::npos) << capture.err();
-        EXPECT_NE(capture.err().find("[Image]: cannot load missing.png"), std::string::npos) << capture.err();
+        makeEveryKindOfLine(missing);
+        const std::string out = capture.out();
+        const std::string err = capture.err();
+        EXPECT_EQ(holds(out, " char 72 "), row.debug) << out;
+        EXPECT_EQ(holds(out, "  code:200\n"), row.debug) << out;
+        EXPECT_EQ(holds(err, "[TextureCache]:total"), row.debug) << err;
+        EXPECT_EQ(holds(err, "a plain line\n"), row.info) << err;
+        EXPECT_EQ(holds(err, "[Image]: cannot load " + missing), row.warning) << err;
+        if (!row.debug) {
+            EXPECT_EQ(out, "") << "every standard-output line here is chatter";
+        }
+        if (!row.info && row.warning) {
+            EXPECT_EQ(err.find('\n'), err.size() - 1) << "the loader failure only: " << err;
+        }
+        if (!row.warning) {
+            EXPECT_EQ(err, "");
+        }
     }
-    setLogLevel(LogLevel::WARNING);
-    testsupport::LogCapture capture;
-    makeEveryKindOfLine("gone.png"); // a new name: the cache keeps the first one's empty texture
-    EXPECT_EQ(capture.out(), "");
-    EXPECT_EQ(capture.err().find("[Image]: cannot load gone.png"), 0u) << capture.err();
-    EXPECT_EQ(capture.err().find('\n'), capture.err().size() - 1) << "one line only: " << capture.err();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "engine.h"
 #include "logcapture.h"
 #include "misuse.h"
 #include "plenko/base/director.h"
+#include "plenko/base/log.h"
 #include "plenko/base/ref.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
@@ -37,6 +39,28 @@ TEST(MisuseDeathTest, MakingSpritesOrLabelsBeforeTheWindowNamesWhatWasMade)
     testsupport::TempDir dir;
     EXPECT_MISUSE(Sprite::create("p.png"), std::string("Sprite") + kBeforeWindowTail);
     EXPECT_MISUSE(Text::create("score"), std::string("Text") + kBeforeWindowTail);
+}
+
+// The stop's line is an ERROR: every level but NONE lets it through, and
+// under NONE the process still stops.
+TEST(MisuseDeathTest, TheStopLineIsWrittenAtEveryLevelButNone)
+{
+    const std::string line = std::string("Sprite") + kBeforeWindowTail;
+    for (LogLevel level : {LogLevel::DEBUG, LogLevel::INFO, LogLevel::WARNING, LogLevel::ERROR}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        EXPECT_MISUSE(
+            {
+                setLogLevel(level);
+                Sprite::create("p.png");
+            },
+            line);
+    }
+    EXPECT_EXIT(
+        {
+            setLogLevel(LogLevel::NONE);
+            Sprite::create("p.png");
+        },
+        ::testing::KilledBySignal(SIGABRT), ::testing::Not(::testing::HasSubstr("created before the window")));
 }
 
 TEST(MisuseDeathTest, RunWithSceneBeforeTheApplication)
