@@ -1,5 +1,6 @@
 #include "plenko/node/node.h"
 
+#include <stdexcept>
 #include <typeinfo>
 #include <utility>
 
@@ -32,7 +33,7 @@ Node::Node()
     : visible(true), position(0.0f, 0.0f), scale(1.0f, 1.0f), order(0), tag(0), name("unnamed"), parent(nullptr),
       parentEntries(0), reportedSecondParent(false), scheduler(Director::getInstance()->getScheduler()),
       anchorPoint(0.5f, 0.5f), opacity(1.0f), rotation(0.0f), actionMgr(RefPtr<ActionMgr>::adopt(new ActionMgr)),
-      eventDispatcher(Director::getInstance()->getEventDispatcher())
+      eventDispatcher(Director::getInstance()->getEventDispatcher()), childHoles(0), childPasses(0), slotInParent(0)
 {
 }
 
@@ -77,9 +78,16 @@ void Node::stepAndDrawChildren()
     if (!visible)
         return;
     // The size is read at every step: a child added during the pass is drawn
-    // in it, and a removal can never carry the index past the end.
-    for (std::size_t i = 0; i < children.size(); ++i)
-        DrawWalk::drawChild(children[i].get());
+    // in it, and a removal can never carry the index past the end. Removals
+    // during the pass leave holes, so no later child moves past the index
+    // unseen; the holes close when the outermost pass is over.
+    ++childPasses;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (Node* child = children[i].get())
+            DrawWalk::drawChild(child);
+    }
+    if (--childPasses == 0 && childHoles != 0)
+        closeChildHoles();
 }
 
 void Node::addChild(Node* child)
@@ -100,27 +108,41 @@ void Node::addChild(Node* child, int order)
     RefPtr<Node> held(child);
     child->parent = this;
     child->order = order;
-    // Children stay sorted by their order, equal orders in insertion order.
-    // The usual case (order not below the last child's) is a plain append.
+    // Children stay sorted by their order, equal orders in insertion order;
+    // holes take no part. It goes in front of the run of later children with
+    // a greater order, so the usual case (order not below the last child's)
+    // is a plain append, after any holes a running pass has left.
     std::size_t at = children.size();
-    while (at > 0 && children[at - 1]->order > order)
-        --at;
+    for (std::size_t before = at; before > 0; --before) {
+        const Node* sibling = children[before - 1].get();
+        if (!sibling)
+            continue;
+        if (sibling->order <= order)
+            break;
+        at = before - 1;
+    }
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), std::move(held));
+    for (std::size_t i = at; i < children.size(); ++i) {
+        if (children[i])
+            children[i]->slotInParent = i;
+    }
 }
 
 void Node::removeChild(Node* child, bool cleanup)
 {
-    for (auto it = children.begin(); it != children.end(); ++it) {
-        if (*it == child) {
-            // Out of the list before the release, so the child's destructor
-            // never sees it half-shifted.
-            RefPtr<Node> removed = takeOut(children, it);
-            --child->parentEntries;
-            if (!cleanup)
-                removed.detach();
-            return;
-        }
-    }
+    if (!child)
+        return;
+    const std::size_t at = findChildEntry(child);
+    if (at == kNoEntry)
+        return;
+    // Out of the list before the release, so the child's destructor sees a
+    // whole list; the entry becomes a hole and nothing after it moves.
+    RefPtr<Node> removed = std::move(children[at]);
+    ++childHoles;
+    --child->parentEntries;
+    closeChildHolesIfDue();
+    if (!cleanup)
+        removed.detach();
 }
 
 void Node::removeAllChildren(bool cleanup)
@@ -129,13 +151,75 @@ void Node::removeAllChildren(bool cleanup)
     // half-emptied vector of this node.
     std::vector<RefPtr<Node>> dropped;
     dropped.swap(children);
+    childHoles = 0;
     for (RefPtr<Node>& child : dropped) {
+        if (!child)
+            continue;
         --child->parentEntries;
         if (cleanup)
             child.reset();
         else
             child.detach();
     }
+}
+
+std::size_t Node::findChildEntry(const Node* child) const
+{
+    if (child->parentEntries == 0)
+        return kNoEntry;
+    // A node in one list only knows its place. Its slot may also be stale
+    // (from another parent, before a removal there), so it is trusted only
+    // where this list holds it.
+    const std::size_t slot = child->slotInParent;
+    if (child->parentEntries == 1 && slot < children.size() && children[slot] == child)
+        return slot;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i] == child)
+            return i;
+    }
+    return kNoEntry;
+}
+
+void Node::closeChildHolesIfDue()
+{
+    // A pass walks the list by index: nothing may move under it.
+    if (childPasses != 0)
+        return;
+    while (!children.empty() && !children.back()) {
+        children.pop_back();
+        --childHoles;
+    }
+    // Each compaction moves at most as many entries as the removals since
+    // the last one made holes, so a removal costs constant time on average.
+    if (2 * childHoles > children.size())
+        closeChildHoles();
+}
+
+void Node::closeChildHoles() const
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!children[i])
+            continue;
+        if (i != kept) {
+            // Swapping holders changes no count (assignment would check and
+            // release).
+            children[kept].swap(children[i]);
+            children[kept]->slotInParent = kept;
+        }
+        ++kept;
+    }
+    children.resize(kept);
+    childHoles = 0;
+}
+
+Node* Node::liveChildAt(std::size_t index) const
+{
+    for (const RefPtr<Node>& child : children) {
+        if (child && index-- == 0)
+            return child.get();
+    }
+    throw std::out_of_range("Node::getChildAt: no child at that index");
 }
 
 void Node::setParent(Node* newParent)
@@ -150,11 +234,17 @@ Node* Node::getParent() const
 
 int Node::getChildCount() const
 {
-    return static_cast<int>(children.size());
+    return static_cast<int>(children.size() - childHoles);
 }
 
 Node* Node::getChildAt(int index) const
 {
+    if (childHoles != 0) {
+        // A running pass reads by index: the holes must stay until it ends.
+        if (childPasses != 0)
+            return liveChildAt(static_cast<std::size_t>(index));
+        closeChildHoles();
+    }
     return children.at(static_cast<std::size_t>(index)).get();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -66,14 +67,22 @@ public:
     /// it (stable, so equal values keep insertion order).
     void addChild(Node* child, int order);
     /// Removes the first occurrence; cleanup releases it, otherwise the
-    /// parent's reference passes to the caller.
+    /// parent's reference passes to the caller. Takes constant time for a
+    /// node that is in one list only (the usual case), whatever the number
+    /// of its siblings; a node with several entries, here or in other
+    /// parents, is looked for. Removed during a draw pass, it leaves the
+    /// rest of the pass as it was: every other child is still drawn once.
     void removeChild(Node* child, bool cleanup);
+    /// Empties the list; cleanup releases every child in list order,
+    /// otherwise each reference passes to the caller.
     void removeAllChildren(bool cleanup);
     /// parent->addChild(this).
     void setParent(Node* parent);
     Node* getParent() const;
+    /// The number of children (entries, counting a child added twice twice).
     int getChildCount() const;
-    /// The i-th child in drawing order (no bounds check beyond the vector's).
+    /// The i-th child in drawing order, 0 to getChildCount() - 1; any other
+    /// index throws std::out_of_range.
     Node* getChildAt(int index) const;
 
     /// Targets, retains and hands the action to this node's manager; a null
@@ -135,7 +144,6 @@ protected:
     bool visible;
     Vec2 position;
     Vec2 scale;
-    std::vector<RefPtr<Node>> children;
     int order;
     int tag;
     std::string name;
@@ -150,6 +158,37 @@ protected:
     float rotation;
     RefPtr<ActionMgr> actionMgr;
     EventDispatcher* eventDispatcher;
+
+private:
+    /// Where child's entry is in children (its first one when it has several),
+    /// or kNoEntry.
+    std::size_t findChildEntry(const Node* child) const;
+    /// Closes the holes outside a draw pass: those at the end at once, the
+    /// rest once they are more than half the list.
+    void closeChildHolesIfDue();
+    /// Moves the children down over every hole, in order.
+    void closeChildHoles() const;
+    /// The index-th child counting live entries only (during a draw pass,
+    /// when the holes cannot be closed).
+    Node* liveChildAt(std::size_t index) const;
+
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+
+    // The children in drawing order. A removal empties its entry (a hole)
+    // instead of moving the later ones down or searching for it, so it costs
+    // the same in a list of any length and a draw pass walking the list by
+    // index skips nothing. Holes are closed where no caller sees them: at the
+    // end of the outermost pass, when more than half the list is holes, and
+    // before getChildAt reads by index. Nothing outside these functions ever
+    // sees one.
+    mutable std::vector<RefPtr<Node>> children;
+    mutable std::size_t childHoles;
+    // Draw passes walking children right now (a pass may start another).
+    int childPasses;
+    // This node's index in the list of the parent that placed or moved it
+    // last; trusted only when it has exactly one entry and that list holds
+    // it there.
+    std::size_t slotInParent;
 };
 
 } // namespace plenko

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,15 @@ void expectNear(const Vec2& actual, float x, float y)
 {
     EXPECT_NEAR(actual.x, x, kTableError);
     EXPECT_NEAR(actual.y, y, kTableError);
+}
+
+// The children's names in list order, read through the public getters.
+std::vector<std::string> childNames(const Node* parent)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < parent->getChildCount(); ++i)
+        names.push_back(parent->getChildAt(i)->getName());
+    return names;
 }
 
 } // namespace
@@ -405,4 +416,162 @@ TEST_F(NodeTest, DestroyedNodeLeavesThePerFrameList)
     EXPECT_EQ(survivor->updates, 1);
     testsupport::runFrames(2); // would call the freed node
     EXPECT_EQ(survivor->updates, 3);
+}
+
+// Removal in any order: each removed child is released at once, the rest
+// keep their order in the getters and on screen. Half the steps read the
+// getters before the frame, half after it, so both the getters and the draw
+// pass meet the list with the removals' holes still in it.
+TEST_F(NodeTest, RemovalInAnyOrderKeepsTheRestInOrder)
+{
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1, 0}, {3, 0, 7, 5, 1, 6, 2, 4}, {3, 4, 2, 5, 1, 6, 0, 7}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        bool gone[8] = {};
+        RecordingNode* nodes[8];
+        std::vector<std::string> expected;
+        for (int i = 0; i < 8; ++i) {
+            nodes[i] = RecordingNode::create(&drawn, std::to_string(i));
+            nodes[i]->destroyed = &gone[i];
+            scene->addChild(nodes[i]);
+            expected.push_back(std::to_string(i));
+        }
+        testsupport::drainPool(); // the scene holds the only references
+        for (std::size_t step = 0; step < order.size(); ++step) {
+            const int removed = order[step];
+            scene->removeChild(nodes[removed], true);
+            EXPECT_TRUE(gone[removed]);
+            expected.erase(std::find(expected.begin(), expected.end(), std::to_string(removed)));
+            EXPECT_EQ(scene->getChildCount(), static_cast<int>(expected.size()));
+            if (step % 2 == 0) {
+                EXPECT_EQ(childNames(scene), expected) << "after removing " << removed;
+            }
+            drawn.clear();
+            testsupport::runFrame();
+            EXPECT_EQ(drawn, expected) << "after removing " << removed;
+            EXPECT_EQ(childNames(scene), expected) << "after removing " << removed;
+        }
+        EXPECT_EQ(std::count(gone, gone + 8, true), 8);
+    }
+}
+
+// A child's action, run while the scene's pass is on that child, removes a
+// sibling already drawn and three not drawn yet (more than half the list,
+// none at its end): every other child is still drawn in this frame, and the
+// getters show no gap during the pass or after it.
+TEST_F(NodeTest, RemovalDuringTheDrawPassSkipsNoOtherChild)
+{
+    bool gone[7] = {};
+    RecordingNode* nodes[7];
+    const char* const ids[7] = {"a", "b", "c", "d", "e", "f", "g"};
+    for (int i = 0; i < 7; ++i) {
+        nodes[i] = RecordingNode::create(&drawn, ids[i]);
+        nodes[i]->destroyed = &gone[i];
+        scene->addChild(nodes[i]);
+    }
+    std::vector<std::string> seenInPass;
+    CountingAction* remover = CountingAction::create();
+    remover->onUpdate = [this, &nodes, &seenInPass](CountingAction* self) {
+        if (self->updates != 1)
+            return;
+        for (int removed : {0, 4, 3, 5})
+            scene->removeChild(nodes[removed], true);
+        seenInPass = childNames(scene);
+        EXPECT_THROW(scene->getChildAt(3), std::out_of_range);
+    };
+    nodes[1]->runAction(remover);
+    testsupport::drainPool();
+
+    testsupport::runFrame();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a", "b", "c", "g"}));
+    EXPECT_EQ(std::vector<bool>(gone, gone + 7), (std::vector<bool>{true, false, false, true, true, true, false}));
+    EXPECT_EQ(seenInPass, (std::vector<std::string>{"b", "c", "g"}));
+    EXPECT_EQ(childNames(scene), (std::vector<std::string>{"b", "c", "g"}));
+    drawn.clear();
+    testsupport::runFrame();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"b", "c", "g"}));
+}
+
+// A child that takes itself out during the pass (keeping the parent's
+// reference) and puts a new child in: the new one is appended behind the
+// hole and drawn in the same pass, as any child added during a pass is.
+TEST_F(NodeTest, ChildReplacingItselfDuringThePassHasTheNewOneDrawnInIt)
+{
+    RecordingNode* first = RecordingNode::create(&drawn, "first");
+    RecordingNode* leaving = RecordingNode::create(&drawn, "leaving");
+    RecordingNode* last = RecordingNode::create(&drawn, "last");
+    RecordingNode* newcomer = RecordingNode::create(&drawn, "newcomer");
+    newcomer->retain();
+    Node* kept = nullptr;
+    CountingAction* swap = CountingAction::create();
+    swap->onUpdate = [this, leaving, newcomer, &kept](CountingAction* self) {
+        if (self->updates != 1)
+            return;
+        scene->removeChild(leaving, false);
+        kept = leaving; // the parent's reference, now ours
+        scene->addChild(newcomer);
+    };
+    leaving->runAction(swap);
+    scene->addChild(first);
+    scene->addChild(leaving);
+    scene->addChild(last);
+    testsupport::drainPool();
+
+    testsupport::runFrame();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"first", "leaving", "last", "newcomer"}));
+    EXPECT_EQ(childNames(scene), (std::vector<std::string>{"first", "last", "newcomer"}));
+    ASSERT_EQ(kept, leaving);
+    EXPECT_EQ(kept->getReferenceCount(), 1);
+    kept->release();
+    newcomer->release();
+}
+
+// Ordered insertion reads past the holes of earlier removals: a child whose
+// order is below everyone's still goes first, one between goes between.
+TEST_F(NodeTest, OrderedInsertionLooksPastTheHolesOfRemovals)
+{
+    const struct {
+        const char* id;
+        int order;
+    } added[] = {{"p", 5}, {"q", 5}, {"r", 9}, {"s", 9}, {"t", 9}};
+    RecordingNode* nodes[5];
+    for (int i = 0; i < 5; ++i) {
+        nodes[i] = RecordingNode::create(&drawn, added[i].id);
+        scene->addChild(nodes[i], added[i].order);
+    }
+    scene->removeChild(nodes[2], true); // a hole between q and s
+    scene->addChild(RecordingNode::create(&drawn, "u"), 7);
+    scene->addChild(RecordingNode::create(&drawn, "v"), -1);
+    scene->addChild(RecordingNode::create(&drawn, "w"), 9);
+
+    testsupport::runFrame();
+    const std::vector<std::string> expected = {"v", "p", "q", "u", "s", "t", "w"};
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(childNames(scene), expected);
+}
+
+// A node's remembered place is only a hint: after it moved through a second
+// parent and left it, removing it from the first still takes its own entry
+// there and not the sibling now at that index.
+TEST_F(NodeTest, RemovalAfterTheNodeLeftASecondParentTakesItsOwnEntry)
+{
+    Node* first = Node::create();
+    Node* second = Node::create();
+    Node* node = Node::create();
+    Node* sibling = Node::create();
+    Node* other = Node::create();
+    first->addChild(node);    // index 0 here
+    first->addChild(sibling); // index 1
+    second->addChild(other);  // index 0 there
+    second->addChild(node);   // index 1 there
+    second->removeChild(node, true);
+    first->removeChild(node, true);
+
+    ASSERT_EQ(first->getChildCount(), 1);
+    EXPECT_EQ(first->getChildAt(0), sibling);
+    EXPECT_EQ(sibling->getReferenceCount(), 2);
+    ASSERT_EQ(second->getChildCount(), 1);
+    EXPECT_EQ(second->getChildAt(0), other);
+    EXPECT_EQ(node->getReferenceCount(), 1); // the pool's only
 }
