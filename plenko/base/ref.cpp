@@ -4,11 +4,11 @@
 #include <cinttypes>
 #include <mutex>
 #include <typeinfo>
-#include <unordered_set>
 
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/classname.h"
+#include "plenko/base/internal/liveaddresses.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -26,6 +26,9 @@ struct ReleasedObject {
 
 constexpr std::size_t kRememberedReleases = 64;
 
+// Two objects never share an address bit (see LiveAddresses).
+static_assert(sizeof(Ref) >= 16, "a Ref spans at least one 16-byte granule");
+
 // The live-object list: a doubly-linked list threaded through the objects
 // themselves, oldest first. The HTTP worker constructs objects too, so every
 // change and walk happens under this lock. The set answers "is this address a
@@ -36,7 +39,7 @@ struct TrackedList {
     Ref* head = nullptr;
     Ref* tail = nullptr;
     int count = 0;
-    std::unordered_set<const Ref*> live;
+    LiveAddresses live;
     std::array<ReleasedObject, kRememberedReleases> released;
     std::size_t nextReleased = 0;
 };
@@ -52,7 +55,7 @@ bool isLive(const Ref* object)
 {
     TrackedList& list = tracked();
     std::lock_guard<std::mutex> lock(list.mutex);
-    return list.live.count(object) != 0;
+    return list.live.contains(object);
 }
 
 void rememberRelease(const Ref* object, const std::type_info& type)
