@@ -29,6 +29,15 @@ public:
 
 namespace {
 
+// The mistake under test: release() on an object that is already gone. The
+// engine names it before touching the object; a sanitizer build's check of
+// the object's type at the call would read the freed memory first and stop
+// there instead.
+__attribute__((no_sanitize("vptr"))) void releaseAgain(Ref* gone)
+{
+    gone->release();
+}
+
 const char* const kBeforeWindowTail =
     " created before the window: construct the Application (Application_Win32) before making textures, sprites or "
     "labels";
@@ -76,7 +85,7 @@ TEST(MisuseDeathTest, OneReleaseTooManyNamesTheClass)
         {
             Coin* coin = new Coin;
             coin->release();
-            coin->release();
+            releaseAgain(coin);
         },
         "Coin released with a reference count of 0: call release() once per retain() and once for an object made "
         "with new; objects from create() are released by the autorelease pool unless retained");
@@ -86,7 +95,7 @@ TEST(MisuseDeathTest, OneReleaseTooManyNamesTheClass)
             ref->retain();
             ref->release();
             ref->release();
-            ref->release();
+            releaseAgain(ref);
         },
         "Ref released with a reference count of 0: call release() once per retain() and once for an object made "
         "with new; objects from create() are released by the autorelease pool unless retained");
