@@ -4,6 +4,7 @@
 #include "plenko/audio/audioengine.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/network/httpclient.h"
 #include "plenko/render/texturecache.h"
 #include "plenko/storage/playersave.h"
@@ -33,6 +34,7 @@ void Application::startEngine()
     AnimationCache::getInstance();
     PlayerSave::getInstance();
     HttpClient::getInstance();
+    StartupLog::mark("services");
 }
 
 const std::string& Application::getTitle() const

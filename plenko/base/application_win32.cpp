@@ -6,6 +6,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/framelog.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/wakemargin.h"
 
 namespace plenko {
@@ -21,6 +22,7 @@ Application_Win32::Application_Win32() : Application()
 
 int Application_Win32::run()
 {
+    StartupLog::mark("run");
     Director* director = Director::getInstance();
     const std::int64_t frequency = Clock::frequency();
     const std::int64_t interval = static_cast<std::int64_t>(static_cast<double>(frequency) * 0.016666666666666666);

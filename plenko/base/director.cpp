@@ -11,6 +11,7 @@
 #include "plenko/base/glview.h"
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/clock.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/internal/drawstate.h"
@@ -73,6 +74,7 @@ void Director::init(Application* app)
 
 void Director::mainLoop()
 {
+    StartupLog::mark("frame");
     markFrameStart();
     processOtherThreadFunc();
     _scheduler->update(0.0f);
@@ -93,14 +95,18 @@ void Director::mainLoop()
     // Quads still waiting belong to this frame, under the status text.
     QuadBatch::shared().flush();
     glDisable(GL_TEXTURE_2D);
+    StartupLog::mark("drawn");
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
 
     if (_showdisplaystatus) {
         loadIdentityMatrices();
         _glview->drawStatus();
+        StartupLog::mark("status");
     }
+    StartupLog::mark("swap");
     _glview->swapBuffers();
+    StartupLog::finish();
     AutoReleasePool::getInstance()->clear();
 
     // Players expect the title bar's close button to end the game the way an
@@ -117,6 +123,7 @@ void Director::runWithScene(Scene* scene)
     _currentscene.reset();
     _currentscene = RefPtr<Scene>::adopt(scene);
     PLENKO_ASSERT(_currentscene->init(), "base/director");
+    StartupLog::mark("scene");
 }
 
 void Director::end()

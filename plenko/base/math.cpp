@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "plenko/base/internal/atomicfile.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -63,6 +64,7 @@ void writeTableFile(const float* table)
 
 void loadTable(float* table)
 {
+    const StartupLog::Span span("sine-table");
     if (readTableFile(table))
         return;
     computeTable(table);

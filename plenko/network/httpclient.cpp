@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
@@ -65,6 +66,7 @@ HttpClient* HttpClient::getInstance()
 
 HttpClient::HttpClient() : timeoutForConnect(5), timeoutForRead(10)
 {
+    const StartupLog::Span span("http-client");
     // The default set-up includes SSL, so https addresses work; nothing here
     // relaxes libcurl's certificate or host checks.
     curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/render/internal/bmpdecoder.h"
@@ -53,6 +54,7 @@ Image::~Image()
 
 void Image::initWithFile(const std::string& path)
 {
+    const StartupLog::Span span("picture");
     if (!selectDecoder(path))
         return;
     std::vector<unsigned char> bytes;

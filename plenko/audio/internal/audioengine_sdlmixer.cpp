@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 
@@ -24,6 +25,7 @@ constexpr int kMixingChannels = 32;
 
 AudioEngineSDLMixer::AudioEngineSDLMixer()
 {
+    const StartupLog::Span span("sound-device");
     // SDL would otherwise take SIGINT and SIGTERM for its event queue, which
     // nothing here reads: the game could no longer be interrupted.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -50,6 +52,7 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
 
 Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
 {
+    const StartupLog::Span span("sound");
     Mix_Chunk* chunk = Mix_LoadWAV(ResourcePath::find(path).c_str());
     if (!chunk && _failedpaths.emplace(path, Mix_GetError()).second)
         log("AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/storage/internal/savefilerecovery.h"
 #include "plenko/storage/internal/savefilewriter.h"
@@ -64,6 +65,7 @@ std::string foldLineEnds(const std::string& raw)
 
 PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
 {
+    const StartupLog::Span span("save-store");
     // TinyXML would take a directory's size for a file's and fail to
     // allocate it: anything that is not a plain file is left unread.
     struct stat info;
