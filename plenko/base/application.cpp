@@ -2,6 +2,7 @@
 
 #include "plenko/action/animationcache.h"
 #include "plenko/audio/audioengine.h"
+#include "plenko/audio/internal/audioengine_sdlmixer.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
 #include "plenko/base/internal/startuplog.h"
@@ -29,6 +30,9 @@ void Application::startEngine()
     // Every service exists before the window does, in this order.
     Director::getInstance();
     AutoReleasePool::getInstance();
+    // The sound device opens on a thread of its own once the first frame is
+    // out, or at the first sound (see AudioEngineSDLMixer::holdOpening).
+    AudioEngineSDLMixer::holdOpening();
     AudioEngine::getInstance();
     TextureCache::getInstance();
     AnimationCache::getInstance();
