@@ -75,8 +75,8 @@ bool StartupBreakdown::addRun(const std::string& logFile, std::int64_t spawnNs, 
 
 std::string StartupBreakdown::json(const std::string& bench, const std::string& impl) const
 {
-    std::string text = "{\"bench\": \"" + bench + "\", \"impl\": \"" + impl +
-                       "\", \"runs\": " + std::to_string(_runs) + ", \"steps\": [";
+    std::string text = "{\"bench\": \"" + bench + "\", \"impl\": \"" + impl + "\", \"runs\": " + std::to_string(_runs) +
+                       ", \"steps\": [";
     for (std::size_t i = 0; i < _steps.size(); ++i)
         text += std::string(i ? ", " : "") + "{\"step\": \"" + _steps[i].name +
                 "\", \"ms_median\": " + number("%.3f", medianOver(_steps[i].ms, _runs)) + "}";
@@ -102,7 +102,6 @@ std::string StartupBreakdown::table(const std::string& title) const
     text += "  work inside the steps   ms (summed)   count\n";
     for (const Series& work : _work)
         text += "  " + work.name + std::string(work.name.size() < 16 ? 16 - work.name.size() : 1, ' ') +
-                number("%14.1f", medianOver(work.ms, _runs)) + number("%10.0f", medianOver(work.counts, _runs)) +
-                "\n";
+                number("%14.1f", medianOver(work.ms, _runs)) + number("%10.0f", medianOver(work.counts, _runs)) + "\n";
     return text;
 }

@@ -72,6 +72,13 @@ void Director::init(Application* app)
     GLView::logGLInfo();
 }
 
+void Director::prepareFirstFrame()
+{
+    if (_showdisplaystatus && _glview)
+        _glview->prepareStatus();
+    StartupLog::mark("prepared");
+}
+
 void Director::mainLoop()
 {
     StartupLog::mark("frame");

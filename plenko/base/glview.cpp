@@ -149,6 +149,11 @@ std::string GLView::formatStatusLine(int line, float fps, float renderTime, int 
     return buffer;
 }
 
+void GLView::prepareStatus()
+{
+    ensureGlutStarted();
+}
+
 void GLView::drawStatus()
 {
     ensureGlutStarted();

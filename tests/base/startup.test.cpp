@@ -92,6 +92,14 @@ std::vector<std::string> names(const std::vector<LogLine>& lines, const std::str
     return found;
 }
 
+// The child's own line, the last of its output (the engine may print others).
+std::string lastLine(const std::string& output)
+{
+    const std::size_t end = output.empty() ? 0 : output.size() - 1;
+    const std::size_t start = output.rfind('\n', end == 0 ? 0 : end - 1);
+    return output.substr(start == std::string::npos ? 0 : start + 1);
+}
+
 bool contains(const std::vector<std::string>& list, const std::string& name)
 {
     for (const std::string& entry : list)
@@ -110,14 +118,36 @@ TEST(StartupLog, EveryStepUpToTheFirstFrameIsLoggedOnceInOrderAndNothingAfter)
 
     const std::vector<LogLine> lines = readLog(dir.file("startup.log"));
     // Three frames ran: the steps of the first one only.
-    const std::vector<std::string> expected{"library", "services", "window-system", "window", "scene", "run",
-                                            "frame", "drawn", "status", "swap"};
+    const std::vector<std::string> expected{"library",  "services", "window-system", "window", "scene", "run",
+                                            "prepared", "frame",    "drawn",         "status", "swap"};
     EXPECT_EQ(names(lines, "mark"), expected);
     for (std::size_t i = 1; i < lines.size(); ++i)
         EXPECT_LE(lines[i - 1].at, lines[i].at) << lines[i].name;
     const std::vector<std::string> work = names(lines, "span");
     for (const char* done : {"picture", "upload", "sine-table", "status-font"})
         EXPECT_TRUE(contains(work, done)) << done;
+}
+
+// The sound and HTTP libraries, with the dozens they bring, are not loaded
+// with the program: SDL_mixer comes with the sound device, which a thread
+// opens while the game starts, and libcurl with the first request. A game
+// that sends none never loads libcurl, and one that plays a sound and sends
+// a request still hears it and gets its answer.
+TEST(StartupLibraries, TheSoundAndHttpLibrariesAreLoadedByTheEngineWhenNeeded)
+{
+    testsupport::TempDir dir;
+    const ChildRun quiet = runChild({kRunDir}, dir.file("quiet.log"));
+    ASSERT_TRUE(WIFEXITED(quiet.status) && WEXITSTATUS(quiet.status) == 0) << quiet.status;
+    const std::string libraries = lastLine(quiet.output);
+    EXPECT_EQ(libraries.substr(0, 23), "before: mixer=0 curl=0 ") << quiet.output;
+    EXPECT_EQ(libraries.substr(libraries.size() - 8), " curl=0\n") << quiet.output;
+
+    const ChildRun used = runChild({kRunDir, "use"}, dir.file("used.log"));
+    ASSERT_TRUE(WIFEXITED(used.status) && WEXITSTATUS(used.status) == 0) << used.status;
+    EXPECT_EQ(lastLine(used.output), "before: mixer=0 curl=0 after: mixer=1 curl=1\n") << used.output;
+    const std::vector<std::string> usedWork = names(readLog(dir.file("used.log")), "span");
+    EXPECT_TRUE(contains(usedWork, "sound-device"));
+    EXPECT_TRUE(contains(usedWork, "sound"));
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 // Shows the folder's "res/b1.png" as a sprite for three frames with the
 // status text on. With "use", the first scene also plays "res/Wing.wav" and
 // sends one request to a port where nothing listens, and the run goes on
-// until the request is answered. Prints one line: whether
-// SDL_mixer and libcurl were in the process before the game ran, and after.
+// until the request is answered. Prints one line: whether SDL_mixer and
+// libcurl were in the process when main() began, and after the run.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -73,10 +73,9 @@ int main(int argc, char** argv)
 {
     const std::string folder = argc > 1 ? argv[1] : ".";
     const bool use = argc > 2 && std::string(argv[2]) == "use";
-    std::string before;
+    const std::string before = libraries();
     {
         Application_Win32 application("startup", 360, 640);
-        before = libraries();
         Director::getInstance()->runWithScene(new StartScene(folder, use));
         application.run();
     }
