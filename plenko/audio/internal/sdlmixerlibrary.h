@@ -30,9 +30,9 @@ struct SdlMixerFunctions {
     int (*haltChannel)(int channel);
 };
 
-/// SDL_mixer, loaded by the first call. Null when it cannot be loaded (or
-/// lacks a function); error (when given) then says why. Frame-loop thread
-/// only, as the audio engine is.
+/// SDL_mixer, loaded by the first call (from any thread: later callers wait
+/// for the first and see the same answer). Null when it cannot be loaded (or
+/// lacks a function); error (when given) then says why.
 const SdlMixerFunctions* sdlMixerFunctions(std::string* error);
 
 } // namespace plenko

@@ -38,4 +38,22 @@ private:
     void* _handle = nullptr;
 };
 
+/// The outcome of loading a library's functions once: the table when every
+/// step worked, the reason otherwise. Kept in a function-local static by
+/// each loader.
+template <typename Functions>
+struct LoadedFunctions {
+    Functions functions{};
+    bool ready = false;
+    std::string error;
+
+    /// The table, or null with the reason in error (when given).
+    const Functions* answer(std::string* reason) const
+    {
+        if (!ready && reason)
+            *reason = error;
+        return ready ? &functions : nullptr;
+    }
+};
+
 } // namespace plenko

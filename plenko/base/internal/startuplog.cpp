@@ -6,18 +6,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+
+#include "plenko/base/internal/clock.h"
 
 namespace plenko {
 
 namespace {
-
-std::int64_t monotonicNanoseconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 // The descriptor is set while the library's initialisers run, before any
 // thread of the engine exists, and never changes afterwards: finish() only
@@ -58,7 +52,7 @@ void StartupLog::mark(const char* step)
         return;
     char line[128];
     const int length =
-        std::snprintf(line, sizeof line, "mark %s %lld\n", step, static_cast<long long>(monotonicNanoseconds()));
+        std::snprintf(line, sizeof line, "mark %s %lld\n", step, static_cast<long long>(Clock::realNanoseconds()));
     writeLine(line, length);
 }
 
@@ -72,7 +66,7 @@ bool StartupLog::isOn()
     return s_on.load(std::memory_order_relaxed);
 }
 
-StartupLog::Span::Span(const char* work) : _work(work), _start(isOn() ? monotonicNanoseconds() : 0)
+StartupLog::Span::Span(const char* work) : _work(work), _start(isOn() ? Clock::realNanoseconds() : 0)
 {
 }
 
@@ -80,7 +74,7 @@ StartupLog::Span::~Span()
 {
     if (_start == 0 || !isOn())
         return;
-    const std::int64_t end = monotonicNanoseconds();
+    const std::int64_t end = Clock::realNanoseconds();
     char line[160];
     const int length = std::snprintf(line, sizeof line, "span %s %lld %lld\n", _work, static_cast<long long>(end),
                                      static_cast<long long>(end - _start));

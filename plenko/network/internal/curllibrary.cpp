@@ -9,11 +9,7 @@ namespace {
 
 constexpr const char* kLibraryFile = PLENKO_CURL_LIBRARY;
 
-struct LoadedCurl {
-    CurlFunctions functions{};
-    bool ready = false;
-    std::string error;
-};
+using LoadedCurl = LoadedFunctions<CurlFunctions>;
 
 LoadedCurl load()
 {
@@ -48,9 +44,7 @@ const CurlFunctions* curlFunctions(std::string* error)
     // A function-local static: the first caller loads, concurrent callers
     // wait for it.
     static const LoadedCurl curl = load();
-    if (!curl.ready && error)
-        *error = curl.error;
-    return curl.ready ? &curl.functions : nullptr;
+    return curl.answer(error);
 }
 
 } // namespace plenko
