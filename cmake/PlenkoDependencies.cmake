@@ -14,4 +14,15 @@ pkg_check_modules(SDLMIXER REQUIRED IMPORTED_TARGET SDL2_mixer sdl2)
 
 set(PLENKO_DEPENDENCY_TARGETS
     PkgConfig::GLFW3 PkgConfig::GLDEPS PkgConfig::FREETYPE PkgConfig::PNG PkgConfig::JPEG
-    PkgConfig::XXHASH PkgConfig::TINYXML PkgConfig::CURL PkgConfig::SDLMIXER)
+    PkgConfig::XXHASH PkgConfig::TINYXML)
+
+# libcurl and SDL_mixer bring dozens of libraries of their own (TLS,
+# Kerberos, LDAP; codecs, sound servers, GLib): the engine opens them when
+# they are first used rather than linking them, so no game waits for them
+# before its first frame. Only their headers are needed at build time, and
+# their file names as the dynamic loader knows them.
+set(PLENKO_CURL_LIBRARY "libcurl.so.4" CACHE STRING "libcurl's soname, opened by the first HTTP request")
+set(PLENKO_SDLMIXER_LIBRARY "libSDL2_mixer-2.0.so.0" CACHE STRING "SDL_mixer's soname, opened with the sound device")
+set(PLENKO_LOADED_LATER_INCLUDE_DIRS ${CURL_INCLUDE_DIRS} ${SDLMIXER_INCLUDE_DIRS})
+set(PLENKO_LOADED_LATER_DEFINITIONS PLENKO_CURL_LIBRARY="${PLENKO_CURL_LIBRARY}"
+    PLENKO_SDLMIXER_LIBRARY="${PLENKO_SDLMIXER_LIBRARY}")

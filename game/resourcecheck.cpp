@@ -15,15 +15,21 @@ const char* const kPictures[] = {
 };
 const char* const kSounds[] = {"res/logo.mp3", "res/Wing.wav"};
 
-// "" when the picture decodes, the decoder's reason otherwise.
+// "" when the picture decodes, the decoder's reason otherwise. A picture
+// that decodes goes into the texture cache as it is, under the name the
+// scenes load it by, so the start does not decode it a second time.
 std::string pictureProblem(const char* path)
 {
-    const RefPtr<Image> image = RefPtr<Image>::adopt(new Image);
+    RefPtr<Image> image = RefPtr<Image>::adopt(new Image);
     image->initWithFile(path);
-    std::string problem = image->getData() ? "" : image->getError();
-    if (problem.empty() && !image->getData())
-        problem = "cannot be decoded";
-    return problem;
+    if (!image->getData()) {
+        const std::string problem = image->getError();
+        return problem.empty() ? "cannot be decoded" : problem;
+    }
+    const RefPtr<Texture2D> texture = RefPtr<Texture2D>::adopt(new Texture2D);
+    texture->initWithImage(image.detach());
+    TextureCache::getInstance()->addTexture2D(texture.get(), path);
+    return "";
 }
 
 } // namespace

@@ -1,22 +1,33 @@
-// Start-up time and peak memory of Skimmo next to an SFML window program,
+// Start-up time and peak memory of engine programs next to SFML programs,
 // each started as a fresh process, in turn.
 //
-//   bench_launch startup --skimmo DIR --probe LIB --peer PROGRAM [--runs 10]
-//   bench_launch memory  --skimmo DIR --probe LIB --peer PROGRAM [--frames 600] [--runs 3]
+//   bench_launch startup   --skimmo DIR --probe LIB --peer PROGRAM [--runs 10]
+//   bench_launch onesprite --engine PROGRAM --probe LIB --peer PROGRAM --picture FILE [--runs 10]
+//   bench_launch memory    --skimmo DIR --probe LIB --peer PROGRAM [--frames 600] [--runs 3]
 //
 // Start-up: from just before the process is spawned to the end of its first
-// buffer swap (reported through a pipe by the preloaded probe for Skimmo, by
-// the program itself for the peer). Memory: the peak resident set of the
-// process (wait4's ru_maxrss) after the given number of frames; Skimmo plays
-// a scripted round meanwhile. Skimmo runs from a scratch folder that links
-// its "res/" and "3.ttf", after one unmeasured run that leaves "sin.dat" and
-// the save file there, as a second start of the game finds them.
+// buffer swap (reported through a pipe by the preloaded probe for engine
+// programs, by the program itself for the peer). "startup" compares Skimmo
+// with an SFML window that only clears; "onesprite" compares the engine's
+// one-sprite program with the same on SFML (both load the same picture).
+// The engine program also writes its start-up log (PLENKO_STARTUP_LOG), and
+// the medians of its steps follow the timings: one JSON line on standard
+// output, a table on standard error. The two programs take turns, the order
+// flipping every round.
+//
+// Memory: the peak resident set of the process (wait4's ru_maxrss) after the
+// given number of frames; Skimmo plays a scripted round meanwhile.
+//
+// Every program runs from a scratch folder that links Skimmo's "res/" and
+// "3.ttf", after one unmeasured run that leaves "sin.dat" and the save file
+// there, as a second start finds them.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +37,7 @@
 #include "benchclock.h"
 #include "options.h"
 #include "scratchdir.h"
+#include "startupbreakdown.h"
 #include "stats.h"
 
 extern char** environ;
@@ -34,6 +46,8 @@ namespace {
 
 struct Outcome {
     bool ok = false;
+    std::int64_t spawnNs = 0;
+    std::int64_t firstSwapNs = 0;
     double firstSwapMs = 0.0;
     double peakRssMb = 0.0;
 };
@@ -105,6 +119,8 @@ Outcome run(Launch launch)
     rusage usage{};
     wait4(child, &status, 0, &usage);
     outcome.ok = firstSwap > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.spawnNs = start;
+    outcome.firstSwapNs = firstSwap;
     outcome.firstSwapMs = static_cast<double>(firstSwap - start) / 1.0e6;
     outcome.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     if (!outcome.ok)
@@ -140,46 +156,110 @@ void print(const char* bench, const char* impl, const char* unit, int frames, co
                 list(values).c_str());
 }
 
+// Runs the engine program with its start-up log in the scratch folder and
+// adds the log to breakdown; a run without a log is a failed run.
+Outcome runLogged(const Launch& launch, const ScratchDir& dir, StartupBreakdown& breakdown)
+{
+    const std::string logFile = dir.file("startup.log");
+    std::filesystem::remove(logFile);
+    Launch logged = launch;
+    logged.extraEnvironment.push_back("PLENKO_STARTUP_LOG=" + logFile);
+    Outcome outcome = run(logged);
+    if (outcome.ok && !breakdown.addRun(logFile, outcome.spawnNs, outcome.firstSwapNs)) {
+        std::fprintf(stderr, "%s wrote no start-up log\n", launch.argv[0].c_str());
+        outcome.ok = false;
+    }
+    return outcome;
+}
+
+// Start-up of an engine program against its peer, interleaved; prints both
+// timings and the engine's breakdown.
+int compareStartup(const char* bench, const char* impl, const Launch& engine, const Launch& peer, int runs,
+                   const ScratchDir& dir)
+{
+    // Unmeasured first runs: "sin.dat", the save file and the page cache.
+    if (!run(engine).ok || !run(peer).ok)
+        return 1;
+    StartupBreakdown breakdown;
+    std::vector<double> engineValues;
+    std::vector<double> peerValues;
+    for (int i = 0; i < runs; ++i) {
+        Outcome a;
+        Outcome b;
+        if (i % 2 == 0) {
+            a = runLogged(engine, dir, breakdown);
+            b = run(peer);
+        } else {
+            b = run(peer);
+            a = runLogged(engine, dir, breakdown);
+        }
+        if (!a.ok || !b.ok)
+            return 1;
+        engineValues.push_back(a.firstSwapMs);
+        peerValues.push_back(b.firstSwapMs);
+    }
+    print(bench, impl, "first_swap_ms", 1, engineValues);
+    print(bench, "sfml", "first_swap_ms", 1, peerValues);
+    std::printf("%s\n", breakdown.json(std::string(bench) + "_breakdown", impl).c_str());
+    std::fprintf(stderr, "%s", breakdown.table(std::string(bench) + ", " + impl).c_str());
+    return 0;
+}
+
+// Peak memory of Skimmo playing against the peer window, interleaved.
+int compareMemory(const Launch& skimmo, const Launch& peer, int runs, int frames)
+{
+    if (!run(skimmo).ok || !run(peer).ok)
+        return 1;
+    std::vector<double> skimmoValues;
+    std::vector<double> peerValues;
+    for (int i = 0; i < runs; ++i) {
+        const Outcome a = run(skimmo);
+        const Outcome b = run(peer);
+        if (!a.ok || !b.ok)
+            return 1;
+        skimmoValues.push_back(a.peakRssMb);
+        peerValues.push_back(b.peakRssMb);
+    }
+    print("memory", "skimmo", "peak_rss_mb", frames, skimmoValues);
+    print("memory", "sfml", "peak_rss_mb", frames, peerValues);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const Options options(argc, argv);
-    const bool memory = argc > 1 && std::string(argv[1]) == "memory";
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool memory = mode == "memory";
     const std::string skimmoDir = std::filesystem::absolute(options.text("--skimmo", ".")).string();
     const std::string probe = std::filesystem::absolute(options.text("--probe", "libskimmoprobe.so")).string();
     const std::string peer = std::filesystem::absolute(options.text("--peer", "bench_sfml_window")).string();
     const int runs = options.integer("--runs", memory ? 3 : 10);
     const int frames = options.integer("--frames", 600);
+    const std::string picture =
+        std::filesystem::absolute(options.text("--picture", skimmoDir + "/res/bg_day.png")).string();
+    const std::string engineProgram = std::filesystem::absolute(options.text("--engine", "bench_onesprite")).string();
 
     ScratchDir dir;
     prepareRunFolder(dir, skimmoDir);
-    Launch skimmo{{skimmoDir + "/Skimmo"}, {"LD_PRELOAD=" + probe}};
-    Launch window{{peer, "--frames", memory ? std::to_string(frames) : "1"}, {}};
+    const std::string preload = "LD_PRELOAD=" + probe;
+    if (mode == "onesprite") {
+        const Launch engine{{engineProgram, "--picture", picture}, {preload, "PLENKO_PROBE_FRAMES=1"}};
+        const Launch sfml{{peer, "--picture", picture, "--frames", "1"}, {}};
+        return compareStartup("onesprite", "engine", engine, sfml, runs, dir);
+    }
+    if (mode == "startup") {
+        const Launch skimmo{{skimmoDir + "/Skimmo"}, {preload, "PLENKO_PROBE_FRAMES=1"}};
+        const Launch window{{peer, "--frames", "1"}, {}};
+        return compareStartup("startup", "skimmo", skimmo, window, runs, dir);
+    }
     if (memory) {
-        skimmo.extraEnvironment.push_back("PLENKO_PROBE_FRAMES=" + std::to_string(frames));
-        skimmo.extraEnvironment.push_back("PLENKO_PROBE_PLAY=1");
-    } else {
-        skimmo.extraEnvironment.push_back("PLENKO_PROBE_FRAMES=1");
+        const Launch skimmo{{skimmoDir + "/Skimmo"},
+                            {preload, "PLENKO_PROBE_FRAMES=" + std::to_string(frames), "PLENKO_PROBE_PLAY=1"}};
+        const Launch window{{peer, "--frames", std::to_string(frames)}, {}};
+        return compareMemory(skimmo, window, runs, frames);
     }
-
-    // Unmeasured first runs: "sin.dat", the save file and the page cache.
-    if (!run(skimmo).ok || !run(window).ok)
-        return 1;
-    std::vector<double> skimmoValues;
-    std::vector<double> windowValues;
-    for (int i = 0; i < runs; ++i) {
-        const Outcome a = run(skimmo);
-        const Outcome b = run(window);
-        if (!a.ok || !b.ok)
-            return 1;
-        skimmoValues.push_back(memory ? a.peakRssMb : a.firstSwapMs);
-        windowValues.push_back(memory ? b.peakRssMb : b.firstSwapMs);
-    }
-    const char* bench = memory ? "memory" : "startup";
-    const char* unit = memory ? "peak_rss_mb" : "first_swap_ms";
-    const int measuredFrames = memory ? frames : 1;
-    print(bench, "skimmo", unit, measuredFrames, skimmoValues);
-    print(bench, "sfml", unit, measuredFrames, windowValues);
-    return 0;
+    std::fprintf(stderr, "usage: bench_launch startup|onesprite|memory [options]\n");
+    return 2;
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "plenko/audio/internal/audioengine_sdlmixer.h"
 #include "plenko/base/director.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/framelog.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/wakemargin.h"
 
 namespace plenko {
@@ -21,6 +23,7 @@ Application_Win32::Application_Win32() : Application()
 
 int Application_Win32::run()
 {
+    StartupLog::mark("run");
     Director* director = Director::getInstance();
     const std::int64_t frequency = Clock::frequency();
     const std::int64_t interval = static_cast<std::int64_t>(static_cast<double>(frequency) * 0.016666666666666666);
@@ -32,6 +35,10 @@ int Application_Win32::run()
     WakeMargin margin(frequency / 1000, interval / 4);
     std::unique_ptr<FrameLog> frameLog = FrameLog::fromEnvironment();
     std::int64_t last = Clock::counter();
+    // The first frame is due one interval from now: what it would start
+    // with is done in that wait instead of delaying the frame.
+    director->prepareFirstFrame();
+    bool firstFrame = true;
     while (!director->isEnd()) {
         const std::int64_t now = Clock::counter();
         // A frame starts only once strictly more than one interval has passed
@@ -50,6 +57,12 @@ int Application_Win32::run()
             continue;
         }
         director->mainLoop();
+        if (firstFrame) {
+            // A game that has not played a sound yet gets its device now,
+            // without slowing its first frame.
+            AudioEngineSDLMixer::releaseOpening();
+            firstFrame = false;
+        }
         if (frameLog)
             frameLog->record(last, now, Clock::counter(), frequency);
         const float elapsed = static_cast<float>(now - last) / static_cast<float>(frequency);

@@ -13,6 +13,7 @@
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/scene.h"
@@ -79,8 +80,16 @@ void Director::init(Application* app)
     GLView::logGLInfo();
 }
 
+void Director::prepareFirstFrame()
+{
+    if (_showdisplaystatus && _glview)
+        _glview->prepareStatus();
+    StartupLog::mark("prepared");
+}
+
 void Director::mainLoop()
 {
+    StartupLog::mark("frame");
     markFrameStart();
     processOtherThreadFunc();
     _scheduler->update(0.0f);
@@ -101,14 +110,18 @@ void Director::mainLoop()
     // Quads still waiting belong to this frame, under the status text.
     QuadBatch::shared().flush();
     glDisable(GL_TEXTURE_2D);
+    StartupLog::mark("drawn");
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
 
     if (_showdisplaystatus) {
         loadIdentityMatrices();
         _glview->drawStatus();
+        StartupLog::mark("status");
     }
+    StartupLog::mark("swap");
     _glview->swapBuffers();
+    StartupLog::finish();
     AutoReleasePool::getInstance()->clear();
 
     // Players expect the title bar's close button to end the game the way an
@@ -133,6 +146,7 @@ void Director::runWithScene(Scene* scene)
         plenkoMisuse("%s::init() returned false in Director::runWithScene: a scene that fails to set up cannot "
                      "run; return true from init() once the scene is ready",
                      readableClassName(typeid(*_currentscene)).c_str());
+    StartupLog::mark("scene");
 }
 
 void Director::end()

@@ -77,6 +77,10 @@ private:
 
     Director();
     void init(Application* app);
+    /// What the first frame would otherwise start with, done while the run
+    /// loop waits for that frame to be due: the status text's font when the
+    /// status is shown.
+    void prepareFirstFrame();
     void mainLoop();
     void setFPS(float fps);
     void setRenderTime(float seconds);

@@ -9,6 +9,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/internal/glfwerrors.h"
 #include "plenko/base/internal/glfwkeys.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -22,6 +23,7 @@ void ensureGlutStarted()
     static bool started = false;
     if (started)
         return;
+    const StartupLog::Span span("status-font");
     int argc = 1;
     char name[] = "plenko";
     char* argv[] = {name, nullptr};
@@ -69,6 +71,7 @@ void GLView::initWindow()
     holdGlfwErrors();
     if (!glfwInit())
         exitWithoutWindow("cannot start the window system");
+    StartupLog::mark("window-system");
     // Hints only take effect after glfwInit: given before it they are lost.
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     glfwWindowHint(GLFW_RED_BITS, 5);
@@ -89,6 +92,7 @@ void GLView::initWindow()
     glfwMakeContextCurrent(window);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    StartupLog::mark("window");
 }
 
 void GLView::logGLInfo()
@@ -143,6 +147,11 @@ std::string GLView::formatStatusLine(int line, float fps, float renderTime, int 
         break;
     }
     return buffer;
+}
+
+void GLView::prepareStatus()
+{
+    ensureGlutStarted();
 }
 
 void GLView::drawStatus()

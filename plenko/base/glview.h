@@ -40,6 +40,10 @@ public:
     void clear();
     /// Draws the three-line status text at the bottom left.
     void drawStatus();
+    /// Starts what drawStatus() needs (its bitmap font), which otherwise
+    /// the first drawStatus() does; for doing it ahead, at a moment when
+    /// the frame loop would only wait.
+    void prepareStatus();
     void swapBuffers();
     /// True once the window system has asked the window to close.
     bool isCloseRequested() const;

@@ -8,6 +8,7 @@
 
 #include "plenko/base/internal/atomicfile.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -64,6 +65,7 @@ void writeTableFile(const float* table)
 
 void loadTable(float* table)
 {
+    const StartupLog::Span span("sine-table");
     if (readTableFile(table))
         return;
     computeTable(table);

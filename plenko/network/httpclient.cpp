@@ -1,16 +1,17 @@
 #include "plenko/network/httpclient.h"
 
-#include <curl/curl.h>
-
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "plenko/base/director.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
+#include "plenko/network/internal/curllibrary.h"
 
 namespace plenko {
 
@@ -29,11 +30,12 @@ HttpStatus statusFor(long code, CURLcode result)
 }
 
 // libcurl's detailed text when it gave one, its short text otherwise; for a
-// complete exchange with a code other than 200, the code.
-std::string failureText(long code, CURLcode result, const char* detail)
+// complete exchange with a code other than 200, the code. Without libcurl
+// the detail says why it could not be loaded.
+std::string failureText(const CurlFunctions* curl, long code, CURLcode result, const char* detail)
 {
     if (result != CURLE_OK)
-        return detail[0] ? detail : curl_easy_strerror(result);
+        return detail[0] || !curl ? detail : curl->easyStrerror(result);
     if (code != 200)
         return "the server answered with code " + std::to_string(code);
     return "";
@@ -66,9 +68,7 @@ HttpClient* HttpClient::getInstance()
 
 HttpClient::HttpClient() : timeoutForConnect(5), timeoutForRead(10)
 {
-    // The default set-up includes SSL, so https addresses work; nothing here
-    // relaxes libcurl's certificate or host checks.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    const StartupLog::Span span("http-client");
     std::thread(&HttpClient::workFunc, this).detach();
 }
 
@@ -125,37 +125,42 @@ void HttpClient::doRequest_curl(RefPtr<HttpRequest> hold)
     // may release it (see deliver).
     HttpRequest* request = hold.detach();
     HttpRespone* response = HttpRespone::create();
-    CURL* handle = curl_easy_init();
-
     response->setHttpRequest(request);
 
     long code = 0;
     CURLcode result = CURLE_FAILED_INIT;
     char detail[CURL_ERROR_SIZE] = "";
+    // Loaded by the first request, on this thread, so that no game pays for
+    // libcurl and its TLS libraries before it sends anything.
+    std::string loadError;
+    const CurlFunctions* curl = curlFunctions(&loadError);
+    if (!curl)
+        std::snprintf(detail, sizeof detail, "%s", loadError.c_str());
+    CURL* handle = curl ? curl->easyInit() : nullptr;
     if (handle) {
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
-        curl_easy_setopt(handle, CURLOPT_URL, request->getUrl().c_str());
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpClient::writeFunction);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, response);
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeoutForRead.load()));
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutForConnect.load()));
+        curl->easySetopt(handle, CURLOPT_ERRORBUFFER, detail);
+        curl->easySetopt(handle, CURLOPT_URL, request->getUrl().c_str());
+        curl->easySetopt(handle, CURLOPT_WRITEFUNCTION, &HttpClient::writeFunction);
+        curl->easySetopt(handle, CURLOPT_WRITEDATA, response);
+        curl->easySetopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeoutForRead.load()));
+        curl->easySetopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutForConnect.load()));
         if (request->getHttpType() == POST) {
-            curl_easy_setopt(handle, CURLOPT_POST, 1L);
-            curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request->getPostData().c_str());
+            curl->easySetopt(handle, CURLOPT_POST, 1L);
+            curl->easySetopt(handle, CURLOPT_POSTFIELDS, request->getPostData().c_str());
         } else if (request->getHttpType() == GET) {
-            curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+            curl->easySetopt(handle, CURLOPT_HTTPGET, 1L);
         }
         request->setCURLhandle(handle);
 
-        result = curl_easy_perform(handle);
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
+        result = curl->easyPerform(handle);
+        curl->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &code);
         // The buffer lives on this stack frame; the handle outlives it.
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+        curl->easySetopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     }
 
     logOutAt(LogLevel::DEBUG, "  code:%ld", code);
     response->setHttpStatus(statusFor(code, result));
-    response->setErrorMessage(failureText(code, result, detail));
+    response->setErrorMessage(failureText(curl, code, result, detail));
     response->setOriginHttpCode(static_cast<int>(code));
     if (!response->getData())
         response->writeData(nullptr, 0);

@@ -19,14 +19,17 @@ class HttpRequest;
 /// main-thread queue, so callbacks run at the start of a later frame.
 ///
 /// The singleton lives, and its detached worker runs, until the process
-/// ends; it is never destroyed. send() may be called from the frame-loop
+/// ends; it is never destroyed. libcurl is loaded and set up by the first
+/// request, on the worker, so a game that sends none never loads it; when it
+/// cannot be loaded every request fails with the loader's reason as its
+/// error message. send() may be called from the frame-loop
 /// thread only (it changes a reference count); the time-out setters from any.
 class PLENKO_API HttpClient : public Ref {
 public:
     /// The one client; the first call creates it and starts its worker.
     static HttpClient* getInstance();
 
-    /// Initialises libcurl and starts the detached worker thread. Use
+    /// Starts the detached worker thread. Use
     /// getInstance(): a client must never be destroyed while its worker runs.
     HttpClient();
     ~HttpClient() override;

@@ -1,6 +1,6 @@
 #include "plenko/network/httprequest.h"
 
-#include <curl/curl.h>
+#include "plenko/network/internal/curllibrary.h"
 
 namespace plenko {
 
@@ -15,8 +15,9 @@ HttpRequest::HttpRequest(const std::string& url, HttpType type) : curlHandle(nul
 
 HttpRequest::~HttpRequest()
 {
+    // A handle exists only once a transfer has loaded libcurl.
     if (curlHandle)
-        curl_easy_cleanup(static_cast<CURL*>(curlHandle));
+        curlFunctions(nullptr)->easyCleanup(static_cast<CURL*>(curlHandle));
 }
 
 void HttpRequest::setUrl(const std::string& value)
@@ -63,7 +64,7 @@ void HttpRequest::setCURLhandle(void* handle)
 {
     // A request sent again gets a new handle; the old one would leak.
     if (curlHandle && curlHandle != handle)
-        curl_easy_cleanup(static_cast<CURL*>(curlHandle));
+        curlFunctions(nullptr)->easyCleanup(static_cast<CURL*>(curlHandle));
     curlHandle = handle;
 }
 

@@ -15,6 +15,7 @@
 
 #include "plenko/base/director.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
@@ -89,6 +90,7 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
     if (found != faces.end())
         return found->second;
     FT_Face face = nullptr;
+    const StartupLog::Span span("font");
     if (FT_New_Face(library, ResourcePath::find(path).c_str(), 0, &face) != 0) {
         face = nullptr;
         logAt(LogLevel::WARNING, "Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
@@ -148,6 +150,7 @@ bool Text::loadFont(std::string* error)
     FT_Library library = freeType(s_library, s_libraryinitialised);
     if (s_face)
         return true;
+    const StartupLog::Span span("font");
     FT_Error code = FT_New_Face(library, ResourcePath::find(kFontFile).c_str(), 0, &s_face);
     if (code == 0)
         return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/render/internal/bmpdecoder.h"
@@ -54,6 +55,7 @@ Image::~Image()
 
 void Image::initWithFile(const std::string& path)
 {
+    const StartupLog::Span span("picture");
     if (!selectDecoder(path))
         return;
     std::vector<unsigned char> bytes;

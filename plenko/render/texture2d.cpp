@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "plenko/base/internal/check.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/render/image.h"
 #include "plenko/render/internal/texturedquad.h"
@@ -88,6 +89,7 @@ void Texture2D::initWithImage(Image* image)
         break;
     }
 
+    const StartupLog::Span span("upload");
     glGenTextures(1, &_textureid);
     if (_textureid == 0)
         PLENKO_ASSERT(false, "render/texture2d");

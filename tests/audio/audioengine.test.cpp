@@ -42,7 +42,13 @@ protected:
         static testsupport::TempDir* dir = new testsupport::TempDir;
         static AudioEngine* instance = [] {
             audiotest::useDiskOutput(dir->file("out.raw"));
-            return AudioEngine::getInstance();
+            AudioEngine* made = AudioEngine::getInstance();
+            // The device opens on a thread of its own and any operation
+            // waits for it: the tests start with it open. A death test's
+            // child is cloned from this process without fork's care for
+            // locks, so it must not be cloned while that thread allocates.
+            made->stopBackgroundMusic();
+            return made;
         }();
         engine = instance;
         output = dir->file("out.raw");

@@ -9,3 +9,13 @@ endif()
 if(TARGET test_base_liveaddresses)
     target_sources(test_base_liveaddresses PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/liveaddresses.cpp)
 endif()
+
+# The start-up tests run a small game as a process of its own, so that the
+# engine library is loaded afresh with the environment they give it.
+if(TARGET test_base_startup)
+    add_executable(startup_child ${CMAKE_CURRENT_LIST_DIR}/startup_child.cpp)
+    target_link_libraries(startup_child PRIVATE Plenko)
+    plenko_warnings(startup_child)
+    add_dependencies(test_base_startup startup_child)
+    target_compile_definitions(test_base_startup PRIVATE PLENKO_STARTUP_CHILD="$<TARGET_FILE:startup_child>")
+endif()

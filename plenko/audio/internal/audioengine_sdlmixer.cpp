@@ -1,14 +1,14 @@
 #include "plenko/audio/internal/audioengine_sdlmixer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "plenko/audio/internal/sdlmixerlibrary.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 
@@ -21,39 +21,111 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kMixingChannels = 32;
 
+// The opener of the engine that is still opening, if any (frame-loop
+// thread only). The process must not take its libraries down while a thread
+// is still inside them: at exit it waits for the opener.
+std::thread* s_pendingOpener = nullptr;
+
+void finishOpeningAtExit()
+{
+    if (s_pendingOpener && s_pendingOpener->joinable())
+        s_pendingOpener->join();
+}
+
+// While held, a new engine waits here instead of starting its opener.
+bool s_holding = false;
+AudioEngineSDLMixer* s_heldEngine = nullptr;
+
 } // namespace
 
 AudioEngineSDLMixer::AudioEngineSDLMixer()
 {
+    if (s_holding)
+        s_heldEngine = this;
+    else
+        startOpening();
+}
+
+void AudioEngineSDLMixer::holdOpening()
+{
+    s_holding = true;
+}
+
+void AudioEngineSDLMixer::releaseOpening()
+{
+    s_holding = false;
+    if (s_heldEngine)
+        s_heldEngine->startOpening();
+    s_heldEngine = nullptr;
+}
+
+void AudioEngineSDLMixer::startOpening()
+{
+    if (_openingstarted)
+        return;
+    _openingstarted = true;
+    // Loading SDL_mixer (with its codecs and sound-server libraries) and
+    // opening the device take tens of milliseconds that the game's start
+    // need not wait for; the first operation waits for whatever is left.
+    _opener = std::thread(&AudioEngineSDLMixer::openDevice, this);
+    static const bool registered = std::atexit(finishOpeningAtExit) == 0;
+    (void)registered;
+    s_pendingOpener = &_opener;
+}
+
+bool AudioEngineSDLMixer::ensureOpen()
+{
+    startOpening();
+    if (_opener.joinable()) {
+        _opener.join();
+        s_pendingOpener = nullptr;
+        if (!_openerror.empty())
+            logAt(LogLevel::WARNING, "%s", _openerror.c_str());
+    }
+    return _open;
+}
+
+void AudioEngineSDLMixer::openDevice()
+{
+    const StartupLog::Span span("sound-device");
+    std::string error;
+    _mix = sdlMixerFunctions(&error);
+    if (!_mix) {
+        _openerror = "AudioEngine: cannot load the sound library, sound is off (" + error + ")";
+        return;
+    }
     // SDL would otherwise take SIGINT and SIGTERM for its event queue, which
     // nothing here reads: the game could no longer be interrupted.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logAt(LogLevel::WARNING, "AudioEngine: no sound device, sound is off (%s)", SDL_GetError());
+    _mix->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (_mix->initSubSystem(SDL_INIT_AUDIO) != 0) {
+        _openerror = std::string("AudioEngine: no sound device, sound is off (") + _mix->getError() + ")";
         return;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
-        logAt(LogLevel::WARNING, "AudioEngine: no sound device, sound is off (%s)", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (_mix->openAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+        _openerror = std::string("AudioEngine: no sound device, sound is off (") + _mix->getError() + ")";
+        _mix->quitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kMixingChannels);
+    _mix->allocateChannels(kMixingChannels);
     _open = true;
 }
 
 AudioEngineSDLMixer::~AudioEngineSDLMixer()
 {
-    if (!_open)
+    if (s_heldEngine == this)
+        s_heldEngine = nullptr;
+    if (!ensureOpen())
         return;
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _mix->closeAudio();
+    _mix->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
 {
-    Mix_Chunk* chunk = Mix_LoadWAV(ResourcePath::find(path).c_str());
-    if (!chunk && _failedpaths.emplace(path, Mix_GetError()).second)
-        logAt(LogLevel::WARNING, "AudioEngine: cannot play \"%s\" (%s)", path.c_str(), Mix_GetError());
+    const StartupLog::Span span("sound");
+    Mix_Chunk* chunk = _mix->loadWav(ResourcePath::find(path).c_str());
+    if (!chunk && _failedpaths.emplace(path, _mix->getError()).second)
+        logAt(LogLevel::WARNING, "AudioEngine: cannot play \"%s\" (%s)", path.c_str(), _mix->getError());
     return chunk;
 }
 
@@ -67,18 +139,18 @@ Mix_Chunk* AudioEngineSDLMixer::getSound(const std::string& path)
     return chunk;
 }
 
-int AudioEngineSDLMixer::playOnFreeChannel(Mix_Chunk* chunk, float volume, bool loop)
+int AudioEngineSDLMixer::playOnFreeChannel(Mix_Chunk* chunk, float volume, bool loop) const
 {
     // The channel is chosen first so that its volume is set before the mixer
     // can play a single sample: a channel keeps the volume of whatever
     // played on it last.
-    const int channel = Mix_GroupAvailable(-1);
+    const int channel = _mix->groupAvailable(-1);
     if (channel < 0)
         return -1;
     // Written so that NaN is silence rather than an undefined conversion.
     const float level = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
-    Mix_Volume(channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
-    return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    _mix->volume(channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
+    return _mix->playChannel(channel, chunk, loop ? -1 : 0);
 }
 
 bool AudioEngineSDLMixer::preloadEffect(const std::string& path, std::string* error)
@@ -91,7 +163,7 @@ bool AudioEngineSDLMixer::preloadEffect(const std::string& path, std::string* er
         return false;
     }
     std::fclose(file);
-    if (!_open)
+    if (!ensureOpen())
         return true;
     Mix_Chunk* chunk = getSound(path);
     if (chunk && chunk->alen > 0)
@@ -108,7 +180,7 @@ void AudioEngineSDLMixer::playEffect(const std::string& path)
 
 void AudioEngineSDLMixer::playEffect(const std::string& path, float volume)
 {
-    if (!_open)
+    if (!ensureOpen())
         return;
     Mix_Chunk* chunk = getSound(path);
     if (!chunk)
@@ -119,7 +191,7 @@ void AudioEngineSDLMixer::playEffect(const std::string& path, float volume)
 
 void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop)
 {
-    if (!_open)
+    if (!ensureOpen())
         return;
     // Music is a whole decoded chunk on an ordinary channel rather than
     // SDL_mixer's streamed music, which allows only one at a time: a second
@@ -129,7 +201,7 @@ void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop
         return;
     int channel = playOnFreeChannel(chunk, 1.0f, loop);
     if (channel < 0) {
-        Mix_FreeChunk(chunk);
+        _mix->freeChunk(chunk);
         return;
     }
     musicSound = chunk;
@@ -138,42 +210,42 @@ void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop
 
 bool AudioEngineSDLMixer::isMusicOnChannel() const
 {
-    return musicSound && musicChannel >= 0 && Mix_Playing(musicChannel) && Mix_GetChunk(musicChannel) == musicSound;
+    return musicSound && musicChannel >= 0 && _mix->playing(musicChannel) && _mix->getChunk(musicChannel) == musicSound;
 }
 
 void AudioEngineSDLMixer::pauseBackgroundMusic()
 {
-    if (_open && isMusicOnChannel())
-        Mix_Pause(musicChannel);
+    if (ensureOpen() && isMusicOnChannel())
+        _mix->pause(musicChannel);
 }
 
 void AudioEngineSDLMixer::resumeBackgroundMusic()
 {
-    if (_open && isMusicOnChannel())
-        Mix_Resume(musicChannel);
+    if (ensureOpen() && isMusicOnChannel())
+        _mix->resume(musicChannel);
 }
 
 void AudioEngineSDLMixer::stopBackgroundMusic()
 {
-    if (!_open || !musicSound)
+    if (!ensureOpen() || !musicSound)
         return;
     // The channel is halted before the chunk is freed: the mixer must never
     // read a sound that is gone.
     if (isMusicOnChannel())
-        Mix_HaltChannel(musicChannel);
-    Mix_FreeChunk(musicSound);
+        _mix->haltChannel(musicChannel);
+    _mix->freeChunk(musicSound);
     musicSound = nullptr;
     musicChannel = -1;
 }
 
 void AudioEngineSDLMixer::setBackgroundMusicVolume(float volume)
 {
-    if (!_open || !musicSound)
+    if (!ensureOpen() || !musicSound)
         return;
     // The volume belongs to the music's chunk, not to its channel: a channel
     // keeps its volume for whatever plays on it next, and that may be an effect.
     float clamped = std::clamp(volume, 0.0f, 1.0f);
-    Mix_VolumeChunk(musicSound, static_cast<int>(clamped * MIX_MAX_VOLUME + 0.5f));
+    _mix->volumeChunk(musicSound, static_cast<int>(clamped * MIX_MAX_VOLUME + 0.5f));
 }
 
 } // namespace plenko

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "plenko/audio/audioengine.h"
@@ -9,19 +10,36 @@ struct Mix_Chunk;
 
 namespace plenko {
 
+struct SdlMixerFunctions;
+
 /// The audio engine on SDL_mixer: 44100 Hz 16-bit stereo output, 32 mixing
 /// channels shared by the music and the effects. SDL is started for audio
-/// only; the window belongs to GLFW.
+/// only; the window belongs to GLFW. SDL_mixer itself, with its codecs and
+/// sound-server libraries, is loaded when the device is opened.
 ///
+/// The device is opened on a thread of its own, started by the constructor,
+/// so the game's start does not wait for it; every operation first waits
+/// for that thread to be done (at once, when the device has long been open).
 /// Without a sound device every operation does nothing; the failure is
-/// logged once. A file that cannot be decoded is logged once per path and
+/// logged once, by the first operation. A file that cannot be decoded is logged once per path and
 /// never heard. Frame-loop thread only. Games reach it only through
 /// AudioEngine::getInstance.
 class AudioEngineSDLMixer : public AudioEngine {
 public:
-    /// Opens the sound device (see the class comment for failure).
+    /// Starts opening the sound device (see the class comment).
     AudioEngineSDLMixer();
-    /// Closes the device. The effect sounds are not freed one by one: the
+    /// While held (from holdOpening() to releaseOpening()), an engine made
+    /// meanwhile starts opening the device only at the release, or at its
+    /// first operation if that comes first. The engine's start-up holds it
+    /// until the first frame is out: loading SDL_mixer and loading the
+    /// window system's libraries both take the dynamic loader's lock (thread
+    /// starts wait for it too), and on a busy machine the opener takes
+    /// processor time from the first frame. Frame-loop thread only.
+    static void holdOpening();
+    /// Ends the hold (see holdOpening()).
+    static void releaseOpening();
+
+    /// Waits for the opening, then closes the device. The effect sounds are not freed one by one: the
     /// engine lives until the process ends.
     ~AudioEngineSDLMixer() override;
 
@@ -35,6 +53,14 @@ public:
     bool preloadEffect(const std::string& path, std::string* error) override;
 
 private:
+    /// Starts the opener thread, once.
+    void startOpening();
+    /// Starts the opener if it has not started, waits for it on the first
+    /// call (and logs its failure); true while the device is open.
+    bool ensureOpen();
+    /// The opener's work: loads SDL_mixer, starts SDL's audio and the
+    /// mixer's device; on failure leaves the reason in _openerror.
+    void openDevice();
     /// The cached effect for the path, loaded on first use; null when the
     /// file could not be decoded (kept, so the path is not tried again).
     Mix_Chunk* getSound(const std::string& path);
@@ -47,7 +73,7 @@ private:
     bool isMusicOnChannel() const;
     /// Starts chunk on a free channel at volume (0 to 1), looping for ever
     /// when loop is set; the channel, or -1 when every channel is busy.
-    static int playOnFreeChannel(Mix_Chunk* chunk, float volume, bool loop);
+    int playOnFreeChannel(Mix_Chunk* chunk, float volume, bool loop) const;
 
     /// Effect sounds loaded so far, by path as given.
     std::unordered_map<std::string, Mix_Chunk*> sounds;
@@ -60,6 +86,15 @@ private:
 
     /// False when the device could not be opened: everything is then silent.
     bool _open = false;
+    /// SDL_mixer, loaded when the device is opened; null before and when it
+    /// cannot be loaded.
+    const SdlMixerFunctions* _mix = nullptr;
+    /// Why the device could not be opened, as the line to log; "" otherwise.
+    std::string _openerror;
+    /// Set once the opener has been started.
+    bool _openingstarted = false;
+    /// Opens the device; written by the opener, read once it is joined.
+    std::thread _opener;
     /// Paths already reported as undecodable, so each is logged once, with
     /// SDL_mixer's reason.
     std::unordered_map<std::string, std::string> _failedpaths;

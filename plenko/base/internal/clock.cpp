@@ -41,6 +41,11 @@ Clock::Source s_source = kDefaultSource;
 
 } // namespace
 
+std::int64_t Clock::realNanoseconds()
+{
+    return monotonicNanoseconds();
+}
+
 std::int64_t Clock::counter()
 {
     return s_source.counter();

@@ -33,6 +33,11 @@ public:
     /// already has. Only valid when canSleepUntil().
     static void sleepUntil(std::int64_t count);
 
+    /// The real monotonic clock (CLOCK_MONOTONIC) in nanoseconds, whatever
+    /// source is installed: for measurements that a test's source must not
+    /// drive.
+    static std::int64_t realNanoseconds();
+
     /// Replaces the source; restoreDefault() puts the real clock back.
     static void setSource(const Source& source);
     static void restoreDefault();

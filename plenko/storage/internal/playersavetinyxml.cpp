@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/storage/internal/savefilerecovery.h"
 #include "plenko/storage/internal/savefilewriter.h"
@@ -65,6 +66,7 @@ std::string foldLineEnds(const std::string& raw)
 
 PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
 {
+    const StartupLog::Span span("save-store");
     // TinyXML would take a directory's size for a file's and fail to
     // allocate it: anything that is not a plain file is left unread.
     struct stat info;

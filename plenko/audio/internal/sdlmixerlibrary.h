@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+
+namespace plenko {
+
+/// The SDL and SDL_mixer functions the audio engine calls, from SDL_mixer as
+/// it is opened on first use (see SharedLibrary); SDL comes with it.
+struct SdlMixerFunctions {
+    SDL_bool (*setHint)(const char* name, const char* value);
+    int (*initSubSystem)(Uint32 flags);
+    void (*quitSubSystem)(Uint32 flags);
+    const char* (*getError)();
+    int (*openAudio)(int frequency, Uint16 format, int channels, int chunkSize);
+    int (*allocateChannels)(int count);
+    void (*closeAudio)();
+    Mix_Chunk* (*loadWav)(const char* file);
+    void (*freeChunk)(Mix_Chunk* chunk);
+    int (*groupAvailable)(int tag);
+    int (*volume)(int channel, int volume);
+    int (*volumeChunk)(Mix_Chunk* chunk, int volume);
+    int (*playChannel)(int channel, Mix_Chunk* chunk, int loops);
+    int (*playing)(int channel);
+    Mix_Chunk* (*getChunk)(int channel);
+    void (*pause)(int channel);
+    void (*resume)(int channel);
+    int (*haltChannel)(int channel);
+};
+
+/// SDL_mixer, loaded by the first call (from any thread: later callers wait
+/// for the first and see the same answer). Null when it cannot be loaded (or
+/// lacks a function); error (when given) then says why.
+const SdlMixerFunctions* sdlMixerFunctions(std::string* error);
+
+} // namespace plenko
