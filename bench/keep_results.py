@@ -6,8 +6,12 @@ Usage: keep_results.py FRAMES_JSONL PART[,PART...]"""
 import json
 import sys
 
-BENCHES = {"sprites": {"sprites", "allocator"}, "pacing": {"pacing"}, "launch": {"startup", "memory", "breakdown"},
-           "micro": set()}
+BENCHES = {
+    "sprites": {"sprites", "allocator"},
+    "pacing": {"pacing"},
+    "launch": {"startup", "memory", "playcpu", "onesprite", "startup_breakdown", "onesprite_breakdown"},
+    "micro": set(),
+}
 
 
 def main():

@@ -266,18 +266,46 @@ def text_rows(table, results):
 
 
 def launch_rows(table, records):
-    for bench, title, unit, budget in (("startup", "7. start-up to the first swapped frame, ms", "first_swap_ms", 1.2),
-                                       ("memory", "8. peak RSS after %d frames of play, MB", "peak_rss_mb", None)):
-        ours = next((r for r in records if r.get("bench") == bench and r["impl"] == "skimmo"), None)
-        peer = next((r for r in records if r.get("bench") == bench and r["impl"] == "sfml"), None)
+    find = lambda bench, impl: next((r for r in records if r.get("bench") == bench and r["impl"] == impl), None)
+    for bench, impl, title, peerName, unit, budget in (
+            ("onesprite", "engine", "7. one-sprite program to its first swapped frame, ms", "SFML one sprite",
+             "first_swap_ms", 1.1),
+            ("startup", "skimmo", "7. Skimmo to its first swapped frame, ms", "SFML window", "first_swap_ms", None),
+            ("memory", "skimmo", "8. Skimmo's peak RSS after %d frames of play, MB", "SFML window", "peak_rss_mb",
+             None),
+            ("playcpu", "skimmo", "8. Skimmo's CPU seconds per second while playing (%d frames)", "SFML window",
+             "cpu_per_second", None)):
+        ours = find(bench, impl)
+        peer = find(bench, "sfml")
         if not ours or not peer:
             continue
         if "%d" in title:
             title = title % ours.get("frames", 0)
         rate = ratio(ours[unit + "_median"], peer[unit + "_median"])
+        if bench == "playcpu":
+            table.add(title + " (median of %d)" % len(ours["runs"]), fmt(ours[unit + "_median"]),
+                      "%s %s" % (peerName, fmt(peer[unit + "_median"])), rate, "<= 0.15",
+                      verdict(ours[unit + "_median"], 0.15))
+            continue
         table.add(title + " (median of %d)" % len(ours["runs"]), fmt(ours[unit + "_median"]),
-                  "SFML window %s" % fmt(peer[unit + "_median"]), rate,
+                  "%s %s" % (peerName, fmt(peer[unit + "_median"])), rate,
                   "<= %.1f x" % budget if budget else "", verdict(rate, budget) if budget else "")
+
+
+def breakdown_lines(records):
+    """The start-up steps of the engine programs, milliseconds since spawn."""
+    lines = []
+    for bench, title in (("onesprite_breakdown", "the one-sprite program"), ("startup_breakdown", "Skimmo")):
+        record = next((r for r in records if r.get("bench") == bench), None)
+        if not record:
+            continue
+        steps = ", ".join("%s %s" % (step["step"], fmt(step["ms_median"])) for step in record.get("steps", []))
+        work = ", ".join("%s %s (x%s)" % (item["work"], fmt(item["ms_median"]), fmt(item["count_median"], 0))
+                         for item in record.get("work", []))
+        lines.append("Start-up of %s (median of %d runs), ms since spawn: %s." % (title, record["runs"], steps))
+        if work:
+            lines.append("Work before its first frame, ms: %s." % work)
+    return lines
 
 
 def main():
@@ -299,6 +327,8 @@ def main():
     text_rows(table, results)
     launch_rows(table, records)
     table.print()
+    for line in breakdown_lines(records):
+        print("\n" + line)
     plots.write(results, records)
 
 

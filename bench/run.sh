@@ -21,7 +21,8 @@ if [ "${1:-}" != "--measure" ]; then
     "$root/scripts/install-deps.sh" python3-matplotlib
     cmake -S "$root" -B "$build" -Wno-dev -DCMAKE_BUILD_TYPE=Release -DPLENKO_BUILD_BENCH=ON >/dev/null
     cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprites_sfml bench_pacing \
-        bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch >/dev/null
+        bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch bench_onesprite \
+        bench_onesprite_sfml >/dev/null
     exec "$root/scripts/with-display.sh" "$0" --measure "$@"
 fi
 shift
@@ -123,10 +124,15 @@ measure_micro() {
 wanted micro && measure_micro
 
 measure_launch() {
-    # 7-8. Start-up and memory of the game next to the SFML window program.
+    # 7-8. Start-up (the game next to the SFML window program, a one-sprite
+    # program on each), memory and CPU of the game playing.
     launch=(--skimmo "$build/skimmo" --probe "$bin/libskimmoprobe.so" --peer "$bin/bench_sfml_window")
     log "start-up"
     "$bin/bench_launch" startup "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 3 || echo 10) >>"$out/frames.jsonl"
+    log "start-up, one sprite"
+    "$bin/bench_launch" onesprite --skimmo "$build/skimmo" --probe "$bin/libskimmoprobe.so" \
+        --engine "$bin/bench_onesprite" --peer "$bin/bench_onesprite_sfml" \
+        --runs $([ $quick -eq 1 ] && echo 3 || echo 10) >>"$out/frames.jsonl"
     log "memory"
     "$bin/bench_launch" memory "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 1 || echo 3) \
         --frames $([ $quick -eq 1 ] && echo 120 || echo 600) >>"$out/frames.jsonl"

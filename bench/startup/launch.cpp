@@ -16,7 +16,10 @@
 // flipping every round.
 //
 // Memory: the peak resident set of the process (wait4's ru_maxrss) after the
-// given number of frames; Skimmo plays a scripted round meanwhile.
+// given number of frames; Skimmo plays a scripted round meanwhile. The same
+// runs give the CPU time a frame of play costs: each program also runs for
+// one frame only, and the difference in CPU time (user + system, wait4) over
+// the difference in run time leaves the start out.
 //
 // Every program runs from a scratch folder that links Skimmo's "res/" and
 // "3.ttf", after one unmeasured run that leaves "sin.dat" and the save file
@@ -50,6 +53,8 @@ struct Outcome {
     std::int64_t firstSwapNs = 0;
     double firstSwapMs = 0.0;
     double peakRssMb = 0.0;
+    double cpuSeconds = 0.0;
+    std::int64_t endNs = 0;
 };
 
 struct Launch {
@@ -118,6 +123,9 @@ Outcome run(Launch launch)
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
+    outcome.endNs = benchclock::wallNs();
+    outcome.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1.0e6;
     outcome.ok = firstSwap > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     outcome.spawnNs = start;
     outcome.firstSwapNs = firstSwap;
@@ -205,23 +213,41 @@ int compareStartup(const char* bench, const char* impl, const Launch& engine, co
     return 0;
 }
 
-// Peak memory of Skimmo playing against the peer window, interleaved.
-int compareMemory(const Launch& skimmo, const Launch& peer, int runs, int frames)
+// CPU seconds per second of the frames a long run has beyond a one-frame run.
+double cpuPerSecond(const Outcome& full, const Outcome& oneFrame)
+{
+    const double seconds =
+        static_cast<double>((full.endNs - full.spawnNs) - (oneFrame.endNs - oneFrame.spawnNs)) / 1.0e9;
+    return seconds > 0.0 ? (full.cpuSeconds - oneFrame.cpuSeconds) / seconds : 0.0;
+}
+
+// Peak memory and CPU per second of Skimmo playing against the peer window,
+// interleaved.
+int compareMemory(const Launch& skimmo, const Launch& skimmoOneFrame, const Launch& peer, const Launch& peerOneFrame,
+                  int runs, int frames)
 {
     if (!run(skimmo).ok || !run(peer).ok)
         return 1;
     std::vector<double> skimmoValues;
     std::vector<double> peerValues;
+    std::vector<double> skimmoCpu;
+    std::vector<double> peerCpu;
     for (int i = 0; i < runs; ++i) {
         const Outcome a = run(skimmo);
+        const Outcome aOne = run(skimmoOneFrame);
         const Outcome b = run(peer);
-        if (!a.ok || !b.ok)
+        const Outcome bOne = run(peerOneFrame);
+        if (!a.ok || !aOne.ok || !b.ok || !bOne.ok)
             return 1;
         skimmoValues.push_back(a.peakRssMb);
         peerValues.push_back(b.peakRssMb);
+        skimmoCpu.push_back(cpuPerSecond(a, aOne));
+        peerCpu.push_back(cpuPerSecond(b, bOne));
     }
     print("memory", "skimmo", "peak_rss_mb", frames, skimmoValues);
     print("memory", "sfml", "peak_rss_mb", frames, peerValues);
+    print("playcpu", "skimmo", "cpu_per_second", frames, skimmoCpu);
+    print("playcpu", "sfml", "cpu_per_second", frames, peerCpu);
     return 0;
 }
 
@@ -257,8 +283,10 @@ int main(int argc, char** argv)
     if (memory) {
         const Launch skimmo{{skimmoDir + "/Skimmo"},
                             {preload, "PLENKO_PROBE_FRAMES=" + std::to_string(frames), "PLENKO_PROBE_PLAY=1"}};
+        const Launch skimmoOneFrame{{skimmoDir + "/Skimmo"}, {preload, "PLENKO_PROBE_FRAMES=1", "PLENKO_PROBE_PLAY=1"}};
         const Launch window{{peer, "--frames", std::to_string(frames)}, {}};
-        return compareMemory(skimmo, window, runs, frames);
+        const Launch windowOneFrame{{peer, "--frames", "1"}, {}};
+        return compareMemory(skimmo, skimmoOneFrame, window, windowOneFrame, runs, frames);
     }
     std::fprintf(stderr, "usage: bench_launch startup|onesprite|memory [options]\n");
     return 2;
