@@ -1,6 +1,7 @@
 #pragma once
 
-// Everything a game needs from the engine: every public header.
+/// \file
+/// Everything a game needs from the engine: every public header.
 
 #include "plenko/base/application.h"
 #include "plenko/base/application_linux.h"

@@ -15,6 +15,7 @@ class Node;
 /// Node::runAction. Frame-loop thread only.
 class PLENKO_API Action : public Ref, public Copy {
 public:
+    /// The target is not owned: nothing to release here.
     ~Action() override;
 
     /// Stores the node acted on (no reference taken).
@@ -22,19 +23,29 @@ public:
     /// Actions are never cloned: returns null.
     Action* copy() const override;
 
+    /// The node acted on (not retained), or null before Node::runAction.
     Node* getTatget() const;
+    /// A number of the game's own choosing (0 by default); the engine never
+    /// reads it.
     int getTag();
+    /// Sets the number getTag returns.
     void setTag(int tag);
+    /// Holds the action where it is: its updates change nothing until resume().
+    /// Animation and Sequence do not honour it (see theirs).
     void pause();
+    /// Lets a paused action go on from where it was held.
     void resume();
 
 protected:
     friend class ActionMgr;
     PLENKO_TEST_ACCESS
 
+    /// No target, no duration, running, not started, not done; count 1, owned
+    /// by the caller (subclasses' create() autorelease it).
     Action();
     /// One step; nothing in the base.
     void update() override;
+    /// True once the action has finished; its manager then drops it.
     bool isDone() const;
     /// One step of child, for actions that drive others (Sequence): the
     /// protected update() of another object is out of a derived class's
@@ -43,13 +54,22 @@ protected:
     /// Whether child has finished, for the same actions.
     static bool isChildDone(const Action* child);
 
+    /// The fixed time step, 1/60 s as the nearest float, added per update.
     float frameTime;
+    /// Length in seconds.
     float duration;
+    /// Set by the subclass when the action has finished.
     bool done;
+    /// Seconds counted so far, in frameTime steps.
     float elapsed;
+    /// The node acted on (not owned).
     Node* target;
+    /// The game's own number (getTag).
     int tag;
+    /// False while paused.
     bool running;
+    /// Whether the start value was read (or, for the By actions, the step is
+    /// known from the start).
     bool started;
 };
 

@@ -47,6 +47,7 @@ public:
 protected:
     PLENKO_TEST_ACCESS
 
+    /// Use create(): no frames, loops 1, restores the sprite's texture.
     Animation();
     /// Takes node as the sprite to animate and retains its current texture
     /// (releasing the one remembered from an earlier run). A node that is
@@ -54,6 +55,8 @@ protected:
     void setTarget(Node* node) override;
     /// One 1/60 s step; pause is not honoured.
     void update() override;
+    /// Back to the first frame with no time spent in it; the count of
+    /// passes is kept.
     void reset();
     /// Releases every frame texture and the remembered texture.
     void clear();

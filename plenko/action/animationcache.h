@@ -33,6 +33,7 @@ public:
     /// Releases every stored animation and empties the store.
     void removeAllAnimations();
 
+    /// Releases every stored animation.
     ~AnimationCache() override;
 
 private:

@@ -19,9 +19,13 @@ public:
     static CallFunc* create(const std::function<void()>& func, float delay);
 
 protected:
+    /// Use create(); delay in seconds.
     CallFunc(const std::function<void()>& func, float delay);
+    /// One 1/60 s step: calls the function once the delay is reached, then
+    /// finishes. A paused CallFunc waits.
     void update() override;
 
+    /// The function to call, copied from create().
     std::function<void()> func;
 };
 

@@ -15,6 +15,7 @@ class PLENKO_API Fade : public Action {
 protected:
     /// duration in seconds.
     explicit Fade(float duration);
+    /// One 1/60 s step, as the class comment describes.
     void update() override;
     /// The opacity at progress (0 at the start, 1 at the end).
     virtual float opacityAt(float progress) const = 0;

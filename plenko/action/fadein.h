@@ -17,7 +17,9 @@ public:
     static FadeIn* create(float duration);
 
 protected:
+    /// Use create(); duration in seconds.
     explicit FadeIn(float duration);
+    /// progress itself.
     float opacityAt(float progress) const override;
 };
 

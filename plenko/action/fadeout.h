@@ -17,7 +17,9 @@ public:
     static FadeOut* create(float duration);
 
 protected:
+    /// Use create(); duration in seconds.
     explicit FadeOut(float duration);
+    /// 1 - progress.
     float opacityAt(float progress) const override;
 };
 

@@ -26,6 +26,7 @@ public:
     MoveTo(const Vec2& destination, float duration);
 
 protected:
+    /// One 1/60 s step, as the class comment describes; a paused move waits.
     void update() override;
 
     /// The destination until the first update, then the per-update step

@@ -15,6 +15,7 @@ public:
     static RotationBy* create(float delta, float duration);
 
 protected:
+    /// Use create(); delta in degrees, duration in seconds.
     RotationBy(float delta, float duration);
 };
 

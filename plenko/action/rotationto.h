@@ -18,7 +18,9 @@ public:
     static RotationTo* create(float angle, float duration);
 
 protected:
+    /// Use create(); angle in degrees, duration in seconds.
     RotationTo(float angle, float duration);
+    /// One 1/60 s step, as the class comment describes; a paused turn waits.
     void update() override;
 
     /// The target angle until the first update, then the per-update step

@@ -18,6 +18,7 @@ public:
     static ScaleBy* create(float delta, float duration);
 
 protected:
+    /// Use create(); duration in seconds.
     ScaleBy(const Vec2& delta, float duration);
 };
 

@@ -20,7 +20,9 @@ public:
     static ScaleTo* create(float scale, float duration);
 
 protected:
+    /// Use create(); duration in seconds.
     ScaleTo(const Vec2& scale, float duration);
+    /// One 1/60 s step, as the class comment describes; a paused scaling waits.
     void update() override;
 
     /// The target scale until the first update, then the per-update step

@@ -38,7 +38,9 @@ public:
     void setTarget(Node* node) override;
 
 protected:
+    /// Use create(): no children.
     Sequence();
+    /// One 1/60 s step of the current child, as the class comment describes.
     void update() override;
     /// Retains action and appends it.
     void addAction(Action* action);

@@ -17,7 +17,10 @@ namespace plenko {
 /// is simply not heard, and one WARNING line says why.
 class PLENKO_API AudioEngine : public Ref {
 public:
+    /// For the engine's own implementation; games use getInstance().
     AudioEngine() = default;
+    /// Lets an implementation be destroyed through this interface (the engine
+    /// never destroys its own).
     ~AudioEngine() override = default;
 
     /// The process's single engine, created with new on the first call

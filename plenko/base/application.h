@@ -16,16 +16,27 @@ public:
     /// "Plenko", 1300 x 600.
     Application();
 
+    /// The frame loop: runs frames until the game ends and returns the
+    /// process's exit status. Call it once, after the first scene was handed to
+    /// Director::runWithScene.
     virtual int run() = 0;
+    /// A hook for the concrete application's own start-up; the engine never
+    /// calls it.
     virtual void init() = 0;
 
+    /// The window title given to the constructor.
     const std::string& getTitle() const;
+    /// The window width in pixels given to the constructor.
     int getWidth() const;
+    /// The window height in pixels given to the constructor.
     int getHeight() const;
 
 protected:
+    /// The window title, as given to the constructor.
     std::string _title;
+    /// The window width in pixels, as given to the constructor.
     int _width;
+    /// The window height in pixels, as given to the constructor.
     int _height;
 
 private:

@@ -15,6 +15,7 @@ class Ref;
 /// destroyed by the engine.
 class PLENKO_API AutoReleasePool {
 public:
+    /// The pool, created on the first call and never destroyed by the engine.
     static AutoReleasePool* getInstance();
 
     /// Appends one pending release (no retain, no duplicate check).
@@ -24,8 +25,11 @@ public:
     /// Releases every entry in order; objects autoreleased during the drain
     /// are released by the same drain.
     void clear();
+    /// The number of pending releases (an object autoreleased twice counts
+    /// twice).
     int getSize() const;
 
+    /// Releases whatever is still pending, as clear() does.
     virtual ~AutoReleasePool();
 
 private:

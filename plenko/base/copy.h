@@ -10,7 +10,9 @@ class Action;
 /// returns null.
 class PLENKO_API Copy {
 public:
+    /// A new copy of the action, or null when it cannot be copied.
     virtual Action* copy() const = 0;
+    /// Lets an action be destroyed through this interface.
     virtual ~Copy() = default;
 };
 

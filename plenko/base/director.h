@@ -35,9 +35,13 @@ public:
     void runWithScene(Scene* scene);
     /// Stops the frame loop after the current frame.
     void end();
+    /// True once end() was called (or the window's close button was pressed).
     bool isEnd() const;
 
+    /// The window's size in pixels as it was opened.
     const Vec2& getWindowSize() const;
+    /// Frames per second, from the time between the starts of the last two
+    /// frames (not capped, unlike getDeltaTime); 0 before the first frame.
     float getFPS() const;
     /// Real seconds between the starts of the last two frames, measured on
     /// the engine's counter and capped at 0.25 (a stall, a debugger stop or
@@ -47,15 +51,28 @@ public:
     float getDeltaTime() const;
     /// Seconds spent clearing and drawing the scene in the last frame.
     float getRenderTime() const;
+    /// The scheduler for timed and per-frame callbacks; owned by the director,
+    /// not retained for the caller. Null before the application exists.
     Scheduler* getScheduler() const;
+    /// The dispatcher for touch and keyboard listeners and the pointer
+    /// position; owned by the director, not retained for the caller. Null
+    /// before the application exists.
     EventDispatcher* getEventDispatcher() const;
+    /// The window; owned by the director, not retained for the caller. Null
+    /// before the application exists.
     GLView* getGLView() const;
+    /// The scene being shown, or null before the first runWithScene; not
+    /// retained for the caller.
     Scene* getRunningScene() const;
     /// The colour every frame starts from; opaque black by default. Set
     /// again before each frame's clear, so drawing cannot change it.
     void setClearColor(const Color4B& color);
+    /// The colour set with setClearColor.
     const Color4B& getClearColor() const;
+    /// Shows or hides the three status lines at the bottom left (frames per
+    /// second, object count, render time); shown by default.
     void setShowDisplayStatus(bool show);
+    /// Whether the status lines are drawn.
     bool isShowDisplayStatus() const;
     /// Replaces the view without retaining or releasing either: the director
     /// takes over the caller's reference to view, and its reference to the
@@ -68,6 +85,9 @@ public:
     /// Runs and empties the queue, in arrival order, under the queue lock.
     void processOtherThreadFunc();
 
+    /// Ends the engine: releases the running scene with its tree, drains the
+    /// autorelease pool and releases the texture cache. A game does this with
+    /// Director::getInstance()->release() after run() returns.
     ~Director() override;
 
 private:

@@ -51,12 +51,15 @@ public:
     /// Always false for KeyCode::UNKNOWN.
     bool isKeyDown(KeyCode key) const;
 
+    /// Releases every listener still registered.
     ~EventDispatcher() override;
 
 protected:
     friend class Director;
     PLENKO_TEST_ACCESS
 
+    /// Made by the director alone (count 1, not autoreleased); a game uses
+    /// Director::getEventDispatcher().
     static EventDispatcher* create();
     EventDispatcher();
     /// The frame's input step: the pointer, then the queued keys.

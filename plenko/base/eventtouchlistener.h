@@ -15,6 +15,8 @@ class EventDispatcher;
 /// keeps it alive.
 class PLENKO_API EventTouchListener : public Event {
 public:
+    /// A listener for target (no reference held), handlers empty; autoreleased.
+    /// Register it with addEventListener(TOUCH, listener).
     static EventTouchListener* create(Node* target);
 
     /// (x, H - y) of the window-system cursor position, H the window height.
@@ -26,6 +28,8 @@ public:
     std::function<void(Node*, Event*)> onTouchEnded;
     /// On MOUSE_MOVE of an accepted press.
     std::function<void(Node*, Event*)> onTouchMoved;
+    /// True between an accepted press (onTouchBegan returned true) and its
+    /// release; the dispatcher keeps it.
     bool isTouching;
     /// Latest cursor position as the window system reports it (y down).
     Vec2 touchPos;

@@ -1,9 +1,16 @@
 #pragma once
 
+/// \file
+/// The markers in the engine's class declarations: what the library
+/// exports, and what its tests may reach. A game writes neither.
+
+/// Everything the engine declares. Game sources usually say
+/// `using namespace plenko;` after their includes.
 namespace plenko {
 
-// libPlenko is built with hidden visibility: only declarations marked
-// PLENKO_API are part of its interface.
+/// Marks a class or function as part of libPlenko's interface: the library
+/// is built with hidden visibility, and only what carries this marker is
+/// exported.
 #define PLENKO_API __attribute__((visibility("default")))
 
 // Tests reach private operations through specialisations of this template
@@ -11,6 +18,8 @@ namespace plenko {
 // engine never defines any.
 template <typename T>
 struct PlenkoTestAccess;
+/// Placed in a class's private part, lets the test programs reach its
+/// private operations (through their own PlenkoTestAccess specialisation).
 #define PLENKO_TEST_ACCESS                                                                                             \
     template <typename>                                                                                                \
     friend struct PlenkoTestAccess;

@@ -36,7 +36,8 @@ public:
     /// The keys pressed and released since the last call, oldest first
     /// (auto-repeat left out); the queue is empty afterwards.
     std::vector<KeyEvent> takeKeyEvents();
-    /// Clears the colour buffer (GL's default clear colour).
+    /// Clears the colour buffer to GL's current clear colour (the director
+    /// sets Director::getClearColor() just before).
     void clear();
     /// Draws the three-line status text at the bottom left.
     void drawStatus();
@@ -44,15 +45,25 @@ public:
     /// the first drawStatus() does; for doing it ahead, at a moment when
     /// the frame loop would only wait.
     void prepareStatus();
+    /// Shows the frame just drawn (does nothing without a window).
     void swapBuffers();
     /// True once the window system has asked the window to close.
     bool isCloseRequested() const;
 
+    /// The window's size in pixels as it was opened.
     const Vec2& getWindowSize() const;
+    /// Records the size in pixels; create() sets it before opening the window.
+    /// The open window is not resized.
     void setWindowSize(const Vec2& size);
+    /// Records the title; create() sets it before opening the window. The open
+    /// window's title bar is not changed.
     void setTitle(std::string title);
+    /// The GLFW window, for calls the engine does not wrap; owned by the view,
+    /// null before initWindow().
     GLFWwindow* getWindow() const;
 
+    /// Stops listening to the window's keys. The window itself stays open until
+    /// the process ends.
     ~GLView() override;
 
 private:

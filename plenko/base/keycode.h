@@ -7,17 +7,17 @@ namespace plenko {
 /// arrive as UNKNOWN. X11's headers declare a global KeyCode too: code that
 /// includes both says plenko::KeyCode.
 enum class KeyCode : int {
-    UNKNOWN = 0,
+    UNKNOWN = 0, ///< any key without a name here; never reported as down by isKeyDown
     SPACE,
-    ENTER,
+    ENTER, ///< the main Enter (Return) key; the keypad's arrives as UNKNOWN
     ESCAPE,
     BACKSPACE,
     TAB,
-    LEFT,
+    LEFT, ///< LEFT, RIGHT, UP, DOWN: the arrow keys
     RIGHT,
     UP,
     DOWN,
-    A,
+    A, ///< A to Z: the letter keys
     B,
     C,
     D,
@@ -43,7 +43,7 @@ enum class KeyCode : int {
     X,
     Y,
     Z,
-    NUM_0,
+    NUM_0, ///< NUM_0 to NUM_9: the digits above the letters; the keypad's arrive as UNKNOWN
     NUM_1,
     NUM_2,
     NUM_3,

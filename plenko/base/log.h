@@ -22,9 +22,9 @@ PLENKO_API void setLogLevel(LogLevel level);
 /// The level set last; DEBUG until setLogLevel() is called.
 PLENKO_API LogLevel getLogLevel();
 
-/// Formats like printf, appends one "\n" and writes the line, at INFO level,
-/// to the debugger channel (standard error on this platform). Lines longer
-/// than the 6 MB buffer are cut. Safe from any thread: lines never
+/// Formats like printf, appends one `"\n"` and writes the line, at INFO
+/// level, to the debugger channel (standard error on this platform). Lines
+/// longer than the 6 MB buffer are cut. Safe from any thread: lines never
 /// interleave.
 PLENKO_API void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

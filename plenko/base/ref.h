@@ -15,10 +15,15 @@ namespace plenko {
 /// live-object list is locked, so objects may be constructed on any thread.
 class PLENKO_API Ref {
 public:
+    /// Count 1, owned by the creator; joins the live-object list.
     Ref();
+    /// Leaves the live-object list. Called by release() at count 0; deleting a
+    /// Ref that still has other owners leaves them dangling.
     virtual ~Ref();
 
+    /// Not copyable: a copy would share no count with the original.
     Ref(const Ref&) = delete;
+    /// Not assignable, for the same reason.
     Ref& operator=(const Ref&) = delete;
 
     /// Adds one owner.
@@ -31,6 +36,8 @@ public:
     /// Schedules one release() for the end of the current frame (the pool's
     /// drain). The count is not changed now.
     void autorelease();
+    /// The number of owners; 1 for a new object, plus one per retain() and
+    /// holder.
     int getReferenceCount() const;
 
     /// Called once per frame while the object is on the scheduler's

@@ -14,7 +14,10 @@ class Scheduler;
 /// scheduler owns that reference, and it alone reads and changes the record.
 class PLENKO_API ScheduleCallBack : public Ref {
 public:
+    /// An empty record with this id, filled in by the scheduler; a game
+    /// schedules through Scheduler::addSchedule instead.
     explicit ScheduleCallBack(int id);
+    /// Destroys the stored function and whatever it captured.
     ~ScheduleCallBack() override;
 
 private:

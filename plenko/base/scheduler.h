@@ -19,7 +19,11 @@ class Director;
 /// Frame-loop thread only.
 class PLENKO_API Scheduler : public Ref {
 public:
+    /// An empty scheduler with the 1/60 s step. The director makes the one the
+    /// engine runs: use Director::getScheduler().
     Scheduler();
+    /// Releases the timed records; per-frame targets are not owned and are left
+    /// alone.
     ~Scheduler() override;
 
     /// One call of func after `interval` seconds (repeat 1, id 0).

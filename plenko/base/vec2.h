@@ -8,12 +8,18 @@ namespace plenko {
 /// operations work component by component; division by zero follows IEEE-754.
 class PLENKO_API Vec2 {
 public:
+    /// (0, 0).
     Vec2() : x(0.0f), y(0.0f) {}
+    /// (x, y).
     Vec2(float x, float y) : x(x), y(y) {}
 
     /// True when both components equal v (a NaN component never does).
     bool operator==(float v) const { return x == v && y == v; }
 
+    ///@{
+    /// A new vector, component by component: the sum or difference with o,
+    /// the negation, the product with o or a factor, the quotient by a
+    /// divisor or by o.
     Vec2 operator+(const Vec2& o) const { return Vec2(x + o.x, y + o.y); }
     Vec2 operator-(const Vec2& o) const { return Vec2(x - o.x, y - o.y); }
     Vec2 operator-() const { return Vec2(-x, -y); }
@@ -21,7 +27,12 @@ public:
     Vec2 operator*(float s) const { return Vec2(x * s, y * s); }
     Vec2 operator/(float s) const { return Vec2(x / s, y / s); }
     Vec2 operator/(Vec2 o) const { return Vec2(x / o.x, y / o.y); }
+    ///@}
 
+    ///@{
+    /// Changes this vector in place, component by component: adds,
+    /// subtracts, multiplies or divides by another vector, by one value for
+    /// both components, or by one value each (a for x, b for y).
     void add(const Vec2& o)
     {
         x += o.x;
@@ -77,8 +88,11 @@ public:
         x /= a;
         y /= b;
     }
+    ///@}
 
+    /// Horizontal component (pixels, to the right, where it is a position).
     float x;
+    /// Vertical component (pixels, upward, where it is a position).
     float y;
 };
 

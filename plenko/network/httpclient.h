@@ -44,7 +44,9 @@ public:
     /// Seconds allowed for the whole transfer (default 10), for requests set
     /// up after the call.
     void setTimeoutForRead(int seconds);
+    /// Seconds allowed for connecting.
     int getTimeoutForConnect() const;
+    /// Seconds allowed for the whole transfer.
     int getTimeoutForRead() const;
 
 private:

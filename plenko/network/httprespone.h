@@ -34,18 +34,23 @@ public:
     void* getData();
     /// Body length in bytes, the terminating zero not counted.
     int getSize() const;
+    /// How the exchange ended; see HttpStatus.
     HttpStatus getHttpStatus();
+    /// Set by the client before the callback.
     void setHttpStatus(HttpStatus status);
     /// The HTTP response code (0 when no response arrived).
     int getOriginHttpCode() const;
+    /// Set by the client before the callback.
     void setOriginHttpCode(int code);
     /// The request answered (not owned).
     HttpRequest* getHttpRequest() const;
+    /// Set by the client; no reference is taken.
     void setHttpRequest(HttpRequest* request);
     /// Why the exchange did not succeed, in words (a refused connection, a
     /// body cut short, a time-out, a code other than 200); "" exactly when
     /// the status is SUCCESS. Owned by the response, valid while it lives.
     const char* getErrorMessage() const;
+    /// Set by the client before the callback; the text is copied.
     void setErrorMessage(const std::string& message);
 
 private:

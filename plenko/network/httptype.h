@@ -7,7 +7,7 @@ namespace plenko {
 /// underlying type makes such values well defined.
 enum HttpType : int {
     POST = 0, ///< body taken from HttpRequest::getPostData
-    GET = 1,
+    GET = 1,  ///< no body
 };
 
 } // namespace plenko

@@ -8,6 +8,7 @@ namespace plenko {
 /// A growable byte buffer. Owns its bytes; empty means size 0 and null data.
 class PLENKO_API VectorData : public Ref {
 public:
+    /// Empty; count 1, owned by the caller.
     VectorData();
     /// Frees the bytes.
     ~VectorData() override;
@@ -17,6 +18,7 @@ public:
     void push(char* bytes, int length);
     /// The bytes held, or null when empty. Not zero-terminated.
     char* getData() const;
+    /// The number of bytes held.
     int getSize() const;
     /// Frees the bytes: size 0, data null.
     void clear();

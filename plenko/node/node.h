@@ -26,7 +26,12 @@ class Scheduler;
 /// event dispatcher). Main thread only.
 class PLENKO_API Node : public Ref {
 public:
+    /// Position (0, 0), scale 1, no rotation, anchor (0.5, 0.5), opacity 1,
+    /// visible, tag 0, name "unnamed", no parent. Count 1, owned by the caller;
+    /// create() is the autoreleased form.
     Node();
+    /// Takes the node off the scheduler's per-frame list and its listeners off
+    /// the event dispatcher, stops its actions and releases its children.
     ~Node() override;
 
     /// new Node, autoreleased.
@@ -78,6 +83,7 @@ public:
     void removeAllChildren(bool cleanup);
     /// parent->addChild(this).
     void setParent(Node* parent);
+    /// The node this one was added to, or null; not retained.
     Node* getParent() const;
     /// The number of children (entries, counting a child added twice twice).
     int getChildCount() const;
@@ -88,8 +94,14 @@ public:
     /// Targets, retains and hands the action to this node's manager; a null
     /// action is ignored.
     void runAction(Action* action);
+    /// The node's running actions; owned by the node, not retained for the
+    /// caller.
     ActionMgr* getActionMgr() const;
+    /// Puts the node on the scheduler's per-frame list: update() is then called
+    /// once per frame, before input and drawing. The node is taken off when
+    /// destroyed.
     void addScheduleUpdate();
+    /// Takes the node off the per-frame list, if it is on it.
     void removeScheduleUpdate();
 
     /// Position in window pixels once every parent's position, rotation and
@@ -99,8 +111,15 @@ public:
     float getGlobalRotation();
     /// Scale: the parents' scales times this node's.
     Vec2 getGlobalScale();
+    /// A point of this node's space (pixels from its position) in window
+    /// pixels: turned by the node's own rotation and added to its global
+    /// position; no scale is applied.
     Vec2 getGlobalPoint(const Vec2& local);
 
+    ///@{
+    /// Position in pixels in the parent's space (origin bottom-left, y up),
+    /// where the node's anchor point sits; (0, 0) by default. Read or set
+    /// whole or one axis at a time.
     const Vec2& getPosition() const;
     float getPositionX() const;
     float getPositionY() const;
@@ -108,6 +127,10 @@ public:
     void setPosition(float x, float y);
     void setPositionX(float x);
     void setPositionY(float y);
+    ///@}
+    ///@{
+    /// Scale factors along x and y, 1 by default. Set both at once (one
+    /// value for both, or one each) or one axis.
     const Vec2& getScale() const;
     float getScaleX() const;
     float getScaleY() const;
@@ -116,19 +139,45 @@ public:
     void setScale(float x, float y);
     void setScaleX(float x);
     void setScaleY(float y);
+    ///@}
+    ///@{
+    /// Rotation in degrees, counterclockwise, about the node's position; 0
+    /// by default. Any value, not wrapped.
     float getRotation() const;
     void setRotation(float degrees);
+    ///@}
+    ///@{
+    /// The point of the node's picture that sits on its position, as
+    /// fractions of the picture's size: (0, 0) bottom-left, (0.5, 0.5) the
+    /// centre (the default), (1, 1) top-right.
     const Vec2& getAnchorPoint() const;
     void setAnchorPoint(const Vec2& anchor);
+    ///@}
+    ///@{
+    /// Opacity from 0 (invisible) to 1 (opaque, the default), applied to the
+    /// node's own picture, text or shapes; children keep their own.
     float getOpacity() const;
     void setOpacity(float opacity);
+    ///@}
+    ///@{
+    /// Whether the node is drawn, true by default. A hidden node draws
+    /// neither itself nor its children.
     bool getVisible() const;
     bool isVisible() const;
     void setVisible(bool visible);
+    ///@}
+    ///@{
+    /// A number of the game's own choosing (0 by default); the engine never
+    /// reads it.
     int getTag() const;
     void setTag(int tag);
+    ///@}
+    ///@{
+    /// A name of the game's own choosing ("unnamed" by default); the engine
+    /// never reads it. The pointer stays valid until the next setName.
     const char* getName() const;
     void setName(const std::string& name);
+    ///@}
 
 protected:
     /// The body of draw(): steps this node's actions, then (if visible) draws
@@ -141,22 +190,38 @@ protected:
     /// every frame) and game logic see the same values to the bit.
     void getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale);
 
+    /// Whether the node and its children are drawn.
     bool visible;
+    /// Position in pixels in the parent's space.
     Vec2 position;
+    /// Scale factors on x and y.
     Vec2 scale;
+    /// The drawing order given to addChild.
     int order;
+    /// The game's own number for the node.
     int tag;
+    /// The game's own name for the node.
     std::string name;
+    /// The node this one was added to (not retained), or null.
     Node* parent;
-    // Entries in parents' child lists that hold this node, so that a second
-    // parent is told from a re-add after removal; the warning comes once.
+    /// Entries in parents' child lists that hold this node, so that a second
+    /// parent is told from a re-add after removal.
     int parentEntries;
+    /// Whether the second-parent warning was written for this node (it comes
+    /// once).
     bool reportedSecondParent;
+    /// The director's scheduler when the node was made (not retained).
     Scheduler* scheduler;
+    /// The point of the node's picture that sits on its position, as fractions
+    /// of its size.
     Vec2 anchorPoint;
+    /// 0 (invisible) to 1 (opaque).
     float opacity;
+    /// Degrees, counterclockwise.
     float rotation;
+    /// The node's running actions.
     RefPtr<ActionMgr> actionMgr;
+    /// The director's event dispatcher when the node was made (not retained).
     EventDispatcher* eventDispatcher;
 
 private:

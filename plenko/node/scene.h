@@ -11,8 +11,12 @@ class Director;
 /// Director::runWithScene, which takes over that reference and calls init().
 class PLENKO_API Scene : public Node {
 public:
+    /// An empty screen; count 1, owned by the caller until handed to
+    /// Director::runWithScene.
     Scene();
 
+    /// Does nothing; a scene subclass may override it for per-frame work (see
+    /// Node::addScheduleUpdate).
     void update() override;
     /// Builds the screen; must return true.
     virtual bool init();

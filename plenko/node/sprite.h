@@ -49,11 +49,14 @@ public:
     /// leaves them as they are, (255, 0, 0) keeps only their red. The
     /// opacity still fades the result.
     void setColor(const Color3B& color);
+    /// The tint set with setColor; white by default.
     const Color3B& getColor() const;
 
+    /// Whether the picture is mirrored left-right.
     bool getFlipX() const;
     /// Mirrors the picture left-right.
     void setFlipX(bool flip);
+    /// Whether the picture is mirrored top-bottom.
     bool getFlipY() const;
     /// Mirrors the picture top-bottom.
     void setFlipY(bool flip);

@@ -49,10 +49,12 @@ public:
 
     /// Replaces the string (UTF-8 bytes); glyphs are rebuilt at the next draw.
     void setString(const std::string& text);
+    /// The string as given (UTF-8 bytes).
     const std::string& getString() const;
     /// Pixel size of the font; also scales spacing and placement. Glyphs are
     /// rebuilt at the next draw.
     void setFontSize(int size);
+    /// The font's pixel size; 30 by default.
     int getFontSize() const;
     /// Draws the label in the TrueType font in path (looked up as
     /// ResourcePath describes), rebuilding its glyphs. Each path is opened
@@ -71,6 +73,7 @@ public:
     Vec2 getContentSize();
     /// Text colour; glyphs are recoloured at the next draw.
     void setColor(Color3B color);
+    /// The text colour; white by default.
     const Color3B& getColor() const;
 
     /// Brings the glyphs up to date, draws them centred on the position by
@@ -92,11 +95,17 @@ protected:
     /// the font's fallback glyph.
     CharBitMap* getCharBitMapData(unsigned short charCode);
 
+    /// The string, UTF-8 bytes.
     std::string text;
+    /// The font's pixel size.
     int fontSize;
+    /// True when the glyphs must be rebuilt before the next draw.
     bool stringDirty;
+    /// True when the glyphs must be recoloured before the next draw.
     bool colorDirty;
+    /// The text colour.
     Color3B color;
+    /// One glyph per UTF-16 code unit of the string, in order.
     std::vector<RefPtr<CharBitMap>> charBitMaps;
     /// After a rebuild: x = the line's width in pixels, y = the font size.
     Vec2 size;

@@ -24,7 +24,9 @@ class Texture2D;
 /// must be current on the calling thread. Frame-loop thread only.
 class PLENKO_API Image : public Ref {
 public:
+    /// An empty image (null data, size 0); count 1, owned by the caller.
     Image();
+    /// Frees the pixel buffer.
     ~Image() override;
 
     /// Stores path and decodes the file it names, looked up as ResourcePath

@@ -25,7 +25,10 @@ public:
     /// Decodes fileName and uploads it; autoreleased. Never null.
     static Texture2D* create(const std::string& fileName);
 
+    /// An empty texture (ID 0, rect (0, 0)); count 1, owned by the caller. Call
+    /// initWithImage to fill it, or use create().
     Texture2D();
+    /// Deletes the GL texture (when there is one) and releases the image.
     ~Texture2D() override;
 
     /// Takes over the caller's reference to image and uploads its pixels.
@@ -36,6 +39,8 @@ public:
     /// 8 floats, shared and read-only: the (s, t) of the quad's corners in
     /// the order bottom-left, bottom-right, top-right, top-left.
     float* getCoord2fPoints() const;
+    /// The file name of the image it was made from, as given; empty without
+    /// an image.
     const std::string& getFileName() const;
     /// Byte length of the image's pixel buffer.
     int getImageSize() const;

@@ -45,6 +45,7 @@ public:
     /// (see setLogLevel).
     void printInfo();
 
+    /// Releases every cached texture; textures with other holders live on.
     ~TextureCache() override;
 
 private:

@@ -29,9 +29,9 @@ public:
     /// True exactly when the stored text is "true".
     virtual bool getBool(const std::string& key) = 0;
 
-    /// Stores the value as printf's "%f" (1.5 becomes "1.500000").
+    /// Stores the value as printf's `"%f"` (1.5 becomes "1.500000").
     virtual void setFloat(const std::string& key, float value) = 0;
-    /// Stores the value as printf's "%d".
+    /// Stores the value as printf's `"%d"`.
     virtual void setInt(const std::string& key, int value) = 0;
     /// Stores the string as it is.
     virtual void setString(const std::string& key, const std::string& value) = 0;
@@ -44,9 +44,12 @@ public:
     /// Forgets every key and rewrites the file empty.
     virtual void clearAll() = 0;
 
+    /// Lets the implementation be destroyed through this interface (the engine
+    /// never destroys its own).
     virtual ~PlayerSave() = default;
 
 protected:
+    /// For the engine's own implementation; games use getInstance().
     PlayerSave();
 
     /// The save file's name, "PlenkoPlayerSave.xml": relative, so it lives in
