@@ -13,7 +13,13 @@ namespace plenko {
 /// own included, are INFO; files that cannot be loaded or saved, sound that
 /// cannot play and a node put in a second parent are WARNING; misuse that
 /// ends the process and failed assertions are ERROR.
-enum class LogLevel { DEBUG, INFO, WARNING, ERROR, NONE };
+enum class LogLevel {
+    DEBUG,   ///< the engine's chatter; the default setting
+    INFO,    ///< plain log() and log1() lines
+    WARNING, ///< what did not load, save or play, and a second parent
+    ERROR,   ///< misuse that stops the process, and failed assertions
+    NONE,    ///< a setting only: no line at all
+};
 
 /// Writes only lines of `level` and above from now on (NONE: no line at
 /// all, not even the one before a misuse stops the process). The default is
