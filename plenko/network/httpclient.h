@@ -32,6 +32,8 @@ public:
     /// Starts the detached worker thread. Use
     /// getInstance(): a client must never be destroyed while its worker runs.
     HttpClient();
+    /// Never runs for the singleton, which lives until the process ends; no
+    /// client may be destroyed while its worker runs.
     ~HttpClient() override;
 
     /// Queues request and returns at once. Takes over the caller's
