@@ -31,7 +31,7 @@ public:
     /// Holds nothing that needs freeing: the target is not owned.
     ~Event() override;
 
-    /// The touch point in node coordinates (origin bottom-left, y up).
+    /// The touch point in window pixels (origin bottom-left, y up).
     virtual Vec2 getTouchGlobalPosition() = 0;
 
     /// The node the listener is bound to and hands to its handlers; not
