@@ -3,7 +3,7 @@
 # under an X display (a private Xvfb when there is none) and prints one
 # markdown table: each figure, its floor or peer, the ratio and the budget.
 #
-#   bench/run.sh            the full set (about 15 minutes on 2 cores)
+#   bench/run.sh            the full set (about 20 minutes on 2 cores)
 #   bench/run.sh --quick    fewer frames and sizes, to try the script out
 #   bench/run.sh --rounds N repeat the side-by-side sprite runs N times
 #   bench/run.sh --only pacing,launch
