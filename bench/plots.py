@@ -51,11 +51,7 @@ def frame_time_plot(pyplot, results, records):
         axis.set_xlabel("sprites")
         axis.set_ylabel("frame time, ms (median; grey: 1/60 s)")
         axis.legend()
-    path = os.path.join(results, "frame-time-by-sprites.png")
-    figure.tight_layout()
-    figure.savefig(path, dpi=80)
-    pyplot.close(figure)
-    return path
+    return save(pyplot, figure, os.path.join(results, "frame-time-by-sprites.png"))
 
 
 def interval_plot(pyplot, results, records):
@@ -71,7 +67,10 @@ def interval_plot(pyplot, results, records):
     axis.set_ylabel("interval between frame starts, ms")
     axis.set_title("Frame pacing, light scene (grey: 1/60 s)")
     axis.legend()
-    path = os.path.join(results, "frame-intervals.png")
+    return save(pyplot, figure, os.path.join(results, "frame-intervals.png"))
+
+
+def save(pyplot, figure, path):
     figure.tight_layout()
     figure.savefig(path, dpi=80)
     pyplot.close(figure)

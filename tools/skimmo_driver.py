@@ -5,6 +5,7 @@ Used by the end-to-end tests and by the scripted demo of ./run.sh."""
 
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -212,3 +213,14 @@ def dominant_colour(picture):
             if a == 255:
                 counts[(r, g, b)] = counts.get((r, g, b), 0) + 1
     return max(counts, key=counts.get)
+
+
+def audible(raw_file):
+    """Whether the disk sound device's output (16-bit samples) holds a clearly
+    audible sample."""
+    if not os.path.exists(raw_file):
+        return False
+    with open(raw_file, "rb") as raw:
+        data = raw.read()
+    samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
+    return max((abs(s) for s in samples), default=0) > 1000

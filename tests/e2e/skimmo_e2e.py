@@ -22,16 +22,6 @@ def resource(name):
     return driver.Picture(os.path.join(RES, name), alpha=True)
 
 
-def audible(raw_file):
-    """Whether the (disk) sound device's output holds a clearly audible sample."""
-    if not os.path.exists(raw_file):
-        return False
-    with open(raw_file, "rb") as raw:
-        data = raw.read()
-    samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
-    return max((abs(s) for s in samples), default=0) > 1000
-
-
 class SkimmoEndToEnd(unittest.TestCase):
     def setUp(self):
         self.display = driver.PrivateDisplay()
@@ -85,7 +75,7 @@ class SkimmoEndToEnd(unittest.TestCase):
         self.assertIsNotNone(driver.bird_row(screen, bird_colour, column_range=(160, 200)),
                              "the bird flaps above the buttons")
         # The logo sound reached the (disk) sound device.
-        self.wait_for(lambda: audible(self.audio), timeout=10, what="the logo sound")
+        self.wait_for(lambda: driver.audible(self.audio), timeout=10, what="the logo sound")
 
     def test_round_without_flaps_ends_by_itself_and_saves_best_zero(self):
         self.start_round()
@@ -164,7 +154,7 @@ class SkimmoEndToEnd(unittest.TestCase):
     def test_started_from_another_folder_finds_everything_and_writes_there(self):
         start = self.start_elsewhere(audio_file=self.audio)
         self.wait_for(self.title_is_showing, what="the title screen")
-        self.wait_for(lambda: audible(self.audio), timeout=10, what="the logo sound")
+        self.wait_for(lambda: driver.audible(self.audio), timeout=10, what="the logo sound")
         # The round's score label needs the font: without it the game would end.
         self.start_round()
         self.wait_for(self.game_over_is_showing, what="the game-over layer")

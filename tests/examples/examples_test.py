@@ -7,7 +7,6 @@ import http.server
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -35,16 +34,6 @@ def count_colour(screen, colour, left=0, top=0, right=WIDTH, bottom=HEIGHT):
     """Pixels of about colour in the box (window rows from the top)."""
     return sum(1 for y in range(max(top, 0), min(bottom, HEIGHT)) for x in range(max(left, 0), min(right, WIDTH))
                if close_to(screen.pixel(x, y), colour))
-
-
-def audible(raw_file):
-    """Whether the disk sound device's output holds a clearly audible sample."""
-    if not os.path.exists(raw_file):
-        return False
-    with open(raw_file, "rb") as raw:
-        data = raw.read()
-    samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
-    return max((abs(s) for s in samples), default=0) > 1000
 
 
 class Example:
@@ -182,7 +171,7 @@ class Examples(unittest.TestCase):
         run.key("Escape")
         output = self.finished(run)
         self.assertIn("getting-started: clicks 1, bird at (120, 220)", output)
-        self.assertTrue(audible(audio), "the wing sound was played")
+        self.assertTrue(driver.audible(audio), "the wing sound was played")
 
     def test_getting_started_built_with_pkg_config_runs_without_library_path(self):
         program = os.path.join(BUILT, "pkg-config", "getting-started")
