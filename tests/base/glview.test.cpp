@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <string>
@@ -19,10 +20,29 @@ using namespace plenko;
 
 namespace {
 
-// Counts white pixels in the bottom-left corner, where the status text sits.
-int whitePixelsInStatusCorner()
+// The last frame the director finished, read just before it was swapped.
+testsupport::Frame lastSwappedFrame;
+
+} // namespace
+
+// What a back buffer holds after a swap is the driver's choice (kept, the
+// frame before, or nothing), so a frame is read before its swap. The
+// engine swaps through the window library; this definition in the test
+// program comes first in symbol lookup, reads the finished frame, then
+// hands over to the library's own.
+extern "C" void glfwSwapBuffers(GLFWwindow* window)
 {
-    const testsupport::Frame frame = testsupport::readBackBuffer();
+    using Swap = void (*)(GLFWwindow*);
+    static const Swap librarySwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glfwSwapBuffers"));
+    lastSwappedFrame = testsupport::readBackBuffer();
+    librarySwap(window);
+}
+
+namespace {
+
+// Counts white pixels in the bottom-left corner, where the status text sits.
+int whitePixelsInStatusCorner(const testsupport::Frame& frame)
+{
     int white = 0;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 200; ++x)
@@ -60,24 +80,25 @@ TEST(GLView, StatusTextIsDrawnInWhiteAtTheBottomLeft)
     GLView* view = Director::getInstance()->getGLView();
     glDisable(GL_TEXTURE_2D); // as the director leaves it before the status text
     view->clear();
-    EXPECT_EQ(whitePixelsInStatusCorner(), 0);
+    EXPECT_EQ(whitePixelsInStatusCorner(testsupport::readBackBuffer()), 0);
     PlenkoTestAccess<Director>::setFPS(Director::getInstance(), 60.0f);
     PlenkoTestAccess<Director>::setRenderTime(Director::getInstance(), 0.0012345f);
     view->drawStatus();
-    EXPECT_GT(whitePixelsInStatusCorner(), 50);
+    EXPECT_GT(whitePixelsInStatusCorner(testsupport::readBackBuffer()), 50);
 }
 
 TEST(GLView, TheDirectorDrawsTheStatusOnlyWhileItIsSwitchedOn)
 {
-    // The back buffer keeps the last frame after a swap on this display, so
-    // the frame's last drawing can be read after the frame.
     testsupport::startEngine();
     Director::getInstance()->runWithScene(new Scene);
     testsupport::runFrame();
-    EXPECT_GT(whitePixelsInStatusCorner(), 50);
+    ASSERT_TRUE(lastSwappedFrame.captured());
+    EXPECT_GT(whitePixelsInStatusCorner(lastSwappedFrame), 50);
     Director::getInstance()->setShowDisplayStatus(false);
+    lastSwappedFrame = {};
     testsupport::runFrame();
-    EXPECT_EQ(whitePixelsInStatusCorner(), 0);
+    ASSERT_TRUE(lastSwappedFrame.captured());
+    EXPECT_EQ(whitePixelsInStatusCorner(lastSwappedFrame), 0);
 }
 
 TEST(GLView, ACloseRequestEndsTheRunAfterTheFrame)
