@@ -34,6 +34,10 @@ const char* const kSaveFile = "PlenkoPlayerSave.xml";
 
 class PlayerSaveTest : public ::testing::Test {
 protected:
+    // The store's writes land on a background thread: the last ones must be
+    // in before the test's folder is removed.
+    void TearDown() override { PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites(); }
+
     // Reads the save file once every write flushed so far has landed.
     std::string saved() const
     {

@@ -164,7 +164,11 @@ TempDir::~TempDir()
     std::filesystem::current_path(_previous, ignored);
     if (_path != temporaryRoot()) {
         std::filesystem::remove_all(_path, ignored);
-        forgetAtExit(_path);
+        // A background writer (the save store's) can land a file while the
+        // tree is being removed; such a folder stays on the exit list and
+        // goes once the writer has drained.
+        if (!std::filesystem::exists(_path, ignored))
+            forgetAtExit(_path);
     }
 }
 
