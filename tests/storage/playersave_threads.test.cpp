@@ -26,10 +26,13 @@ TEST(PlayerSaveThreads, RapidSettersLandInOrderAndNeverShowATornFile)
     const std::string tail = "</best>\n";
     const int kValues = 3000;
 
+    std::atomic<bool> started{false};
+    std::atomic<bool> gone{false};
     std::atomic<bool> done{false};
     std::atomic<int> reads{0};
     std::string failure;
     std::thread reader([&] {
+        started = true;
         long previous = 0;
         while (!done.load() && failure.empty()) {
             // Once there is a file it is never empty, not even for a moment.
@@ -51,12 +54,21 @@ TEST(PlayerSaveThreads, RapidSettersLandInOrderAndNeverShowATornFile)
             previous = value;
             ++reads;
         }
+        gone = true;
     });
 
+    // On a busy machine the reader may not run at all before the writes are
+    // done: it is reading before the first value is stored, and it reads the
+    // last file at least once before it is stopped.
+    while (!started.load())
+        std::this_thread::yield();
     PlayerSaveTinyXml save;
     for (int value = 1; value <= kValues; ++value)
         save.setInt("best", value);
     PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
+    const int readsBeforeTheEnd = reads.load();
+    while (reads.load() == readsBeforeTheEnd && !gone.load())
+        std::this_thread::yield();
     done = true;
     reader.join();
 
