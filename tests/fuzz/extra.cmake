@@ -13,6 +13,6 @@ foreach(target ${PLENKO_FUZZ_TARGETS})
     plenko_fuzz_harness(${name} ${target} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
     add_test(NAME fuzz.${target}_corpus COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target})
     set_tests_properties(fuzz.${target}_corpus PROPERTIES
-        ENVIRONMENT "ASAN_OPTIONS=intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        ENVIRONMENT "${PLENKO_SANITIZER_ENVIRONMENT}"
         TIMEOUT 300)
 endforeach()
