@@ -14,7 +14,7 @@ namespace plenko {
 /// directory, the program's folder, then the folders the game added. Every
 /// operation is meant for the frame-loop thread. Failures (no sound device, a
 /// file that cannot be decoded) are never reported to the caller: the sound
-/// is simply not heard, and one WARNING line says why.
+/// is simply not heard, and one Warning line says why.
 class PLENKO_API AudioEngine : public Ref {
 public:
     /// For the engine's own implementation; games use getInstance().

@@ -12,7 +12,15 @@ namespace plenko {
 namespace {
 
 // One flag per named key; UNKNOWN has a slot that is never set.
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::NUM_9) + 1;
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::KEY_COUNT);
+
+// UNKNOWN and anything outside the table (KEY_COUNT itself, or a number
+// cast to a KeyCode) have no flag.
+bool hasFlag(KeyCode key)
+{
+    const auto index = static_cast<std::size_t>(key);
+    return key != KeyCode::UNKNOWN && index < kKeyCount;
+}
 
 template <typename Listener>
 void registerListener(std::vector<RefPtr<Listener>>& list, Listener* listener)
@@ -122,7 +130,7 @@ Vec2 EventDispatcher::getCursorPosition() const
 
 bool EventDispatcher::isKeyDown(KeyCode key) const
 {
-    return key != KeyCode::UNKNOWN && keysDown[static_cast<std::size_t>(key)];
+    return hasFlag(key) && keysDown[static_cast<std::size_t>(key)];
 }
 
 void EventDispatcher::pollEvents()
@@ -204,7 +212,7 @@ void EventDispatcher::dispatcherEvent()
 
 void EventDispatcher::deliverKey(const KeyEvent& event)
 {
-    if (event.key != KeyCode::UNKNOWN)
+    if (hasFlag(event.key))
         keysDown[static_cast<std::size_t>(event.key)] = event.pressed;
     // The same walk as for touches, for the same reasons.
     for (std::size_t i = 0; i < keyListeners.size(); ++i) {

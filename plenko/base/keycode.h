@@ -53,6 +53,9 @@ enum class KeyCode : int {
     NUM_7,
     NUM_8,
     NUM_9,
+    /// Not a key: the number of values above, for tables indexed by key.
+    /// Stays last, so a key added above it grows every such table with it.
+    KEY_COUNT,
 };
 
 } // namespace plenko

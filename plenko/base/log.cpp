@@ -10,12 +10,12 @@ namespace plenko {
 
 namespace {
 
-std::atomic<LogLevel> s_level{LogLevel::DEBUG};
+std::atomic<LogLevel> s_level{LogLevel::Debug};
 
 bool isWritten(LogLevel level)
 {
     const LogLevel threshold = s_level.load(std::memory_order_relaxed);
-    return threshold != LogLevel::NONE && level >= threshold;
+    return threshold != LogLevel::None && level >= threshold;
 }
 
 void writeAt(LogLevel level, LogSink::Stream stream, const char* format, va_list args)
@@ -61,7 +61,7 @@ void log(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    writeAt(LogLevel::INFO, LogSink::Stream::Error, format, args);
+    writeAt(LogLevel::Info, LogSink::Stream::Error, format, args);
     va_end(args);
 }
 
@@ -69,7 +69,7 @@ void log1(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    writeAt(LogLevel::INFO, LogSink::Stream::Output, format, args);
+    writeAt(LogLevel::Info, LogSink::Stream::Output, format, args);
     va_end(args);
 }
 

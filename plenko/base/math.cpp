@@ -59,7 +59,7 @@ void writeTableFile(const float* table)
     const std::string bytes(reinterpret_cast<const char*>(table), static_cast<std::size_t>(kTableBytes));
     std::string error;
     if (!replaceFileAtomically(kTableFile, bytes, &error))
-        logAt(LogLevel::WARNING, "Math: cannot write \"%s\" (%s); the sine table is computed in memory for this run",
+        logAt(LogLevel::Warning, "Math: cannot write \"%s\" (%s); the sine table is computed in memory for this run",
               kTableFile, error.c_str());
 }
 

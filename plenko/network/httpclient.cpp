@@ -158,7 +158,7 @@ void HttpClient::doRequest_curl(RefPtr<HttpRequest> hold)
         curl->easySetopt(handle, CURLOPT_ERRORBUFFER, nullptr);
     }
 
-    logOutAt(LogLevel::DEBUG, "  code:%ld", code);
+    logOutAt(LogLevel::Debug, "  code:%ld", code);
     response->setHttpStatus(statusFor(code, result));
     response->setErrorMessage(failureText(curl, code, result, detail));
     response->setOriginHttpCode(static_cast<int>(code));

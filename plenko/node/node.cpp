@@ -99,7 +99,7 @@ void Node::addChild(Node* child, int order)
 {
     if (child->parentEntries > 0 && child->parent != this && !child->reportedSecondParent) {
         child->reportedSecondParent = true;
-        logAt(LogLevel::WARNING,
+        logAt(LogLevel::Warning,
               "%s added to a second parent: it stays a child of the first one too; call removeChild() on the first "
               "parent before adding it to another",
               readableClassName(typeid(*child)).c_str());

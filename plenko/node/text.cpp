@@ -93,7 +93,7 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
     const StartupLog::Span span("font");
     if (FT_New_Face(library, ResourcePath::find(path).c_str(), 0, &face) != 0) {
         face = nullptr;
-        logAt(LogLevel::WARNING, "Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
+        logAt(LogLevel::Warning, "Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
     }
     faces.emplace(path, face);
     return face;
@@ -137,8 +137,8 @@ FT_FaceRec_* Text::defaultFace()
 {
     std::string error;
     if (!loadFont(&error)) {
-        logAt(LogLevel::ERROR, "open ttf file error");
-        logAt(LogLevel::ERROR, "Text: %s", error.c_str());
+        logAt(LogLevel::Error, "open ttf file error");
+        logAt(LogLevel::Error, "Text: %s", error.c_str());
         // Without the font no label can ever be drawn; the run cannot go on.
         std::exit(1);
     }
@@ -248,7 +248,7 @@ CharBitMap* Text::getCharBitMapData(unsigned short charCode)
     const int bitmapWidth = glyph->width;
     if (charCode == 32)
         glyph->width = static_cast<int>(fontSize / 2.0);
-    logOutAt(LogLevel::DEBUG, " char %d   %d %d", charCode, bitmapWidth, glyph->height);
+    logOutAt(LogLevel::Debug, " char %d   %d %d", charCode, bitmapWidth, glyph->height);
 
     glyph->uploadTexture();
     return glyph;

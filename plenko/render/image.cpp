@@ -23,7 +23,7 @@ using Decoder = bool (*)(const unsigned char*, std::size_t, DecodedPixels&, std:
 
 void reportFailure(const std::string& path, const std::string& reason)
 {
-    logAt(LogLevel::WARNING, "[Image]: cannot load %s: %s", path.c_str(), reason.c_str());
+    logAt(LogLevel::Warning, "[Image]: cannot load %s: %s", path.c_str(), reason.c_str());
 }
 
 // The whole file, or false when it cannot be opened. A read error ends the
@@ -110,7 +110,7 @@ void Image::decode(const unsigned char* data, std::size_t size)
         return;
     }
     if (!pixels.warning.empty())
-        logAt(LogLevel::WARNING, "[Image]: %s: %s", _filename.c_str(), pixels.warning.c_str());
+        logAt(LogLevel::Warning, "[Image]: %s: %s", _filename.c_str(), pixels.warning.c_str());
     adopt(pixels.data, pixels.size, pixels.width, pixels.height, pixels.fileWidth, pixels.fileHeight);
 }
 

@@ -17,7 +17,7 @@ class Texture2D;
 /// last three characters of the file name ("png", "jpg", "bmp", case
 /// sensitive). Files are untrusted: a file that cannot be opened, an unknown
 /// name or any decoding error leaves the image empty (null data, size 0,
-/// rect (0, 0)) and writes one WARNING line; nothing ends the process.
+/// rect (0, 0)) and writes one Warning line; nothing ends the process.
 ///
 /// Ownership: reference counted (count 1 after new); the Texture2D made from
 /// it holds its only reference. Decoding BMP files calls GLU, so a GL context

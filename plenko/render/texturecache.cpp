@@ -83,11 +83,11 @@ void TextureCache::printInfo()
         const Texture2D* texture = entry.second.get();
         ++count;
         totalBytes += texture->getImageSize();
-        logAt(LogLevel::DEBUG, "[TextureCache]: file:%s   size:%d Kb   width:%d pix   height:%d pix   Ref count:%d ",
+        logAt(LogLevel::Debug, "[TextureCache]: file:%s   size:%d Kb   width:%d pix   height:%d pix   Ref count:%d ",
               texture->getFileName().c_str(), texture->getImageSize() / 1024, int(texture->getRect().x),
               int(texture->getRect().y), texture->getReferenceCount());
     }
-    logAt(LogLevel::DEBUG, "[TextureCache]:total %d Kb  %d files\n", int(totalBytes / 1024), count);
+    logAt(LogLevel::Debug, "[TextureCache]:total %d Kb  %d files\n", int(totalBytes / 1024), count);
 }
 
 unsigned int TextureCache::Hash(const std::string& fileName)

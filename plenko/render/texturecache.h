@@ -41,7 +41,7 @@ public:
     /// Releases every cached texture once and empties the cache; textures
     /// with other holders live on.
     void removeAllTextures();
-    /// Writes one line per cached texture and a total line, at DEBUG level
+    /// Writes one line per cached texture and a total line, at Debug level
     /// (see setLogLevel).
     void printInfo();
 

@@ -23,7 +23,7 @@ namespace {
 
 TEST(LogLevel, DefaultWritesEveryLine)
 {
-    EXPECT_EQ(getLogLevel(), LogLevel::DEBUG);
+    EXPECT_EQ(getLogLevel(), LogLevel::Debug);
     testsupport::LogCapture capture;
     log("said");
     log1("shown");
@@ -31,17 +31,17 @@ TEST(LogLevel, DefaultWritesEveryLine)
     EXPECT_EQ(capture.out(), "shown\n");
 }
 
-// Plain log() and log1() lines are INFO: kept up to INFO, gone above it.
+// Plain log() and log1() lines are Info: kept up to Info, gone above it.
 TEST(LogLevel, PlainLinesAreInfo)
 {
     const struct {
         LogLevel level;
         bool written;
-    } cases[] = {{LogLevel::DEBUG, true},
-                 {LogLevel::INFO, true},
-                 {LogLevel::WARNING, false},
-                 {LogLevel::ERROR, false},
-                 {LogLevel::NONE, false}};
+    } cases[] = {{LogLevel::Debug, true},
+                 {LogLevel::Info, true},
+                 {LogLevel::Warning, false},
+                 {LogLevel::Error, false},
+                 {LogLevel::None, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.level));
         setLogLevel(c.level);
@@ -52,7 +52,7 @@ TEST(LogLevel, PlainLinesAreInfo)
         EXPECT_EQ(capture.err(), c.written ? "err 1\n" : "");
         EXPECT_EQ(capture.out(), c.written ? "out 2\n" : "");
     }
-    setLogLevel(LogLevel::DEBUG);
+    setLogLevel(LogLevel::Debug);
 }
 
 class LogLevelEngineTest : public testsupport::EngineTest {
@@ -68,7 +68,7 @@ protected:
 
     void TearDown() override
     {
-        setLogLevel(LogLevel::DEBUG);
+        setLogLevel(LogLevel::Debug);
         testsupport::EngineTest::TearDown();
     }
 
@@ -122,9 +122,9 @@ TEST_F(LogLevelEngineTest, EachLevelWritesItsOwnLinesAndThoseAbove)
         bool info;
         bool warning;
     } rows[] = {
-        {"default", false, LogLevel::DEBUG, true, true, true}, {"DEBUG", true, LogLevel::DEBUG, true, true, true},
-        {"INFO", true, LogLevel::INFO, false, true, true},     {"WARNING", true, LogLevel::WARNING, false, false, true},
-        {"ERROR", true, LogLevel::ERROR, false, false, false}, {"NONE", true, LogLevel::NONE, false, false, false},
+        {"default", false, LogLevel::Debug, true, true, true}, {"Debug", true, LogLevel::Debug, true, true, true},
+        {"Info", true, LogLevel::Info, false, true, true},     {"Warning", true, LogLevel::Warning, false, false, true},
+        {"Error", true, LogLevel::Error, false, false, false}, {"None", true, LogLevel::None, false, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

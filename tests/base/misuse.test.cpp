@@ -50,12 +50,12 @@ TEST(MisuseDeathTest, MakingSpritesOrLabelsBeforeTheWindowNamesWhatWasMade)
     EXPECT_MISUSE(Text::create("score"), std::string("Text") + kBeforeWindowTail);
 }
 
-// The stop's line is an ERROR: every level but NONE lets it through, and
-// under NONE the process still stops.
+// The stop's line is an Error: every level but None lets it through, and
+// under None the process still stops.
 TEST(MisuseDeathTest, TheStopLineIsWrittenAtEveryLevelButNone)
 {
     const std::string line = std::string("Sprite") + kBeforeWindowTail;
-    for (LogLevel level : {LogLevel::DEBUG, LogLevel::INFO, LogLevel::WARNING, LogLevel::ERROR}) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
         SCOPED_TRACE(static_cast<int>(level));
         EXPECT_MISUSE(
             {
@@ -66,7 +66,7 @@ TEST(MisuseDeathTest, TheStopLineIsWrittenAtEveryLevelButNone)
     }
     EXPECT_EXIT(
         {
-            setLogLevel(LogLevel::NONE);
+            setLogLevel(LogLevel::None);
             Sprite::create("p.png");
         },
         ::testing::KilledBySignal(SIGABRT), ::testing::Not(::testing::HasSubstr("created before the window")));

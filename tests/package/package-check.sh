@@ -2,7 +2,7 @@
 # Installs the engine from a build tree into a temporary prefix, then builds
 # and runs the example against it twice: through the CMake package and
 # through pkg-config; then builds a program that declares names the engine
-# also uses.
+# also uses, and programs built with common debug macros defined.
 set -euo pipefail
 build_dir=$1
 source_dir=$2
@@ -38,4 +38,12 @@ LD_LIBRARY_PATH="$(dirname "$libdir")" "$work/hello-pc" | grep -qx 'Plenko 0.0.1
 g++ -std=c++17 -Wall -Wextra -Werror "$source_dir/tests/package/own_names.cpp" -o "$work/own-names" \
     $(pkg-config --cflags --libs plenko)
 LD_LIBRARY_PATH="$(dirname "$libdir")" "$work/own-names" | grep -qx 'own names 1 2 0 0 4'
+# A game built with the macros that debug builds and platform headers
+# define, and the README's getting-started program under the same macros.
+macros=(-DDEBUG -DERROR=0 -DNONE=0)
+g++ -std=c++17 -Wall -Wextra -Werror "${macros[@]}" "$source_dir/tests/package/game_macros.cpp" \
+    -o "$work/game-macros" $(pkg-config --cflags --libs plenko)
+LD_LIBRARY_PATH="$(dirname "$libdir")" "$work/game-macros" | grep -qx 'macros 1 0 0 1 1'
+g++ -std=c++17 -Wall -Wextra -Werror "${macros[@]}" -c "$source_dir/examples/getting-started/main.cpp" \
+    -o "$work/getting-started.o" $(pkg-config --cflags plenko)
 echo "package check passed"

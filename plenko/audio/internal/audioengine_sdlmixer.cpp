@@ -80,7 +80,7 @@ bool AudioEngineSDLMixer::ensureOpen()
         _opener.join();
         s_pendingOpener = nullptr;
         if (!_openerror.empty())
-            logAt(LogLevel::WARNING, "%s", _openerror.c_str());
+            logAt(LogLevel::Warning, "%s", _openerror.c_str());
     }
     return _open;
 }
@@ -125,7 +125,7 @@ Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
     const StartupLog::Span span("sound");
     Mix_Chunk* chunk = _mix->loadWav(ResourcePath::find(path).c_str());
     if (!chunk && _failedpaths.emplace(path, _mix->getError()).second)
-        logAt(LogLevel::WARNING, "AudioEngine: cannot play \"%s\" (%s)", path.c_str(), _mix->getError());
+        logAt(LogLevel::Warning, "AudioEngine: cannot play \"%s\" (%s)", path.c_str(), _mix->getError());
     return chunk;
 }
 

@@ -9,7 +9,7 @@ namespace plenko {
 
 void plenkoAssertFailed(const char* expression, const char* sourceFile)
 {
-    logAt(LogLevel::ERROR, "Assertion failed: %s, file %s", expression, sourceFile);
+    logAt(LogLevel::Error, "Assertion failed: %s, file %s", expression, sourceFile);
     std::abort();
 }
 
@@ -17,7 +17,7 @@ void plenkoMisuse(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    vlogAt(LogLevel::ERROR, format, args);
+    vlogAt(LogLevel::Error, format, args);
     va_end(args);
     std::abort();
 }

@@ -16,7 +16,7 @@ std::unique_ptr<FrameLog> FrameLog::fromEnvironment()
         return nullptr;
     std::FILE* file = std::fopen(path, "w");
     if (!file) {
-        logAt(LogLevel::WARNING, "FrameLog: cannot write \"%s\" (%s); frame times are not logged", path,
+        logAt(LogLevel::Warning, "FrameLog: cannot write \"%s\" (%s); frame times are not logged", path,
               std::strerror(errno));
         return nullptr;
     }

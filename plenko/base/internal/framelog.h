@@ -15,7 +15,7 @@ namespace plenko {
 class FrameLog {
 public:
     /// The log asked for by PLENKO_FRAME_LOG; null when it is not set or the
-    /// file cannot be made (then one WARNING line says so).
+    /// file cannot be made (then one Warning line says so).
     static std::unique_ptr<FrameLog> fromEnvironment();
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;

@@ -18,7 +18,7 @@ std::vector<std::string> s_held;
 
 void writeError(const char* description)
 {
-    logOutAt(LogLevel::ERROR, "%s", description);
+    logOutAt(LogLevel::Error, "%s", description);
 }
 
 } // namespace

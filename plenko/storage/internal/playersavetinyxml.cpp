@@ -71,7 +71,7 @@ PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
     // allocate it: anything that is not a plain file is left unread.
     struct stat info;
     if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
-        logAt(LogLevel::WARNING, "PlayerSave: \"%s\" is not a file; the store starts empty", fileName);
+        logAt(LogLevel::Warning, "PlayerSave: \"%s\" is not a file; the store starts empty", fileName);
         return;
     }
     removeStaleTemporaries(fileName);
@@ -88,7 +88,7 @@ PlayerSaveTinyXml::PlayerSaveTinyXml(const std::string& content) : document(new 
 {
     std::string damage = load(content);
     if (!damage.empty())
-        logAt(LogLevel::WARNING,
+        logAt(LogLevel::Warning,
               "PlayerSave: \"%s\" is not well-formed XML (%s); only what comes before the error is in the store",
               fileName, damage.c_str());
 }
@@ -131,12 +131,12 @@ void PlayerSaveTinyXml::keepDamagedFile(const std::string& damage)
     std::string error;
     std::string aside = keepFileAside(fileName, &error);
     if (!aside.empty())
-        logAt(LogLevel::WARNING,
+        logAt(LogLevel::Warning,
               "PlayerSave: \"%s\" is not well-formed XML (%s); kept it as \"%s\"; only what comes before the error "
               "is in the store",
               fileName, damage.c_str(), aside.c_str());
     else
-        logAt(LogLevel::WARNING,
+        logAt(LogLevel::Warning,
               "PlayerSave: \"%s\" is not well-formed XML (%s) and cannot be kept aside (%s); only what comes before "
               "the error is in the store",
               fileName, damage.c_str(), error.c_str());
@@ -196,7 +196,7 @@ void PlayerSaveTinyXml::setText(const std::string& key, const std::string& text)
     // TinyXML writes element names as they are: a key that is not a name
     // would make the whole file unreadable at the next start.
     if (!isXmlElementName(key)) {
-        logAt(LogLevel::WARNING, "PlayerSave: \"%s\" is not a valid key (keys are XML element names); nothing stored",
+        logAt(LogLevel::Warning, "PlayerSave: \"%s\" is not a valid key (keys are XML element names); nothing stored",
               key.c_str());
         return;
     }
@@ -267,7 +267,7 @@ void PlayerSaveTinyXml::flush()
     std::size_t size = 0;
     std::FILE* memory = open_memstream(&buffer, &size);
     if (!memory) {
-        logAt(LogLevel::WARNING, "PlayerSave: cannot write \"%s\" (out of memory)", fileName);
+        logAt(LogLevel::Warning, "PlayerSave: cannot write \"%s\" (out of memory)", fileName);
         return;
     }
     document->SaveFile(memory);

@@ -35,7 +35,7 @@ void SaveFileWriter::land(const Job& job)
     if (written) {
         unwritable.erase(job.path);
     } else if (unwritable.insert(job.path).second) {
-        logAt(LogLevel::WARNING, "PlayerSave: cannot write \"%s\" (%s); the values stay in memory for this run",
+        logAt(LogLevel::Warning, "PlayerSave: cannot write \"%s\" (%s); the values stay in memory for this run",
               job.path.c_str(), error.c_str());
     }
 }
