@@ -21,6 +21,7 @@
 #include "plenko/base/keyevent.h"
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
+#include "plenko/base/pointerevent.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/resourcepath.h"

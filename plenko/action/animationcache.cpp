@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "plenko/action/animation.h"
+#include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/serviceends.h"
 
 namespace plenko {
 
@@ -13,10 +15,24 @@ AnimationCache::~AnimationCache()
     removeAllAnimations();
 }
 
+namespace {
+
+AnimationCache* s_instance = nullptr;
+
+} // namespace
+
 AnimationCache* AnimationCache::getInstance()
 {
-    static AnimationCache* instance = new AnimationCache;
-    return instance;
+    return EngineLifetime::instance<AnimationCache>(s_instance, "AnimationCache");
+}
+
+void endAnimationCache()
+{
+    AnimationCache* cache = EngineLifetime::takeInstance(s_instance);
+    if (cache) {
+        cache->removeAllAnimations();
+        cache->release();
+    }
 }
 
 void AnimationCache::addAnimation(const std::string& name, Animation* animation)

@@ -9,6 +9,8 @@
 
 namespace plenko {
 
+class EngineLifetime;
+
 class Animation;
 
 /// The engine-wide store of animations by name, so a game builds an
@@ -17,7 +19,8 @@ class Animation;
 ///
 /// Ownership: each entry holds one reference; getAnimation takes none for
 /// the caller. The singleton is created by the first getInstance() and
-/// never destroyed. Frame-loop thread only, no lock.
+/// released, with every entry, when the engine ends (the director's
+/// release). Frame-loop thread only, no lock.
 class PLENKO_API AnimationCache : public Ref {
 public:
     /// The singleton, created with new (count 1) on first use.
@@ -37,6 +40,8 @@ public:
     ~AnimationCache() override;
 
 private:
+    // Creates the singleton (getInstance()).
+    friend class EngineLifetime;
     PLENKO_TEST_ACCESS
 
     AnimationCache();

@@ -1,15 +1,27 @@
 #include "plenko/audio/audioengine.h"
 
 #include "plenko/audio/internal/audioengine_sdlmixer.h"
+#include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/serviceends.h"
 
 namespace plenko {
 
+namespace {
+
+AudioEngine* s_instance = nullptr;
+
+} // namespace
+
 AudioEngine* AudioEngine::getInstance()
 {
-    static AudioEngine* instance = nullptr;
-    if (!instance)
-        instance = new AudioEngineSDLMixer;
-    return instance;
+    return EngineLifetime::instance<AudioEngine, AudioEngineSDLMixer>(s_instance, "AudioEngine");
+}
+
+void endAudioEngine()
+{
+    AudioEngine* engine = EngineLifetime::takeInstance(s_instance);
+    if (engine)
+        engine->release();
 }
 
 } // namespace plenko

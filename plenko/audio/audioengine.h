@@ -19,12 +19,15 @@ class PLENKO_API AudioEngine : public Ref {
 public:
     /// For the engine's own implementation; games use getInstance().
     AudioEngine() = default;
-    /// Lets an implementation be destroyed through this interface (the engine
-    /// never destroys its own).
+    /// Lets an implementation be destroyed through this interface (the
+    /// engine's end does).
     ~AudioEngine() override = default;
 
-    /// The process's single engine, created with new on the first call
-    /// (reference count 1, not autoreleased). Nothing ever releases it.
+    /// The engine's sound, created with new on the first call (reference
+    /// count 1, not autoreleased; the engine holds that reference). Closed
+    /// and released when the engine ends (the director's release); asking
+    /// for it after that, before a new Application exists, stops the process
+    /// with one line naming the mistake.
     static AudioEngine* getInstance();
 
     /// Loads the file afresh and starts it, once or repeating until stopped.

@@ -5,6 +5,7 @@
 #include "plenko/audio/internal/audioengine_sdlmixer.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
+#include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/network/httpclient.h"
 #include "plenko/render/texturecache.h"
@@ -14,6 +15,7 @@ namespace plenko {
 
 Application::Application(const std::string& title, int width, int height)
 {
+    EngineLifetime::start();
     startEngine();
     _title = title;
     _width = width;

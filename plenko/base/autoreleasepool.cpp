@@ -2,16 +2,29 @@
 
 #include <algorithm>
 
+#include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/serviceends.h"
 #include "plenko/base/ref.h"
 
 namespace plenko {
 
+namespace {
+
+AutoReleasePool* s_instance = nullptr;
+
+} // namespace
+
 AutoReleasePool* AutoReleasePool::getInstance()
 {
-    static AutoReleasePool* instance = nullptr;
-    if (!instance)
-        instance = new AutoReleasePool;
-    return instance;
+    return EngineLifetime::instance<AutoReleasePool>(s_instance, "AutoReleasePool");
+}
+
+void endAutoReleasePool()
+{
+    // Still reachable while it drains: a release may autorelease more.
+    if (s_instance)
+        s_instance->clear();
+    delete EngineLifetime::takeInstance(s_instance);
 }
 
 AutoReleasePool::AutoReleasePool()

@@ -13,6 +13,8 @@
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
+#include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/serviceends.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/scheduler.h"
@@ -25,8 +27,9 @@ namespace plenko {
 
 namespace {
 
-// Guards the main-thread queue. Plain and non-recursive: a queued function
-// must not queue another.
+// Guards the main-thread queue. Held only to append or to take the whole
+// queue, never while a queued function runs, so a queued function may queue
+// another (it runs in the next frame).
 std::mutex s_queueMutex;
 
 Director* s_director = nullptr;
@@ -43,9 +46,7 @@ bool hasWindow()
 
 Director* Director::getInstance()
 {
-    if (!s_director)
-        s_director = new Director;
-    return s_director;
+    return EngineLifetime::instance(s_director, "Director");
 }
 
 Director::Director()
@@ -54,20 +55,49 @@ Director::Director()
 {
 }
 
-// One drain ends it all. The scene's reference joins the pool behind what
-// the last frame left there, so those go first; what the scene's
-// destruction hands to the pool (its buttons' listeners) is appended behind
-// the drain's cursor and goes in the same drain; and the scheduler and the
-// event dispatcher that its nodes sign off from are still there. The
-// texture cache is a singleton whose one reference nobody holds: its life
-// ends here. The scheduler, the view and the event dispatcher go with
-// their holders.
+// The engine's one ending, in an order where nothing runs against a part
+// that is already gone:
+//  1. HTTP: no more requests; the one in flight is broken off, the worker
+//     joined, and answers not yet delivered are released uncalled. From here
+//     on no other thread runs engine code.
+//  2. Functions still queued for the frame-loop thread are dropped unrun.
+//  3. The running scene goes to the pool behind what the last frame left
+//     there, and one drain releases it all, while every service still
+//     exists for the destructors of the game's objects. What the scene's
+//     destruction hands to the pool (its buttons' listeners) goes in the
+//     same drain.
+//  4. The sound device closes; the save writes under way finish and the
+//     store is freed; the animation and texture caches let go of what they
+//     hold. The GL context is still current for the textures.
+//  5. The scheduler and the event dispatcher go (nodes that end later have
+//     nothing to sign off from), the pool is drained of what that released,
+//     and the view goes with its window.
+//  6. The pool is freed and every singleton pointer is null: the next
+//     getInstance() of any service comes only with a new Application.
 Director::~Director()
 {
+    EngineLifetime::beginEnd();
+    endHttpClient();
+    {
+        std::lock_guard<std::mutex> lock(s_queueMutex);
+        _funcqueue.clear();
+    }
     if (_currentscene)
         _currentscene.detach()->autorelease();
     AutoReleasePool::getInstance()->clear();
-    TextureCache::getInstance()->release();
+    endAudioEngine();
+    endPlayerSave();
+    endAnimationCache();
+    endTextureCache();
+    EngineLifetime::endFrameServices();
+    _scheduler.reset();
+    _eventdispatcher.reset();
+    AutoReleasePool::getInstance()->clear();
+    _glview.reset();
+    endAutoReleasePool();
+    if (s_director == this)
+        s_director = nullptr;
+    EngineLifetime::finishEnd();
 }
 
 void Director::init(Application* app)
@@ -138,15 +168,28 @@ void Director::runWithScene(Scene* scene)
         plenkoMisuse("Director::runWithScene called before the application exists: construct the Application "
                      "(Application_Win32) first, then hand it the first scene");
     _scheduler->clear();
-    // The caller's reference is taken over (scenes are made with new); the
-    // old scene, with its whole tree, goes before the new one's init().
-    _currentscene.reset();
+    // The old scene leaves at once: no more updates, timed callbacks, input
+    // or drawing. Its release waits for the frame's drain, because the call
+    // may come from the old scene's own code (an update, a handler, an
+    // action, an HTTP answer) that is still on the stack.
+    if (_currentscene) {
+        silenceTree(_currentscene.get());
+        _currentscene.detach()->autorelease();
+    }
+    // The caller's reference is taken over (scenes are made with new).
     _currentscene = RefPtr<Scene>::adopt(scene);
     if (!_currentscene->init())
         plenkoMisuse("%s::init() returned false in Director::runWithScene: a scene that fails to set up cannot "
                      "run; return true from init() once the scene is ready",
                      readableClassName(typeid(*_currentscene)).c_str());
     StartupLog::mark("scene");
+}
+
+void Director::silenceTree(Node* node)
+{
+    _eventdispatcher->removeEventListenersOf(node);
+    for (int i = 0; i < node->getChildCount(); ++i)
+        silenceTree(node->getChildAt(i));
 }
 
 void Director::end()
@@ -243,10 +286,16 @@ void Director::addFuncToMainThread(const std::function<void()>& func)
 
 void Director::processOtherThreadFunc()
 {
-    std::lock_guard<std::mutex> lock(s_queueMutex);
-    for (std::size_t i = 0; i < _funcqueue.size(); ++i)
-        _funcqueue[i]();
-    _funcqueue.clear();
+    // Taken out whole and run outside the lock: what the functions queue
+    // (an HTTP answer that queues more work, say) waits for the next frame
+    // instead of waiting for a lock its own thread holds.
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(s_queueMutex);
+        due.swap(_funcqueue);
+    }
+    for (std::function<void()>& func : due)
+        func();
 }
 
 void Director::setFPS(float fps)

@@ -12,10 +12,13 @@
 
 namespace plenko {
 
+class EngineLifetime;
+
 class Application;
 class Application_Win32;
 class EventDispatcher;
 class GLView;
+class Node;
 class Scene;
 class Scheduler;
 
@@ -25,13 +28,21 @@ class Scheduler;
 class PLENKO_API Director : public Ref {
 public:
     /// The singleton, created on first use (count 1, not autoreleased).
+    /// After the engine ended (see the destructor), asking for it before a
+    /// new Application exists stops the process with one line naming the
+    /// mistake.
     static Director* getInstance();
 
-    /// Clears the scheduler, releases the running scene and makes `scene`
-    /// current, taking over the caller's reference (scenes are made with
-    /// new), then calls its init(). Called before the application exists,
-    /// or with a scene whose init() returns false, it ends the process with
-    /// one error line saying so.
+    /// Makes `scene` current, taking over the caller's reference (scenes
+    /// are made with new), then calls its init(). The running scene leaves at
+    /// once: the scheduler is cleared (every per-frame update and timed
+    /// callback, whoever made it) and the listeners of its nodes are taken
+    /// off, so it gets no update, input or draw from then on; it is released
+    /// with its tree at the end of the frame, so this may be called from
+    /// anywhere, the old scene's own update, handlers, actions and HTTP
+    /// answers included. Called before the application exists, or with a
+    /// scene whose init() returns false, it ends the process with one error
+    /// line saying so.
     void runWithScene(Scene* scene);
     /// Stops the frame loop after the current frame.
     void end();
@@ -80,17 +91,28 @@ public:
     void setGLView(GLView* view);
 
     /// Queues func for the start of the next frame on the frame-loop thread.
-    /// Callable from any thread; must not be called from a queued function.
+    /// Callable from any thread, a queued function included (what it queues
+    /// runs in the next frame).
     void addFuncToMainThread(const std::function<void()>& func);
-    /// Runs and empties the queue, in arrival order, under the queue lock.
+    /// Takes the whole queue under the queue lock, then runs it in arrival
+    /// order with the lock free; functions queued meanwhile wait for the
+    /// next call.
     void processOtherThreadFunc();
 
-    /// Ends the engine: releases the running scene with its tree, drains the
-    /// autorelease pool and releases the texture cache. A game does this with
-    /// Director::getInstance()->release() after run() returns.
+    /// Ends the engine, in this order: the HTTP client stops (the request in
+    /// flight is broken off, no callback runs any more), functions queued
+    /// for the frame-loop thread are dropped unrun, the running scene is
+    /// released with its tree and the pool drained, the sound device closes,
+    /// the save store finishes its writes, the animation and texture caches
+    /// are emptied, the scheduler, event dispatcher and view (its window
+    /// closes) go, and every service's singleton is freed. A game does this
+    /// with Director::getInstance()->release() after run() returns; a new
+    /// Application may then start the engine again in the same process.
     ~Director() override;
 
 private:
+    // Creates the singleton (getInstance()).
+    friend class EngineLifetime;
     friend class Application;
     friend class Application_Win32;
     PLENKO_TEST_ACCESS
@@ -102,6 +124,8 @@ private:
     /// status is shown.
     void prepareFirstFrame();
     void mainLoop();
+    /// Takes off the listeners of node and of everything under it.
+    void silenceTree(Node* node);
     void setFPS(float fps);
     void setRenderTime(float seconds);
     void setCounterFrequency(std::int64_t frequency, std::int64_t interval);

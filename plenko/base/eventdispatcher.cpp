@@ -1,6 +1,6 @@
 #include "plenko/base/eventdispatcher.h"
 
-#include <GLFW/glfw3.h>
+#include <algorithm>
 
 #include "plenko/base/director.h"
 #include "plenko/base/eventkeybord.h"
@@ -30,24 +30,34 @@ void registerListener(std::vector<RefPtr<Listener>>& list, Listener* listener)
 
 // Deferred release: the listener may be the one whose handler is running
 // right now, so the dispatcher's reference goes to the pool and the
-// listener outlives this dispatch.
+// listener outlives this dispatch. While a dispatch walks the list the
+// listener's slot becomes a hole, swept when the walk is over: closing the
+// gap at once would move the next listener into the slot the walk has just
+// passed, and that listener would miss the event.
 template <typename Listener>
-void takeOff(std::vector<RefPtr<Listener>>& list, typename std::vector<RefPtr<Listener>>::iterator at)
+void takeOff(std::vector<RefPtr<Listener>>& list, std::size_t at, bool leaveHole)
 {
-    Listener* listener = takeOut(list, at).detach();
+    Listener* listener =
+        leaveHole ? list[at].detach() : takeOut(list, list.begin() + static_cast<std::ptrdiff_t>(at)).detach();
     listener->autorelease();
     listener->setDirty(true);
 }
 
 template <typename Listener>
-void unregisterListener(std::vector<RefPtr<Listener>>& list, Listener* listener)
+void unregisterListener(std::vector<RefPtr<Listener>>& list, Listener* listener, bool leaveHole)
 {
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (*it == listener) {
-            takeOff(list, it);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == listener) {
+            takeOff(list, i, leaveHole);
             return;
         }
     }
+}
+
+template <typename Listener>
+void sweepHoles(std::vector<RefPtr<Listener>>& list)
+{
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
 // Emptied before the releases, which may run code that reaches back.
@@ -67,7 +77,7 @@ EventDispatcher* EventDispatcher::create()
 
 EventDispatcher::EventDispatcher()
     : mouseX(0.0), mouseY(0.0), lastX(0.0), lastY(0.0), mouseEventType(MOUSE_DOWN), isMouseDown(0),
-      keysDown(kKeyCount, false)
+      keysDown(kKeyCount, false), walking(0)
 {
 }
 
@@ -93,12 +103,12 @@ void EventDispatcher::addEventListener(EventType type, EventKeyBord* listener)
 
 void EventDispatcher::removeEventListener(EventTouchListener* listener)
 {
-    unregisterListener(listeners, listener);
+    unregisterListener(listeners, listener, walking > 0);
 }
 
 void EventDispatcher::removeEventListener(EventKeyBord* listener)
 {
-    unregisterListener(keyListeners, listener);
+    unregisterListener(keyListeners, listener, walking > 0);
 }
 
 void EventDispatcher::removeEventListenersOf(Node* node)
@@ -113,11 +123,24 @@ void EventDispatcher::takeOffAllOf(std::vector<RefPtr<Listener>>& list, Node* no
     // A listener outlives its node until the frame ends; without a target it
     // cannot hand the freed node to anyone who asks.
     for (std::size_t i = list.size(); i-- > 0;) {
-        if (list[i]->target == node) {
+        if (list[i] && list[i]->target == node) {
             list[i]->target = nullptr;
-            takeOff(list, list.begin() + static_cast<std::ptrdiff_t>(i));
+            takeOff(list, i, walking > 0);
         }
     }
+}
+
+void EventDispatcher::beginWalk()
+{
+    ++walking;
+}
+
+void EventDispatcher::endWalk()
+{
+    if (--walking > 0)
+        return;
+    sweepHoles(listeners);
+    sweepHoles(keyListeners);
 }
 
 Vec2 EventDispatcher::getCursorPosition() const
@@ -135,18 +158,25 @@ bool EventDispatcher::isKeyDown(KeyCode key) const
 
 void EventDispatcher::pollEvents()
 {
-    GLFWwindow* window = glfwGetCurrentContext();
-    if (!window)
-        return;
-    double x = 0.0;
-    double y = 0.0;
-    glfwGetCursorPos(window, &x, &y);
-    const bool pressed = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
-    pollWith(x, y, pressed);
-
     GLView* view = Director::getInstance()->getGLView();
     if (!view)
         return;
+    // Every change since the last frame, in the order it happened: a press
+    // and release within one frame are both seen.
+    for (const PointerEvent& event : view->takePointerEvents()) {
+        bool pressed = isMouseDown == 1;
+        if (event.kind == PointerEvent::Kind::Press)
+            pressed = true;
+        else if (event.kind == PointerEvent::Kind::Release)
+            pressed = false;
+        pollWith(event.x, event.y, pressed);
+    }
+    // Where the pointer rests now, moved or not (before the first move:
+    // where it was when the window opened).
+    const Vec2 cursor = view->getCursorPosition();
+    mouseX = cursor.x;
+    mouseY = cursor.y;
+
     for (const KeyEvent& event : view->takeKeyEvents())
         deliverKey(event);
 }
@@ -184,12 +214,16 @@ void EventDispatcher::pollWith(double x, double y, bool pressed)
 
 void EventDispatcher::dispatcherEvent()
 {
-    // By index with the count read at every step: handlers may add or remove
-    // listeners (a button callback may even replace the whole scene). Removed
-    // listeners stay alive until the frame's pool drain, so the one at hand
-    // is valid for the whole step.
+    // By index with the count read at every step: handlers may add listeners
+    // (they hear this event too) or take any off (a button callback may even
+    // replace the whole scene); those taken off are holes until the walk is
+    // over and stay alive until the frame's pool drain, so the one at hand is
+    // valid for the whole step.
+    beginWalk();
     for (std::size_t i = 0; i < listeners.size(); ++i) {
         EventTouchListener* listener = listeners[i].get();
+        if (!listener)
+            continue;
         listener->setPos(static_cast<float>(mouseX), static_cast<float>(mouseY));
         switch (mouseEventType) {
         case MOUSE_DOWN:
@@ -208,6 +242,7 @@ void EventDispatcher::dispatcherEvent()
             break;
         }
     }
+    endWalk();
 }
 
 void EventDispatcher::deliverKey(const KeyEvent& event)
@@ -215,12 +250,16 @@ void EventDispatcher::deliverKey(const KeyEvent& event)
     if (hasFlag(event.key))
         keysDown[static_cast<std::size_t>(event.key)] = event.pressed;
     // The same walk as for touches, for the same reasons.
+    beginWalk();
     for (std::size_t i = 0; i < keyListeners.size(); ++i) {
         EventKeyBord* listener = keyListeners[i].get();
+        if (!listener)
+            continue;
         auto& handler = event.pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler)
             handler(listener->getTarget(), event.key);
     }
+    endWalk();
 }
 
 } // namespace plenko

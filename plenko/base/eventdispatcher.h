@@ -17,12 +17,13 @@ class EventKeyBord;
 class EventTouchListener;
 class Node;
 
-/// Once per frame polls the cursor and the left button and hands the
-/// resulting press, release or move to every registered touch listener, then
-/// hands the keys the window system reported since the last frame, in the
-/// order they happened, to every registered keyboard listener. Listeners of
-/// each kind are called in registration order. Owned by the director. Main
-/// thread only.
+/// Once per frame hands the pointer's presses, releases and moves that the
+/// window system reported since the last frame, in the order they happened,
+/// to every registered touch listener, then the keys, likewise, to every
+/// registered keyboard listener. Listeners of each kind are called in
+/// registration order; a listener taken off during a dispatch is not called
+/// from then on, and never makes another listener miss the event. Owned by
+/// the director. Main thread only.
 class PLENKO_API EventDispatcher : public Ref {
 public:
     /// Registers a TOUCH listener and retains it. Any other type registers
@@ -42,9 +43,9 @@ public:
     /// calls it, so no handler is ever given a destroyed node.
     void removeEventListenersOf(Node* node);
 
-    /// The pointer as read at the last frame's input step, in window pixels
-    /// with the origin at the bottom-left corner (y up), whether or not a
-    /// button is held; (0, window height) before the first frame.
+    /// Where the pointer rested at the last frame's input step, in window
+    /// pixels with the origin at the bottom-left corner (y up), whether or not
+    /// a button is held; (0, window height) before the first frame.
     Vec2 getCursorPosition() const;
     /// True while key is down, as far as the keys delivered so far tell
     /// (inside a handler: up to and including the key being handled).
@@ -62,19 +63,25 @@ protected:
     /// Director::getEventDispatcher().
     static EventDispatcher* create();
     EventDispatcher();
-    /// The frame's input step: the pointer, then the queued keys.
+    /// The frame's input step: the queued pointer changes, then the queued
+    /// keys.
     void pollEvents();
-    /// One poll with a given cursor and button state (the window read is
-    /// done by pollEvents).
+    /// One pointer change: the cursor at (x, y) in the window system's
+    /// coordinates with the left button held or not; dispatches the press,
+    /// release or move it makes, if any.
     void pollWith(double x, double y, bool pressed);
     /// Records the key's state, then calls every keyboard listener.
     void deliverKey(const KeyEvent& event);
 
 private:
     void dispatcherEvent();
+    /// A dispatch starts walking the lists: removals leave holes.
+    void beginWalk();
+    /// A dispatch is over: the last one out sweeps the holes.
+    void endWalk();
     /// Takes off every listener of list bound to node and clears its target.
     template <typename Listener>
-    static void takeOffAllOf(std::vector<RefPtr<Listener>>& list, Node* node);
+    void takeOffAllOf(std::vector<RefPtr<Listener>>& list, Node* node);
 
     double mouseX;
     double mouseY;
@@ -85,6 +92,8 @@ private:
     std::vector<RefPtr<EventTouchListener>> listeners;
     std::vector<RefPtr<EventKeyBord>> keyListeners;
     std::vector<bool> keysDown;
+    /// Dispatches under way (a handler may start another).
+    int walking;
 };
 
 } // namespace plenko

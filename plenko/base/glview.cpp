@@ -40,17 +40,19 @@ void drawBitmapLine(float y, const std::string& text)
 
 } // namespace
 
-GLView::GLView() : window(nullptr)
+GLView::GLView() : window(nullptr), cursorX(0.0), cursorY(0.0)
 {
 }
 
 GLView::~GLView()
 {
-    // The window outlives the view (it ends with the process), and its
-    // events may still be pumped for a later view.
+    // The window goes with its view: an engine started again in the same
+    // process opens a window of its own.
     if (window) {
-        glfwSetKeyCallback(window, nullptr);
         glfwSetWindowUserPointer(window, nullptr);
+        if (glfwGetCurrentContext() == window)
+            glfwMakeContextCurrent(nullptr);
+        glfwDestroyWindow(window);
     }
 }
 
@@ -89,6 +91,9 @@ void GLView::initWindow()
     releaseGlfwErrors();
     glfwSetWindowUserPointer(window, this);
     glfwSetKeyCallback(window, onKey);
+    glfwSetCursorPosCallback(window, onCursorPos);
+    glfwGetCursorPos(window, &cursorX, &cursorY);
+    glfwSetMouseButtonCallback(window, onMouseButton);
     glfwMakeContextCurrent(window);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -117,6 +122,40 @@ void GLView::onKey(GLFWwindow* window, int key, int, int action, int)
     GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
     if (view)
         view->pendingKeys.push_back(KeyEvent{keyCodeFromGlfw(key), action == GLFW_PRESS});
+}
+
+void GLView::onCursorPos(GLFWwindow* window, double x, double y)
+{
+    GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
+    if (!view)
+        return;
+    view->cursorX = x;
+    view->cursorY = y;
+    view->pendingPointer.push_back(PointerEvent{PointerEvent::Kind::Move, x, y});
+}
+
+void GLView::onMouseButton(GLFWwindow* window, int button, int action, int)
+{
+    GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
+    if (!view || button != GLFW_MOUSE_BUTTON_LEFT)
+        return;
+    // The button's report carries no position. The moves before it were
+    // reported first, so the last of them is where it happened (asking the
+    // window system now would give where the pointer is by now).
+    const PointerEvent::Kind kind = action == GLFW_PRESS ? PointerEvent::Kind::Press : PointerEvent::Kind::Release;
+    view->pendingPointer.push_back(PointerEvent{kind, view->cursorX, view->cursorY});
+}
+
+std::vector<PointerEvent> GLView::takePointerEvents()
+{
+    std::vector<PointerEvent> taken;
+    taken.swap(pendingPointer);
+    return taken;
+}
+
+Vec2 GLView::getCursorPosition() const
+{
+    return Vec2(static_cast<float>(cursorX), static_cast<float>(cursorY));
 }
 
 std::vector<KeyEvent> GLView::takeKeyEvents()

@@ -5,6 +5,7 @@
 
 #include "plenko/base/export.h"
 #include "plenko/base/keyevent.h"
+#include "plenko/base/pointerevent.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
 
@@ -14,8 +15,10 @@ namespace plenko {
 
 /// The engine's one window and its OpenGL context (GLFW). Created by the
 /// director, which owns it. Drawing uses the identity projection: device
-/// coordinates from -1 to 1. Keys reported by the window system while
-/// events are pumped are queued here until the event dispatcher takes them.
+/// coordinates from -1 to 1. Keys and pointer changes reported by the window
+/// system while events are pumped are queued here until the event
+/// dispatcher takes them, so nothing that happens between two frames is
+/// lost.
 /// Main thread only.
 class PLENKO_API GLView : public Ref {
 public:
@@ -31,11 +34,18 @@ public:
     void initWindow();
     /// Logs the GL version and renderer.
     static void logGLInfo();
-    /// Pumps the window system's events (this is when keys are queued).
+    /// Pumps the window system's events (this is when keys and pointer
+    /// changes are queued).
     void pollEvents();
     /// The keys pressed and released since the last call, oldest first
     /// (auto-repeat left out); the queue is empty afterwards.
     std::vector<KeyEvent> takeKeyEvents();
+    /// The pointer's moves and the left button's presses and releases since
+    /// the last call, oldest first; the queue is empty afterwards.
+    std::vector<PointerEvent> takePointerEvents();
+    /// Where the pointer was at the last reported move (or when the window
+    /// opened), in the window system's coordinates (origin top-left, y down).
+    Vec2 getCursorPosition() const;
     /// Clears the colour buffer to GL's current clear colour (the director
     /// sets Director::getClearColor() just before).
     void clear();
@@ -62,14 +72,16 @@ public:
     /// null before initWindow().
     GLFWwindow* getWindow() const;
 
-    /// Stops listening to the window's keys. The window itself stays open until
-    /// the process ends.
+    /// Closes the window (the director's release does this when the engine
+    /// ends); its GL context goes with it.
     ~GLView() override;
 
 private:
     PLENKO_TEST_ACCESS
     GLView();
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void onCursorPos(GLFWwindow* window, double x, double y);
+    static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 
     /// The three status lines for the given figures: "%.1f/%.1f" of fps and
     /// 1/renderTime, "%d" of the object count, and "%f" of the render time
@@ -80,6 +92,11 @@ private:
     GLFWwindow* window;
     Vec2 windowSize;
     std::vector<KeyEvent> pendingKeys;
+    std::vector<PointerEvent> pendingPointer;
+    // Where the last reported move left the pointer (window system's
+    // coordinates): the position of a button change.
+    double cursorX;
+    double cursorY;
 };
 
 } // namespace plenko

@@ -7,7 +7,7 @@
 
 namespace plenko {
 
-Scheduler::Scheduler() : _step(1.0f / 60.0f), _firing(false)
+Scheduler::Scheduler() : _step(1.0f / 60.0f), _firing(false), _walkingPerFrame(false)
 {
 }
 
@@ -52,16 +52,29 @@ void Scheduler::addSchedulerPerFrame(Ref* target)
 void Scheduler::removeSchedulerPerFrame(Ref* target)
 {
     auto it = std::find(_perframe.begin(), _perframe.end(), target);
-    if (it != _perframe.end())
+    if (it == _perframe.end())
+        return;
+    // During the walk the entry becomes a hole, swept once the walk is
+    // over: erasing it would shift the next entry into the slot the walk
+    // has just passed, and that entry would miss its update.
+    if (_walkingPerFrame)
+        *it = nullptr;
+    else
         _perframe.erase(it);
 }
 
 void Scheduler::update(float)
 {
     // Per-frame objects: by index with the size read at every step, so
-    // entries appended during the walk run in this pass.
-    for (std::size_t i = 0; i < _perframe.size(); ++i)
-        _perframe[i]->update();
+    // entries appended during the walk run in this pass; entries taken off
+    // during it are holes until it is over.
+    _walkingPerFrame = true;
+    for (std::size_t i = 0; i < _perframe.size(); ++i) {
+        if (Ref* target = _perframe[i])
+            target->update();
+    }
+    _walkingPerFrame = false;
+    _perframe.erase(std::remove(_perframe.begin(), _perframe.end(), nullptr), _perframe.end());
 
     // Timed callbacks: only the records there when the pass began. Nothing
     // is released during the walk, so a record outlives its own callback.
@@ -101,7 +114,10 @@ void Scheduler::sweep(std::size_t walked)
 
 void Scheduler::clear()
 {
-    _perframe.clear();
+    if (_walkingPerFrame)
+        std::fill(_perframe.begin(), _perframe.end(), nullptr);
+    else
+        _perframe.clear();
     if (_firing) {
         // A scene change from inside a callback: everything there now is
         // skipped and swept after the pass; what is added later stays.

@@ -36,7 +36,8 @@ public:
     /// Calls target->update() every pass. Not retained: take the object off
     /// (or clear the list) before it is destroyed.
     void addSchedulerPerFrame(Ref* target);
-    /// Removes the first entry equal to target, if any.
+    /// Removes the first entry equal to target, if any. Safe during a pass,
+    /// from any update: no other entry misses its update because of it.
     void removeSchedulerPerFrame(Ref* target);
 
 private:
@@ -51,6 +52,7 @@ private:
     void sweep(std::size_t walked);
 
     std::vector<RefPtr<ScheduleCallBack>> _callbacks;
+    /// Null entries are holes left by removals during the per-frame walk.
     std::vector<Ref*> _perframe;
     float _step;
     // True while a pass walks _callbacks. A callback may then only append
@@ -58,6 +60,8 @@ private:
     // (they are skipped, and swept when the pass is over), so the walk
     // stays valid.
     bool _firing;
+    // True while a pass walks _perframe (removals then leave holes).
+    bool _walkingPerFrame;
 };
 
 } // namespace plenko

@@ -1,12 +1,16 @@
 #include "plenko/network/httpclient.h"
 
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/serviceends.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/network/httprequest.h"
@@ -60,22 +64,113 @@ void deliver(HttpRequest* request, HttpRespone* response)
 
 } // namespace
 
+namespace {
+
+HttpClient* s_instance = nullptr;
+
+// libcurl's progress callback, called at least about once a second while a
+// transfer waits: a non-zero answer breaks the transfer off.
+int breakOffWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
+}
+
+// An answer that will never be delivered: the references it carries (see
+// deliver) go without a callback.
+void dropUnanswered(HttpRequest* request, HttpRespone* response)
+{
+    if (response)
+        response->release();
+    request->release();
+    request->release();
+}
+
+} // namespace
+
+// Each request carries the client's hold and the caller's reference, each
+// response its one reference (see deliver): plain pointers, because counts
+// change on the frame-loop thread only.
+struct HttpClient::Inbox {
+    std::mutex mutex;
+    std::deque<std::pair<HttpRequest*, HttpRespone*>> answers;
+    // Set when the client stops: answers still queued on the director find
+    // nothing, and what is listed is the stopping thread's to release.
+    bool closed = false;
+
+    // Frame-loop thread: hands the oldest answer to its callback.
+    void deliverNext()
+    {
+        std::pair<HttpRequest*, HttpRespone*> answer;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (closed || answers.empty())
+                return;
+            answer = answers.front();
+            answers.pop_front();
+        }
+        deliver(answer.first, answer.second);
+    }
+};
+
 HttpClient* HttpClient::getInstance()
 {
-    static HttpClient* instance = new HttpClient;
-    return instance;
+    return EngineLifetime::instance<HttpClient>(s_instance, "HttpClient");
 }
 
-HttpClient::HttpClient() : timeoutForConnect(5), timeoutForRead(10)
+void endHttpClient()
+{
+    HttpClient* client = EngineLifetime::takeInstance(s_instance);
+    if (client) {
+        client->stop();
+        client->release();
+    }
+}
+
+HttpClient::HttpClient()
+    : inbox(std::make_shared<Inbox>()), timeoutForConnect(5), timeoutForRead(10), stopping(false),
+      director(Director::getInstance()), worker(&HttpClient::workFunc, this)
 {
     const StartupLog::Span span("http-client");
-    std::thread(&HttpClient::workFunc, this).detach();
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    stop();
+}
+
+void HttpClient::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    condition.notify_all();
+    if (worker.joinable())
+        worker.join();
+    // The worker is gone: whatever it left is this thread's to release.
+    std::deque<RefPtr<HttpRequest>> queued;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queued.swap(requests);
+    }
+    std::deque<std::pair<HttpRequest*, HttpRespone*>> unanswered;
+    {
+        std::lock_guard<std::mutex> lock(inbox->mutex);
+        inbox->closed = true;
+        unanswered.swap(inbox->answers);
+    }
+    for (RefPtr<HttpRequest>& hold : queued)
+        dropUnanswered(hold.detach(), nullptr);
+    for (const auto& [request, response] : unanswered)
+        dropUnanswered(request, response);
+}
 
 void HttpClient::send(HttpRequest* request)
 {
+    if (stopping) {
+        request->release();
+        return;
+    }
     RefPtr<HttpRequest> hold(request);
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -111,7 +206,9 @@ void HttpClient::workFunc()
         RefPtr<HttpRequest> request;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            condition.wait(lock, [this] { return !requests.empty(); });
+            condition.wait(lock, [this] { return stopping || !requests.empty(); });
+            if (stopping)
+                return;
             request = std::move(requests.front());
             requests.pop_front();
         }
@@ -144,6 +241,10 @@ void HttpClient::doRequest_curl(RefPtr<HttpRequest> hold)
         curl->easySetopt(handle, CURLOPT_WRITEDATA, response);
         curl->easySetopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeoutForRead.load()));
         curl->easySetopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutForConnect.load()));
+        // The engine's end must not wait out a silent server's time-out.
+        curl->easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl->easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &breakOffWhenStopping);
+        curl->easySetopt(handle, CURLOPT_XFERINFODATA, &stopping);
         if (request->getHttpType() == POST) {
             curl->easySetopt(handle, CURLOPT_POST, 1L);
             curl->easySetopt(handle, CURLOPT_POSTFIELDS, request->getPostData().c_str());
@@ -165,9 +266,17 @@ void HttpClient::doRequest_curl(RefPtr<HttpRequest> hold)
     if (!response->getData())
         response->writeData(nullptr, 0);
 
-    // Queued only after the last write to the response: the director's queue
-    // lock then orders those writes before the callback's reads.
-    Director::getInstance()->addFuncToMainThread([request, response] { deliver(request, response); });
+    // Listed only after the last write to the response: the inbox's lock
+    // then orders those writes before the callback's reads. Once the client
+    // stops, nothing more is queued; stop() releases what is listed.
+    bool deliverable = false;
+    {
+        std::lock_guard<std::mutex> lock(inbox->mutex);
+        inbox->answers.emplace_back(request, response);
+        deliverable = !inbox->closed && !stopping;
+    }
+    if (deliverable)
+        director->addFuncToMainThread([inbox = inbox] { inbox->deliverNext(); });
 }
 
 std::size_t HttpClient::writeFunction(char* bytes, std::size_t size, std::size_t count, void* userdata)

@@ -9,6 +9,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/internal/classname.h"
+#include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
@@ -33,19 +34,23 @@ Node::Node()
     : visible(true), position(0.0f, 0.0f), scale(1.0f, 1.0f), order(0), tag(0), name("unnamed"), parent(nullptr),
       parentEntries(0), reportedSecondParent(false), scheduler(Director::getInstance()->getScheduler()),
       anchorPoint(0.5f, 0.5f), opacity(1.0f), rotation(0.0f), actionMgr(RefPtr<ActionMgr>::adopt(new ActionMgr)),
-      eventDispatcher(Director::getInstance()->getEventDispatcher()), childHoles(0), childPasses(0), slotInParent(0)
+      eventDispatcher(Director::getInstance()->getEventDispatcher()), childHoles(0), childPasses(0), slotInParent(0),
+      engineGeneration(EngineLifetime::generation())
 {
 }
 
 Node::~Node()
 {
+    // A node that outlives its engine's scheduler and dispatcher (one the
+    // game still held when the engine ended) has nothing to sign off from.
+    const bool frameServices = EngineLifetime::hasFrameServices(engineGeneration);
     // The per-frame list holds no reference; a node destroyed while still on
     // it would be called after it is gone.
-    if (scheduler)
+    if (scheduler && frameServices)
         scheduler->removeSchedulerPerFrame(this);
     // Listeners hold no reference to their node either; one left registered
     // would hand the freed node to its handlers.
-    if (eventDispatcher)
+    if (eventDispatcher && frameServices)
         eventDispatcher->removeEventListenersOf(this);
     actionMgr.reset();
     removeAllChildren(true);

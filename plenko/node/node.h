@@ -254,6 +254,9 @@ private:
     // last; trusted only when it has exactly one entry and that list holds
     // it there.
     std::size_t slotInParent;
+    // The engine the node was made in: its scheduler and dispatcher are the
+    // ones cached above.
+    unsigned int engineGeneration;
 };
 
 } // namespace plenko

@@ -4,7 +4,9 @@
 
 #include <utility>
 
+#include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/serviceends.h"
 #include "plenko/base/log.h"
 #include "plenko/render/texture2d.h"
 
@@ -20,9 +22,18 @@ TextureCache* s_instance = nullptr;
 
 TextureCache* TextureCache::getInstance()
 {
-    if (!s_instance)
-        s_instance = new TextureCache;
-    return s_instance;
+    return EngineLifetime::instance<TextureCache>(s_instance, "TextureCache");
+}
+
+void endTextureCache()
+{
+    // The engine's reference goes whoever else holds the cache: the next
+    // engine gets a cache of its own either way.
+    TextureCache* cache = EngineLifetime::takeInstance(s_instance);
+    if (cache) {
+        cache->removeAllTextures();
+        cache->release();
+    }
 }
 
 TextureCache::TextureCache() = default;

@@ -9,6 +9,8 @@
 
 namespace plenko {
 
+class EngineLifetime;
+
 class Texture2D;
 
 /// The engine-wide cache of textures, one per file name, so that every
@@ -23,8 +25,9 @@ class Texture2D;
 /// current), no lock.
 class PLENKO_API TextureCache : public Ref {
 public:
-    /// The singleton, created with new (count 1) on first use, and again
-    /// after the previous one was destroyed.
+    /// The singleton, created with new (count 1) on first use. Released when
+    /// the engine ends; after that, asking for it before a new Application
+    /// exists stops the process with one line naming the mistake.
     static TextureCache* getInstance();
 
     /// The cached texture for fileName; on a miss decodes the file, caches
@@ -49,6 +52,8 @@ public:
     ~TextureCache() override;
 
 private:
+    // Creates the singleton (getInstance()).
+    friend class EngineLifetime;
     PLENKO_TEST_ACCESS
 
     TextureCache();

@@ -1,6 +1,9 @@
 #include "plenko/storage/playersave.h"
 
+#include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/serviceends.h"
 #include "plenko/storage/internal/playersavetinyxml.h"
+#include "plenko/storage/internal/savefilewriter.h"
 
 namespace plenko {
 
@@ -8,12 +11,23 @@ PlayerSave::PlayerSave() : fileName("PlenkoPlayerSave.xml")
 {
 }
 
+namespace {
+
+PlayerSave* s_instance = nullptr;
+
+} // namespace
+
 PlayerSave* PlayerSave::getInstance()
 {
-    static PlayerSave* instance = nullptr;
-    if (!instance)
-        instance = new PlayerSaveTinyXml;
-    return instance;
+    return EngineLifetime::instance<PlayerSave, PlayerSaveTinyXml>(s_instance, "PlayerSave");
+}
+
+void endPlayerSave()
+{
+    PlayerSave* store = EngineLifetime::takeInstance(s_instance);
+    // What was saved must be on disk before the engine is gone.
+    SaveFileWriter::instance().waitUntilIdle();
+    delete store;
 }
 
 } // namespace plenko

@@ -13,11 +13,14 @@ namespace plenko {
 /// getter converts it by its own rule, returning the type's default (0, 0.0,
 /// false, empty) for a key never stored. Every change rewrites the whole
 /// file without making the caller wait. Frame-loop thread only. Not a Ref:
-/// the store is never destroyed.
+/// the engine owns the store, finishes its writes and frees it when the
+/// engine ends (the director's release).
 class PLENKO_API PlayerSave {
 public:
-    /// The process's single store, created with new on the first call; the
+    /// The engine's single store, created with new on the first call; the
     /// save file is read then, from the working directory of that moment.
+    /// After the engine ended, asking for it before a new Application exists
+    /// stops the process with one line naming the mistake.
     static PlayerSave* getInstance();
 
     /// atof of the stored text, narrowed to float.
@@ -44,8 +47,8 @@ public:
     /// Forgets every key and rewrites the file empty.
     virtual void clearAll() = 0;
 
-    /// Lets the implementation be destroyed through this interface (the engine
-    /// never destroys its own).
+    /// Lets the implementation be destroyed through this interface (the
+    /// engine's end does).
     virtual ~PlayerSave() = default;
 
 protected:

@@ -96,3 +96,31 @@ TEST(DirectorThreads, MainThreadQueueRunsEverythingQueuedFromOtherThreads)
             EXPECT_EQ(values[i], i);
     }
 }
+
+// The queue's lock is not held while queued functions run: a function that
+// queues another (an answer that asks for more work) neither hangs nor runs
+// the new one in the same drain, and another thread can queue meanwhile.
+TEST(DirectorThreads, QueuedFunctionsMayQueueMoreForTheNextDrain)
+{
+    Director* director = Director::getInstance();
+    std::vector<std::string> ran;
+    std::atomic<bool> producerQueued(false);
+    director->addFuncToMainThread([&] {
+        ran.push_back("first");
+        director->addFuncToMainThread([&] { ran.push_back("queued by first"); });
+        // Another thread queues while this drain is still running.
+        std::thread producer([&] {
+            director->addFuncToMainThread([&] { ran.push_back("from a thread"); });
+            producerQueued = true;
+        });
+        producer.join();
+    });
+
+    director->processOtherThreadFunc();
+    EXPECT_TRUE(producerQueued.load());
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    director->processOtherThreadFunc();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "queued by first", "from a thread"}));
+    director->processOtherThreadFunc();
+    EXPECT_EQ(ran.size(), 3u);
+}

@@ -82,7 +82,7 @@ TEST(Director, RunsTheFrameStepsInTheirOrder)
     EXPECT_EQ(g_steps, (std::vector<std::string>{"update", "draw", "drain"})) << "the queue was emptied";
 }
 
-TEST(Director, ReplacingTheSceneFromInsideAFrameReleasesTheOldOneAndClearsItsSchedules)
+TEST(Director, ReplacingTheSceneFromInsideAFrameClearsItsSchedulesAndReleasesItAtTheDrain)
 {
     testsupport::startEngine();
     director()->runWithScene(new StepScene);
@@ -94,8 +94,10 @@ TEST(Director, ReplacingTheSceneFromInsideAFrameReleasesTheOldOneAndClearsItsSch
 
     testsupport::runFrame();
 
-    // The old scene went during the call; the new one drew in the same frame.
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"update", "destroyed", "init", "draw", "drain"}));
+    // The old scene outlived the call and went with the frame's drain, before
+    // what the new one gave up later in the frame; the new one drew in the
+    // same frame.
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"update", "init", "draw", "destroyed", "drain"}));
     EXPECT_EQ(oldCallbacks, 1);
     g_steps.clear();
     testsupport::runFrame();
@@ -146,5 +148,4 @@ TEST(Director, ObjectsGivenUpWhileTheSceneIsReleasedAreDrainedToo)
     g_steps.clear();
     director()->release();
     EXPECT_EQ(g_steps, std::vector<std::string>{"drain"});
-    EXPECT_EQ(AutoReleasePool::getInstance()->getSize(), 0);
 }

@@ -143,7 +143,7 @@ protected:
 
     // The running scene holds two listening nodes; the first one's handler
     // for the press (or the release) replaces the scene, which takes both
-    // listeners off and registers the new scene's one.
+    // listeners off at once and registers the new scene's one.
     void replaceSceneFromHandler(bool onPress)
     {
         Director* director = Director::getInstance();
@@ -167,13 +167,18 @@ protected:
         testsupport::runFrame();
         pointer.release();
         testsupport::runFrame();
-        EXPECT_TRUE(goneDuringCall);
+        // The old scene outlived the call (its handler was still running) and
+        // went with the frame's drain.
+        EXPECT_FALSE(goneDuringCall);
+        EXPECT_TRUE(oldSceneGone);
         EXPECT_EQ(director->getRunningScene(), next);
         // The second listener was taken off with its scene before its turn
-        // came on the replacing event; the new scene's listener joined too
-        // late for that event and never accepted the press.
+        // came on the replacing event. The new scene's listener joined during
+        // that event and hears the rest of it, as any listener added in a
+        // handler does: the press (then its release), or a release for a
+        // press it never accepted (nothing).
         if (onPress)
-            EXPECT_EQ(takeCalls(), (Calls{"first began"}));
+            EXPECT_EQ(takeCalls(), (Calls{"first began", "next began", "next ended"}));
         else
             EXPECT_EQ(takeCalls(), (Calls{"first began", "second began", "first ended"}));
         // Input comes before drawing, so the new scene was drawn in the frame
@@ -283,19 +288,27 @@ TEST_F(InputTest, PressMoveReleaseReachListenersInRegistrationOrder)
     EXPECT_FALSE(c->isTouching);
 }
 
-TEST_F(InputTest, PressAndReleaseBetweenTwoPollsProduceNoEvent)
+TEST_F(InputTest, EveryPointerChangeWithinOneFrameIsDeliveredInOrder)
 {
     EventTouchListener* a = listen("a");
     pointer.moveToWindow(100, 100);
     pointer.press();
     pointer.release();
     testsupport::runFrame();
-    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_EQ(takeCalls(), (Calls{"a began 100,540", "a ended 100,540"}));
     EXPECT_FALSE(a->isTouching);
 
-    pointer.press(); // the next held press is seen as usual
+    // A whole click with a drag in it, and the start of the next press, all
+    // between two frames: each at the place it happened.
+    pointer.press();
+    pointer.moveToWindow(120, 100);
+    pointer.release();
+    pointer.moveToWindow(150, 110);
+    pointer.press();
+    EXPECT_TRUE(takeCalls().empty()); // nothing before the frame's input step
     testsupport::runFrame();
-    EXPECT_EQ(takeCalls(), (Calls{"a began 100,540"}));
+    EXPECT_EQ(takeCalls(), (Calls{"a began 100,540", "a moved 120,540", "a ended 120,540", "a began 150,530"}));
+    EXPECT_TRUE(a->isTouching);
 }
 
 TEST_F(InputTest, MoveNeedsEitherCoordinateToChangeFromTheLastReport)
@@ -353,31 +366,60 @@ TEST_F(InputTest, CursorPositionIsKnownWithOrWithoutAPress)
     }
 }
 
-TEST_F(InputTest, HandlerRemovingItsOwnListenerMakesTheNextOneMissTheEvent)
+TEST_F(InputTest, ListenersTakenOffDuringADispatchNeverMakeAnotherMissIt)
 {
-    EventTouchListener* a = listen("a");
-    listen("b");
-    listen("c");
-    testsupport::drainPool();
-    a->retain(); // watch it past the frame
-    auto began = a->onTouchBegan;
-    a->onTouchBegan = [this, began](Node* node, Event* event) {
-        dispatcher->removeEventListener(static_cast<EventTouchListener*>(event));
-        EXPECT_TRUE(event->isDirty());
-        EXPECT_EQ(event->getReferenceCount(), 2); // alive until the frame's drain
-        return began(node, event);
+    // Which listener's press handler takes which one off (0-based), and the
+    // calls of that press and of the release after it.
+    struct Case {
+        const char* name;
+        int remover;
+        int removed;
+        Calls press;
+        Calls release;
     };
+    const Case cases[] = {
+        {"itself, first", 0, 0, {"a began", "b began", "c began"}, {"b ended", "c ended"}},
+        {"itself, middle", 1, 1, {"a began", "b began", "c began"}, {"a ended", "c ended"}},
+        {"a later one", 0, 2, {"a began", "b began"}, {"a ended", "b ended"}},
+        {"an earlier one", 2, 0, {"a began", "b began", "c began"}, {"b ended", "c ended"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<EventTouchListener*> three = {listen("a"), listen("b"), listen("c")};
+        testsupport::drainPool();
+        EventTouchListener* removed = three[c.removed];
+        removed->retain(); // watch it past the frame
+        EventTouchListener* remover = three[c.remover];
+        auto began = remover->onTouchBegan;
+        remover->onTouchBegan = [this, began, removed](Node* node, Event* event) {
+            const bool accepted = began(node, event);
+            dispatcher->removeEventListener(removed);
+            EXPECT_TRUE(removed->isDirty());
+            EXPECT_EQ(removed->getReferenceCount(), 2); // alive until the frame's drain
+            return accepted;
+        };
 
-    pointer.moveToWindow(20, 20);
-    pointer.press();
-    testsupport::runFrame();
-    EXPECT_EQ(takeCalls(), (Calls{"a began 20,620", "c began 20,620"}));
-    EXPECT_EQ(a->getReferenceCount(), 1);
+        pointer.moveToWindow(20, 20);
+        pointer.press();
+        testsupport::runFrame();
+        Calls expected;
+        for (const std::string& call : c.press)
+            expected.push_back(call + " 20,620");
+        EXPECT_EQ(takeCalls(), expected);
+        EXPECT_EQ(removed->getReferenceCount(), 1);
 
-    pointer.release();
-    testsupport::runFrame();
-    EXPECT_EQ(takeCalls(), (Calls{"c ended 20,620"}));
-    a->release();
+        pointer.release();
+        testsupport::runFrame();
+        expected.clear();
+        for (const std::string& call : c.release)
+            expected.push_back(call + " 20,620");
+        EXPECT_EQ(takeCalls(), expected);
+        for (EventTouchListener* listener : three)
+            dispatcher->removeEventListener(listener);
+        registered.clear();
+        removed->release();
+        testsupport::drainPool();
+    }
 }
 
 TEST_F(InputTest, ListenerAddedInsideAHandlerSeesTheCurrentEvent)
@@ -552,7 +594,7 @@ TEST_F(KeyboardTest, EachKindRegistersOnlyUnderItsOwnType)
     EXPECT_TRUE(takeCalls().empty());
 }
 
-TEST_F(KeyboardTest, HandlerRemovingItsOwnListenerMakesTheNextMissTheKeyWhileAnAddedOneSeesIt)
+TEST_F(KeyboardTest, HandlerRemovingItsOwnListenerLetsTheNextHearTheKeyAndAnAddedOneHearsItToo)
 {
     EventKeyBord* a = listenToKeys("a");
     listenToKeys("b");
@@ -568,9 +610,10 @@ TEST_F(KeyboardTest, HandlerRemovingItsOwnListenerMakesTheNextMissTheKeyWhileAnA
     };
 
     tap("space");
-    EXPECT_EQ(takeCalls(), (Calls{down("a", plenko::KeyCode::SPACE), down("c", plenko::KeyCode::SPACE),
-                                  down("late", plenko::KeyCode::SPACE), up("b", plenko::KeyCode::SPACE),
-                                  up("c", plenko::KeyCode::SPACE), up("late", plenko::KeyCode::SPACE)}));
+    EXPECT_EQ(takeCalls(), (Calls{down("a", plenko::KeyCode::SPACE), down("b", plenko::KeyCode::SPACE),
+                                  down("c", plenko::KeyCode::SPACE), down("late", plenko::KeyCode::SPACE),
+                                  up("b", plenko::KeyCode::SPACE), up("c", plenko::KeyCode::SPACE),
+                                  up("late", plenko::KeyCode::SPACE)}));
     EXPECT_EQ(a->getReferenceCount(), 1);
 }
 

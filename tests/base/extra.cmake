@@ -1,8 +1,10 @@
-# The resource path test loads pictures it writes itself (libpng) with the
-# helpers in tests/support.
-if(TARGET test_base_resourcepath)
-    target_link_libraries(test_base_resourcepath PRIVATE PkgConfig::PNG)
-endif()
+# The resource path and engine lifetime tests load pictures they write
+# themselves (libpng) with the helpers in tests/support.
+foreach(target test_base_resourcepath test_base_enginelifetime)
+    if(TARGET ${target})
+        target_link_libraries(${target} PRIVATE PkgConfig::PNG)
+    endif()
+endforeach()
 
 # The live-address set is internal to the library (not exported): its test
 # builds the class's source in.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "plenko/base/ref.h"
@@ -17,17 +18,18 @@ using Access = PlenkoTestAccess<Scheduler>;
 
 namespace {
 
-// Counts its per-frame updates; may take itself off the list on a given pass.
+// Counts its per-frame updates; may take an entry (itself or another) off
+// the list on a given pass.
 class Ticker : public Ref {
 public:
     Ticker(Scheduler* scheduler, std::vector<int>* log, int name) : _scheduler(scheduler), _log(log), _name(name) {}
     void update() override
     {
         _log->push_back(_name);
-        if (removeSelf)
-            _scheduler->removeSchedulerPerFrame(this);
+        if (removes)
+            _scheduler->removeSchedulerPerFrame(removes);
     }
-    bool removeSelf = false;
+    Ref* removes = nullptr;
 
 private:
     Scheduler* _scheduler;
@@ -130,20 +132,40 @@ TEST(Scheduler, PerFrameEntriesRunInOrderAndMayBeEnteredTwice)
     scheduler.removeSchedulerPerFrame(&a); // not there any more: nothing happens
 }
 
-TEST(Scheduler, EntryThatRemovesItselfMakesTheNextOneMissThatPass)
+TEST(Scheduler, EntriesTakenOffDuringAPassNeverMakeAnotherMissItsUpdate)
 {
-    Scheduler scheduler;
-    std::vector<int> log;
-    Ticker a(&scheduler, &log, 1), b(&scheduler, &log, 2), c(&scheduler, &log, 3);
-    scheduler.addSchedulerPerFrame(&a);
-    scheduler.addSchedulerPerFrame(&b);
-    scheduler.addSchedulerPerFrame(&c);
-    a.removeSelf = true;
-    Access::pass(scheduler);
-    EXPECT_EQ(log, (std::vector<int>{1, 3}));
-    log.clear();
-    Access::pass(scheduler);
-    EXPECT_EQ(log, (std::vector<int>{2, 3}));
+    // Which entry's update takes which entry off (0-based), and the updates
+    // of the pass where it happens and of the pass after it.
+    struct Case {
+        const char* name;
+        int remover;
+        int removed;
+        std::vector<int> pass;
+        std::vector<int> next;
+    };
+    const Case cases[] = {
+        {"itself, first", 0, 0, {1, 2, 3}, {2, 3}},
+        {"itself, middle", 1, 1, {1, 2, 3}, {1, 3}},
+        {"an earlier one", 2, 0, {1, 2, 3}, {2, 3}},
+        {"a later one", 0, 2, {1, 2}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scheduler scheduler;
+        std::vector<int> log;
+        std::vector<std::unique_ptr<Ticker>> tickers;
+        for (int name = 1; name <= 3; ++name) {
+            tickers.push_back(std::make_unique<Ticker>(&scheduler, &log, name));
+            scheduler.addSchedulerPerFrame(tickers.back().get());
+        }
+        tickers[c.remover]->removes = tickers[c.removed].get();
+        Access::pass(scheduler);
+        EXPECT_EQ(log, c.pass);
+        log.clear();
+        tickers[c.remover]->removes = nullptr;
+        Access::pass(scheduler);
+        EXPECT_EQ(log, c.next);
+    }
 }
 
 TEST(Scheduler, CallbacksMayChangeTheListDuringAPass)

@@ -186,7 +186,9 @@ class SkimmoEndToEnd(unittest.TestCase):
         self.assertEqual(self.game.wait_exit(), 0)
         with open(self.game.file("stderr.txt")) as err:
             lines = [line for line in err.read().splitlines() if line.strip()]
-        self.assertRegex(lines[-1], r"^\[Memeory Track\]: \d+ objects are alive$")
+        # The director's release ends the whole engine, services included:
+        # the report after it finds nothing alive.
+        self.assertEqual(lines[-1], "[Memeory]: all objects are delete")
         self.assertEqual(os.path.getsize(self.game.file("sin.dat")), 72000)
 
 

@@ -122,12 +122,31 @@ void forgetAtExit(const std::string& path)
 
 } // namespace
 
+namespace {
+
+Application_Win32* g_application = nullptr;
+
+} // namespace
+
 Application_Win32* startEngine(int width, int height)
 {
-    static Application_Win32* application = nullptr;
-    if (!application)
-        application = new Application_Win32("plenko-test", width, height);
-    return application;
+    if (!g_application)
+        g_application = new Application_Win32("plenko-test", width, height);
+    return g_application;
+}
+
+void endEngine()
+{
+    if (!g_application)
+        return;
+    Director::getInstance()->release();
+    delete g_application;
+    g_application = nullptr;
+}
+
+bool engineRunning()
+{
+    return g_application != nullptr;
 }
 
 void runFrame()
@@ -143,7 +162,8 @@ void runFrames(int count)
 
 void drainPool()
 {
-    AutoReleasePool::getInstance()->clear();
+    if (engineRunning())
+        AutoReleasePool::getInstance()->clear();
 }
 
 TempDir::TempDir()

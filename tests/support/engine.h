@@ -10,16 +10,22 @@ class Application_Win32;
 
 namespace testsupport {
 
-/// Brings the engine up once per test process: an Application_Win32 with a
+/// Brings the engine up when it is not running: an Application_Win32 with a
 /// real window (360 x 640 unless told otherwise) under the current DISPLAY.
-/// The application is never destroyed; each CTest entry is its own process.
+/// While it runs, returns the running one (whatever the size asked).
 plenko::Application_Win32* startEngine(int width = 360, int height = 640);
+/// Ends the running engine as a game does (the director's release after
+/// run()) and destroys its application; the next startEngine() starts a
+/// fresh one. Does nothing when no engine runs.
+void endEngine();
+/// True between startEngine() and endEngine().
+bool engineRunning();
 
 /// Runs one frame of the director (Director::mainLoop).
 void runFrame();
 void runFrames(int count);
 
-/// Drains the autorelease pool.
+/// Drains the autorelease pool (nothing when no engine runs).
 void drainPool();
 
 /// A fresh temporary directory, $TMPDIR/plenko-test-<Suite.Test>-XXXXXX

@@ -34,7 +34,7 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
-    drainPool();
+    endEngine();
 }
 
 Frame EngineTest::drawFrame()

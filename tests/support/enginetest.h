@@ -7,10 +7,10 @@
 
 namespace testsupport {
 
-/// The fixture of tests that need the engine: it is brought up once per test
-/// process (startEngine), every test starts with a fresh empty scene running,
-/// and the autorelease pool is drained after every test so leftovers of one
-/// test never reach the next.
+/// The fixture of tests that need the engine: every test starts an engine of
+/// its own (startEngine) with a fresh empty scene running, and ends it
+/// afterwards (endEngine), as a game ends, so nothing of one test reaches
+/// the next, and every test also checks that the engine ends cleanly.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;

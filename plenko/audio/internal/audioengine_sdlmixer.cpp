@@ -116,6 +116,16 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
         s_heldEngine = nullptr;
     if (!ensureOpen())
         return;
+    // Every channel stops before the sounds it may be reading are freed.
+    _mix->haltChannel(-1);
+    for (auto& entry : sounds) {
+        if (entry.second)
+            _mix->freeChunk(entry.second);
+    }
+    sounds.clear();
+    if (musicSound)
+        _mix->freeChunk(musicSound);
+    musicSound = nullptr;
     _mix->closeAudio();
     _mix->quitSubSystem(SDL_INIT_AUDIO);
 }

@@ -39,8 +39,8 @@ public:
     /// Ends the hold (see holdOpening()).
     static void releaseOpening();
 
-    /// Waits for the opening, then closes the device. The effect sounds are not freed one by one: the
-    /// engine lives until the process ends.
+    /// Waits for the opening, stops every channel, frees the sounds and
+    /// closes the device. Runs when the engine ends.
     ~AudioEngineSDLMixer() override;
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
