@@ -450,13 +450,13 @@ TEST_F(PlayerSaveTest, AFileThatCannotBeParsedIsKeptAsideBeforeAnythingReplacesI
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
         writeSave(damaged[i]);
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         {
             PlayerSaveTinyXml save;
             if (i == 0) {
                 EXPECT_EQ(save.getInt("best"), 0);
             }
-            std::string log = testing::internal::GetCapturedStderr();
+            std::string log = capture.err();
             std::vector<std::string> aside = keptAside(dir.path());
             ASSERT_EQ(aside.size(), i + 1);
             const std::string& name = aside.back();
