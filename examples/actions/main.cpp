@@ -47,8 +47,7 @@ public:
     }
 
 private:
-    // Each step adds a fixed share per frame without a final correction, so
-    // the end values can fall a step short of the ones asked for.
+    // Each action's last step lands exactly on its end value.
     static void reportDone(Node* bird)
     {
         std::printf("actions: sequence done at (%.0f, %.0f), rotation %.0f, scale %.1f, opacity %.2f\n",

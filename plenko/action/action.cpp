@@ -66,4 +66,19 @@ bool Action::isChildDone(const Action* child)
     return child->isDone();
 }
 
+Action::Step Action::advance(Ending ending)
+{
+    if (!running)
+        return Step::Hold;
+    if (duration > 0.0f) {
+        elapsed += frameTime;
+        const bool reached = ending == Ending::PastDuration ? elapsed > duration : elapsed >= duration;
+        if (!reached)
+            return Step::Next;
+    }
+    elapsed = 0.0f;
+    done = true;
+    return Step::Last;
+}
+
 } // namespace plenko

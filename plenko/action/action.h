@@ -54,6 +54,29 @@ protected:
     /// Whether child has finished, for the same actions.
     static bool isChildDone(const Action* child);
 
+    /// Which comparison of the elapsed time with the duration finishes an
+    /// interval action: moves finish once it is past the duration, turns,
+    /// scalings, fades and calls once it reaches it. The two give different
+    /// step counts under float accumulation (0.1 s: 7 updates against 6), and
+    /// games are timed by them.
+    enum class Ending { PastDuration, AtDuration };
+    /// What an interval action does on one update (see advance).
+    enum class Step {
+        /// Paused: nothing changes.
+        Hold,
+        /// One step along the way.
+        Next,
+        /// The finishing step: set the end value; done is already set.
+        Last,
+    };
+    /// The time step every interval action shares: adds one frameTime to
+    /// elapsed and says whether this update is an ordinary step or the last
+    /// one. The last one is the update on which the elapsed time passes or
+    /// reaches the duration (by ending), or the first update when the
+    /// duration is <= 0; it sets done and resets elapsed. A paused action
+    /// holds without counting.
+    Step advance(Ending ending);
+
     /// The fixed time step, 1/60 s as the nearest float, added per update.
     float frameTime;
     /// Length in seconds.

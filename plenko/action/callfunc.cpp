@@ -16,16 +16,10 @@ CallFunc::CallFunc(const std::function<void()>& func, float delay) : func(func)
 
 void CallFunc::update()
 {
-    if (!running)
-        return;
-    elapsed += frameTime;
-    if (elapsed >= duration) {
-        // done comes first: the function may run more actions on the node,
-        // and the manager must already see this one as finished.
-        done = true;
-        if (func)
-            func();
-    }
+    // advance sets done before the call: the function may run more actions
+    // on the node, and the manager must already see this one as finished.
+    if (advance(Ending::AtDuration) == Step::Last && func)
+        func();
 }
 
 } // namespace plenko

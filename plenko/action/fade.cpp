@@ -11,20 +11,10 @@ Fade::Fade(float duration)
 
 void Fade::update()
 {
-    if (!running)
+    const Step progress = advance(Ending::AtDuration);
+    if (progress == Step::Hold)
         return;
-    if (duration <= 0.0f) {
-        // A fade with no length means "go to the end now".
-        target->setOpacity(opacityAt(1.0f));
-        done = true;
-        return;
-    }
-    elapsed += frameTime;
-    if (elapsed >= duration) {
-        done = true;
-        return;
-    }
-    target->setOpacity(opacityAt(elapsed / duration));
+    target->setOpacity(opacityAt(progress == Step::Last ? 1.0f : elapsed / duration));
 }
 
 } // namespace plenko

@@ -6,11 +6,11 @@
 namespace plenko {
 
 /// What FadeIn and FadeOut share: each 1/60 s update sets the node's opacity
-/// for the progress elapsed / duration; the update that reaches the duration
-/// only finishes, so the end value itself is never set by a fade of positive
-/// duration. A duration <= 0 sets the end value (progress 1) at the first
-/// update and finishes. A paused fade neither advances nor sets anything.
-/// Frame-loop thread only.
+/// for the progress elapsed / duration, and the update on which the elapsed
+/// time reaches the duration is the last one and sets the end value itself
+/// (progress 1). A duration <= 0 sets the end value at the first update and
+/// finishes. A paused fade neither advances nor sets anything. Frame-loop
+/// thread only.
 class PLENKO_API Fade : public Action {
 protected:
     /// duration in seconds.

@@ -5,10 +5,11 @@
 
 namespace plenko {
 
-/// Raises its node's opacity from 0 towards 1: each 1/60 s update sets it to
-/// elapsed / duration. The update that reaches the duration only finishes,
-/// so a fade of positive duration never sets exactly 1 (0.5 s ends near
-/// 0.9667). A duration <= 0 sets opacity 1 at the first update and finishes.
+/// Raises its node's opacity from 0 to 1: each 1/60 s update sets it to
+/// elapsed / duration, and the last one (where the elapsed time reaches the
+/// duration) sets exactly 1 (0.5 s: 1/30, 2/30, ... on updates 1 to 29, then
+/// 1 on the 30th). A duration <= 0 sets opacity 1 at the first update and
+/// finishes.
 /// Ownership: create() returns an autoreleased action; Node::runAction
 /// keeps it. Frame-loop thread only.
 class PLENKO_API FadeIn : public Fade {

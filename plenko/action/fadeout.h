@@ -5,11 +5,10 @@
 
 namespace plenko {
 
-/// Lowers its node's opacity from 1 towards 0: each 1/60 s update sets it
-/// to 1 - elapsed / duration. The update that reaches the duration only
-/// finishes, so a fade of positive duration never sets exactly 0 (0.5 s ends
-/// near 0.0333). A duration <= 0 sets opacity 0 at the first update and
-/// finishes. Ownership: create() returns an autoreleased action;
+/// Lowers its node's opacity from 1 to 0: each 1/60 s update sets it to
+/// 1 - elapsed / duration, and the last one (where the elapsed time reaches
+/// the duration) sets exactly 0, so a faded-out node is fully invisible. A
+/// duration <= 0 sets opacity 0 at the first update and finishes. Ownership: create() returns an autoreleased action;
 /// Node::runAction keeps it. Frame-loop thread only.
 class PLENKO_API FadeOut : public Fade {
 public:

@@ -11,11 +11,9 @@ MoveBy* MoveBy::create(const Vec2& delta, float duration)
 
 MoveBy::MoveBy(const Vec2& delta, float duration) : MoveTo(delta, duration)
 {
-    // The step is known now, so the first update must not recompute it; with
-    // no duration the whole delta is kept and added at once.
+    relative = true;
     if (duration > 0.0f)
-        step.div(60.0f * duration);
-    started = true;
+        step = delta / (60.0f * duration);
 }
 
 } // namespace plenko

@@ -1,5 +1,6 @@
 #include "plenko/action/moveto.h"
 
+#include "plenko/action/internal/interpolation.h"
 #include "plenko/node/node.h"
 
 namespace plenko {
@@ -11,43 +12,25 @@ MoveTo* MoveTo::create(const Vec2& destination, float duration)
     return action;
 }
 
-MoveTo::MoveTo()
+MoveTo::MoveTo() : relative(false)
 {
 }
 
-MoveTo::MoveTo(const Vec2& destination, float duration) : step(destination)
+MoveTo::MoveTo(const Vec2& destination, float duration) : end(destination), relative(false)
 {
     this->duration = duration;
 }
 
 void MoveTo::update()
 {
-    if (!running)
+    const Step progress = advance(Ending::PastDuration);
+    if (progress == Step::Hold)
         return;
-    if (duration <= 0.0f) {
-        // No time to interpolate over: arrive at once. A MoveBy (started at
-        // construction) holds the whole delta here, a MoveTo the destination.
-        Vec2 end = step;
-        if (started)
-            end.add(target->getPosition());
-        target->setPosition(end);
-        done = true;
-        return;
-    }
     if (!started) {
         started = true;
-        step.sub(target->getPosition());
-        step.div(60.0f * duration);
+        beginInterpolation(target->getPosition(), duration, relative, step, end, reached);
     }
-    elapsed += frameTime;
-    if (elapsed > duration) {
-        elapsed = 0.0f;
-        done = true;
-        return;
-    }
-    Vec2 position = target->getPosition();
-    position.add(step);
-    target->setPosition(position);
+    target->setPosition(interpolate(target->getPosition(), progress == Step::Last, relative, step, end, reached));
 }
 
 } // namespace plenko

@@ -11,9 +11,9 @@ RotationBy* RotationBy::create(float delta, float duration)
 
 RotationBy::RotationBy(float delta, float duration) : RotationTo(delta, duration)
 {
+    relative = true;
     if (duration > 0.0f)
         step = delta / (60.0f * duration);
-    started = true;
 }
 
 } // namespace plenko

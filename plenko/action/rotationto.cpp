@@ -1,5 +1,6 @@
 #include "plenko/action/rotationto.h"
 
+#include "plenko/action/internal/interpolation.h"
 #include "plenko/node/node.h"
 
 namespace plenko {
@@ -11,33 +12,21 @@ RotationTo* RotationTo::create(float angle, float duration)
     return action;
 }
 
-RotationTo::RotationTo(float angle, float duration) : step(angle)
+RotationTo::RotationTo(float angle, float duration) : step(0.0f), end(angle), reached(0.0f), relative(false)
 {
     this->duration = duration;
 }
 
 void RotationTo::update()
 {
-    if (!running)
+    const Step progress = advance(Ending::AtDuration);
+    if (progress == Step::Hold)
         return;
-    if (duration <= 0.0f) {
-        // Arrive at once: RotationBy (started at construction) holds the
-        // whole delta, RotationTo the angle.
-        target->setRotation(started ? target->getRotation() + step : step);
-        done = true;
-        return;
-    }
     if (!started) {
         started = true;
-        step = (step - target->getRotation()) / (60.0f * duration);
+        beginInterpolation(target->getRotation(), duration, relative, step, end, reached);
     }
-    elapsed += frameTime;
-    if (elapsed >= duration) {
-        elapsed = 0.0f;
-        done = true;
-        return;
-    }
-    target->setRotation(target->getRotation() + step);
+    target->setRotation(interpolate(target->getRotation(), progress == Step::Last, relative, step, end, reached));
 }
 
 } // namespace plenko

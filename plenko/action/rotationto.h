@@ -5,12 +5,13 @@
 
 namespace plenko {
 
-/// Turns its node towards an angle (degrees, counterclockwise) by a fixed
-/// step per 1/60 s update. The start angle is read at the first update and
-/// each step adds to the node's current rotation, so turns combine. Ends on
-/// the update where the elapsed time reaches the duration, without a final
-/// correction (a 0.1 s turn makes 5 of its 6 steps). A duration <= 0 sets
-/// the angle at the first update. Ownership: create() returns an
+/// Turns its node to an angle (degrees, counterclockwise) by a fixed step
+/// per 1/60 s update. The start angle is read at the first update and each
+/// step adds to the node's current rotation, so turns combine. The update on
+/// which the elapsed time reaches the duration is the last one and sets the
+/// angle exactly, whatever else turned the node meanwhile (a 0.1 s turn
+/// makes 5 steps of 1/6 and lands with the 6th update). A duration <= 0
+/// sets the angle at the first update. Ownership: create() returns an
 /// autoreleased action; Node::runAction keeps it. Frame-loop thread only.
 class PLENKO_API RotationTo : public Action {
 public:
@@ -23,9 +24,16 @@ protected:
     /// One 1/60 s step, as the class comment describes; a paused turn waits.
     void update() override;
 
-    /// The target angle until the first update, then the per-update step
-    /// (for RotationBy always the per-update step).
+    /// The per-update step in degrees: for RotationTo known from the first
+    /// update, for RotationBy from construction.
     float step;
+    /// The angle the last update sets; for RotationBy the delta until the
+    /// first update, then start + delta.
+    float end;
+    /// The angle the steps alone have reached (see RotationBy).
+    float reached;
+    /// True for RotationBy: end is relative to the start.
+    bool relative;
 };
 
 } // namespace plenko

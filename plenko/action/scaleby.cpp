@@ -16,9 +16,9 @@ ScaleBy* ScaleBy::create(float delta, float duration)
 
 ScaleBy::ScaleBy(const Vec2& delta, float duration) : ScaleTo(delta, duration)
 {
+    relative = true;
     if (duration > 0.0f)
-        step.div(60.0f * duration);
-    started = true;
+        step = delta / (60.0f * duration);
 }
 
 } // namespace plenko

@@ -7,8 +7,11 @@
 namespace plenko {
 
 /// Adds a delta to its node's scale, spread over the duration with
-/// ScaleTo's timing: delta / (60 × duration) per update. A duration <= 0
-/// adds the whole delta at the first update.
+/// ScaleTo's timing: delta / (60 × duration) added to the current scale per
+/// update. The last update makes the change whole: alone, the node ends
+/// exactly at its scale of the first update plus the delta; beside other
+/// scalings it keeps what they added and adds the rest of this delta. A
+/// duration <= 0 adds the whole delta at the first update.
 /// Ownership: create() returns an autoreleased action.
 class PLENKO_API ScaleBy : public ScaleTo {
 public:

@@ -1,5 +1,6 @@
 #include "plenko/action/scaleto.h"
 
+#include "plenko/action/internal/interpolation.h"
 #include "plenko/node/node.h"
 
 namespace plenko {
@@ -16,39 +17,21 @@ ScaleTo* ScaleTo::create(float scale, float duration)
     return create(Vec2(scale, scale), duration);
 }
 
-ScaleTo::ScaleTo(const Vec2& scale, float duration) : step(scale)
+ScaleTo::ScaleTo(const Vec2& scale, float duration) : end(scale), relative(false)
 {
     this->duration = duration;
 }
 
 void ScaleTo::update()
 {
-    if (!running)
+    const Step progress = advance(Ending::AtDuration);
+    if (progress == Step::Hold)
         return;
-    if (duration <= 0.0f) {
-        // Arrive at once: ScaleBy (started at construction) holds the whole
-        // delta, ScaleTo the scale.
-        Vec2 end = step;
-        if (started)
-            end.add(target->getScale());
-        target->setScale(end);
-        done = true;
-        return;
-    }
     if (!started) {
         started = true;
-        step.sub(target->getScale());
-        step.div(60.0f * duration);
+        beginInterpolation(target->getScale(), duration, relative, step, end, reached);
     }
-    elapsed += frameTime;
-    if (elapsed >= duration) {
-        elapsed = 0.0f;
-        done = true;
-        return;
-    }
-    Vec2 scale = target->getScale();
-    scale.add(step);
-    target->setScale(scale);
+    target->setScale(interpolate(target->getScale(), progress == Step::Last, relative, step, end, reached));
 }
 
 } // namespace plenko

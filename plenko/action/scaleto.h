@@ -6,12 +6,13 @@
 
 namespace plenko {
 
-/// Scales its node towards a scale by a fixed step per 1/60 s update. The
-/// start scale is read at the first update and each step adds to the node's
-/// current scale, so scalings combine. Ends on the update where the elapsed
-/// time reaches the duration, without a final correction. A duration <= 0
-/// sets the scale at the first update. Ownership: create() returns an
-/// autoreleased action; Node::runAction keeps it. Frame-loop thread only.
+/// Scales its node to a scale by a fixed step per 1/60 s update. The start
+/// scale is read at the first update and each step adds to the node's
+/// current scale, so scalings combine. The update on which the elapsed time
+/// reaches the duration is the last one and sets the scale exactly,
+/// whatever else scaled the node meanwhile. A duration <= 0 sets the scale
+/// at the first update. Ownership: create() returns an autoreleased action;
+/// Node::runAction keeps it. Frame-loop thread only.
 class PLENKO_API ScaleTo : public Action {
 public:
     /// new ScaleTo to scale (x, y factors), autoreleased; duration in seconds.
@@ -25,9 +26,16 @@ protected:
     /// One 1/60 s step, as the class comment describes; a paused scaling waits.
     void update() override;
 
-    /// The target scale until the first update, then the per-update step
-    /// (for ScaleBy always the per-update step).
+    /// The per-update step: for ScaleTo known from the first update, for
+    /// ScaleBy from construction.
     Vec2 step;
+    /// The scale the last update sets; for ScaleBy the delta until the
+    /// first update, then start + delta.
+    Vec2 end;
+    /// The scale the steps alone have reached (see ScaleBy).
+    Vec2 reached;
+    /// True for ScaleBy: end is relative to the start.
+    bool relative;
 };
 
 } // namespace plenko

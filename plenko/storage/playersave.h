@@ -11,10 +11,11 @@ namespace plenko {
 ///
 /// Any key can be read with any getter: the value is kept as text and each
 /// getter converts it by its own rule, returning the type's default (0, 0.0,
-/// false, empty) for a key never stored. Every change rewrites the whole
-/// file without making the caller wait. Frame-loop thread only. Not a Ref:
-/// the engine owns the store, finishes its writes and frees it when the
-/// engine ends (the director's release).
+/// false, empty) for a key never stored. Every change is written to the
+/// file without making the caller wait; keys that another process (a second
+/// window of the game) stores in the same file are kept. Frame-loop thread
+/// only. Not a Ref: the engine owns the store, finishes its writes and frees
+/// it when the engine ends (the director's release).
 class PLENKO_API PlayerSave {
 public:
     /// The engine's single store, created with new on the first call; the
@@ -42,7 +43,8 @@ public:
     virtual void setBool(const std::string& key, bool value) = 0;
     /// Forgets the key; when it was never stored the file is not touched.
     virtual void removeKey(const std::string& key) = 0;
-    /// Writes the current state to the file in the background; returns at once.
+    /// Writes the changes not written yet to the file in the background;
+    /// returns at once. The setters, removeKey and clearAll call it.
     virtual void flush() = 0;
     /// Forgets every key and rewrites the file empty.
     virtual void clearAll() = 0;

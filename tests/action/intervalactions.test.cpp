@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,18 +31,6 @@ using Reader = std::function<float(Node*)>;
 struct Trace {
     std::vector<float> values;
     int finishedOn = -1;
-
-    int changes(float start) const
-    {
-        int count = 0;
-        float previous = start;
-        for (float v : values) {
-            if (v != previous)
-                ++count;
-            previous = v;
-        }
-        return count;
-    }
 };
 
 class IntervalActionTest : public testsupport::EngineTest {
@@ -88,72 +77,73 @@ float scaleX(Node* n)
 {
     return n->getScaleX();
 }
+float opacity(Node* n)
+{
+    return n->getOpacity();
+}
 
 } // namespace
 
-// The step counts follow from adding the float nearest 1/60 in 32-bit
-// arithmetic: moves end when elapsed > duration, turns and scalings when
-// elapsed >= duration.
-TEST_F(IntervalActionTest, StepCountsFollowFloatAccumulation)
+// Every interval action finishes on the update its end test gives under
+// 32-bit accumulation of the float nearest 1/60 (moves when elapsed >
+// duration, the others when elapsed >= duration), and that update sets the
+// end value exactly. The node starts at position 10, rotation 10, scale 2,
+// opacity 0.5.
+TEST_F(IntervalActionTest, EveryIntervalActionEndsExactlyOnItsValueOnTheUsualUpdate)
 {
     struct Row {
         float duration;
-        int moveSteps;
-        int turnAndScaleSteps;
+        int moveFinishesOn;
+        int othersFinishOn;
     };
     const std::vector<Row> table = {
-        {0.1f, 6, 5}, {0.25f, 15, 14}, {0.3f, 17, 17}, {0.5f, 29, 29}, {0.8f, 48, 48}, {1.0f, 60, 60}, {2.0f, 120, 120},
+        {0.1f, 7, 6}, {0.25f, 16, 15}, {0.3f, 18, 18}, {0.5f, 30, 30}, {0.8f, 49, 49}, {1.0f, 61, 61}, {2.0f, 121, 121},
     };
     struct Kind {
         const char* name;
         std::function<Action*(float)> make;
         Reader read;
         float start;
+        float end;
         bool isMove;
     };
-    const float total = 120.0f;
     const std::vector<Kind> kinds = {
-        {"MoveTo", [&](float d) { return MoveTo::create(Vec2(total, 0), d); }, positionX, 0, true},
-        {"MoveBy", [&](float d) { return MoveBy::create(Vec2(total, 0), d); }, positionX, 0, true},
-        {"RotationTo", [&](float d) { return RotationTo::create(total, d); }, rotation, 0, false},
-        {"RotationBy", [&](float d) { return RotationBy::create(total, d); }, rotation, 0, false},
-        {"ScaleTo", [&](float d) { return ScaleTo::create(1 + total, d); }, scaleX, 1, false},
-        {"ScaleBy", [&](float d) { return ScaleBy::create(total, d); }, scaleX, 1, false},
+        {"MoveTo", [](float d) { return MoveTo::create(Vec2(130.3f, 10), d); }, positionX, 10, 130.3f, true},
+        {"MoveBy", [](float d) { return MoveBy::create(Vec2(120.7f, 0), d); }, positionX, 10, 10 + 120.7f, true},
+        {"RotationTo", [](float d) { return RotationTo::create(-77.7f, d); }, rotation, 10, -77.7f, false},
+        {"RotationBy", [](float d) { return RotationBy::create(333.3f, d); }, rotation, 10, 10 + 333.3f, false},
+        {"ScaleTo", [](float d) { return ScaleTo::create(0.3f, d); }, scaleX, 2, 0.3f, false},
+        {"ScaleBy", [](float d) { return ScaleBy::create(1.1f, d); }, scaleX, 2, 2 + 1.1f, false},
+        {"FadeIn", [](float d) { return FadeIn::create(d); }, opacity, 0, 1, false},
+        {"FadeOut", [](float d) { return FadeOut::create(d); }, opacity, 1, 0, false},
     };
 
     for (const Kind& kind : kinds) {
         for (const Row& row : table) {
             SCOPED_TRACE(std::string(kind.name) + " over " + std::to_string(row.duration) + " s");
             node = Node::create();
+            node->setPosition(10, 10);
+            node->setRotation(10);
+            node->setScale(2);
+            node->setOpacity(0.5f);
             node->runAction(kind.make(row.duration));
             Trace trace = stepUntilFinished(kind.read);
 
-            int steps = kind.isMove ? row.moveSteps : row.turnAndScaleSteps;
-            EXPECT_EQ(trace.changes(kind.start), steps);
-            EXPECT_EQ(trace.finishedOn, steps + 1);
-            ASSERT_FALSE(trace.values.empty());
-            // The finishing update does not move, and nothing corrects the
-            // end value: it is steps × (total / (60 × duration)).
-            float expected = kind.start + steps * (total / (60.0f * row.duration));
-            EXPECT_NEAR(trace.values.back(), expected, 1e-3f * total);
+            EXPECT_EQ(trace.finishedOn, kind.isMove ? row.moveFinishesOn : row.othersFinishOn);
+            ASSERT_EQ(trace.values.size(), static_cast<std::size_t>(trace.finishedOn));
+            EXPECT_EQ(trace.values.back(), kind.end);
+            // Steps of (end - start) / (60 × duration) on the way, and a
+            // last one no bigger: never a jump, never back (beyond the float
+            // rounding that the last update corrects).
+            const float stepSize = (kind.end - kind.start) / (60.0f * row.duration);
+            EXPECT_NEAR(trace.values.front(), kind.start + stepSize, 1e-3f * std::fabs(stepSize));
+            for (std::size_t i = 1; i < trace.values.size(); ++i) {
+                const float steps = (trace.values[i] - trace.values[i - 1]) / stepSize;
+                ASSERT_LE(steps, 1.001f) << "update " << i + 1;
+                ASSERT_GE(steps, i + 1 < trace.values.size() ? 0.999f : -0.001f) << "update " << i + 1;
+            }
         }
     }
-}
-
-TEST_F(IntervalActionTest, MoveToArrivesOverOneSecondAndStopsShortOverHalf)
-{
-    node->runAction(MoveTo::create(Vec2(100, 50), 1.0f));
-    step();
-    EXPECT_NEAR(node->getPositionX(), 100.0f / 60.0f, 1e-5f);
-    EXPECT_NEAR(node->getPositionY(), 50.0f / 60.0f, 1e-5f);
-    step(59);
-    EXPECT_NEAR(node->getPositionX(), 100.0f, 1e-3f);
-    EXPECT_NEAR(node->getPositionY(), 50.0f, 1e-3f);
-
-    node = Node::create();
-    node->runAction(MoveBy::create(Vec2(30, 0), 0.5f));
-    Trace trace = stepUntilFinished(positionX);
-    EXPECT_NEAR(trace.values.back(), 29.0f, 1e-4f);
 }
 
 TEST_F(IntervalActionTest, ToActionsTakeTheirStartFromTheFirstUpdate)
@@ -180,6 +170,9 @@ TEST_F(IntervalActionTest, ToActionsTakeTheirStartFromTheFirstUpdate)
     EXPECT_NEAR(node->getRotation(), 90.0f, 1e-3f);
 }
 
+// Each step adds to the value the node has at that moment, and a By
+// action's last step adds the rest of its delta to it: what other actions
+// and outside changes did is kept, and the deltas still sum up.
 TEST_F(IntervalActionTest, StepsAddToWhateverTheValueIsNow)
 {
     node->runAction(MoveBy::create(Vec2(30, 0), 0.5f));
@@ -193,23 +186,13 @@ TEST_F(IntervalActionTest, StepsAddToWhateverTheValueIsNow)
     step();
     EXPECT_NEAR(node->getPositionX(), 502.0f, 1e-4f);
     EXPECT_NEAR(node->getPositionY(), 1.0f, 1e-4f);
-}
 
-TEST_F(IntervalActionTest, FadesStopOneStepShortOfTheirEnd)
-{
-    node->runAction(FadeIn::create(0.5f));
-    Trace in = stepUntilFinished([](Node* n) { return n->getOpacity(); });
-    EXPECT_FLOAT_EQ(in.values.front(), (1.0f / 60.0f) / 0.5f);
-    EXPECT_EQ(in.finishedOn, 30);
-    EXPECT_NEAR(in.values.back(), 29.0f / 30.0f, 1e-4f);
-    EXPECT_LT(in.values.back(), 1.0f);
-
-    node = Node::create();
-    node->runAction(FadeOut::create(0.5f));
-    Trace out = stepUntilFinished([](Node* n) { return n->getOpacity(); });
-    EXPECT_EQ(out.finishedOn, 30);
-    EXPECT_NEAR(out.values.back(), 1.0f / 30.0f, 1e-4f);
-    EXPECT_GT(out.values.back(), 0.0f);
+    // After the jump come the rest of both deltas: 30 - 10 and 60 - 10 on
+    // x, 60 - 10 on y.
+    Trace trace = stepUntilFinished(positionX);
+    EXPECT_EQ(trace.finishedOn, 61 - 11);
+    EXPECT_NEAR(node->getPositionX(), 500.0f + 20.0f + 50.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 50.0f, 1e-3f);
 }
 
 TEST_F(IntervalActionTest, CallFuncRunsOnceWhenItsDelayIsReached)
@@ -237,27 +220,51 @@ TEST_F(IntervalActionTest, CallFuncRunsOnceWhenItsDelayIsReached)
     EXPECT_EQ(node->getActionMgr()->getActionCount(), 0);
 }
 
-TEST_F(IntervalActionTest, SequenceHandsOverWithoutAnExtraUpdate)
+// A sequence gives each child its first update on the update after the
+// previous child finished: children finishing on updates a, b, ... finish
+// the sequence on update a + b + ... + 1. Each child ends on its exact value.
+TEST_F(IntervalActionTest, SequenceHandsOverWithoutAnExtraUpdateAndEveryChildArrives)
 {
-    MoveBy* move = MoveBy::create(Vec2(60, 0), 0.1f); // 6 steps, done on update 7
+    node->setPosition(100, 160);
+    node->setScale(2);
+    MoveBy* move = MoveBy::create(Vec2(200, 0), 0.5f); // done on update 30
     move->retain();
-    int calledOn = 0;
+    struct Seen {
+        int update = 0;
+        Vec2 position;
+        float rotation = 0;
+        Vec2 scale;
+        float opacity = 0;
+    } seen;
     int update = 0;
-    Sequence* sequence = Sequence::create(move, CallFunc::create([&] { calledOn = update; }, 0), nullptr);
+    Sequence* sequence = Sequence::create(
+        move, RotationBy::create(90, 0.25f), ScaleTo::create(3.0f, 0.25f), FadeOut::create(0.25f), // 15 each
+        CallFunc::create(
+            [&] {
+                seen = {update, node->getPosition(), node->getRotation(), node->getScale(), node->getOpacity()};
+            },
+            0),
+        nullptr);
     node->runAction(sequence);
     EXPECT_EQ(move->getTatget(), node);
     EXPECT_EQ(move->getReferenceCount(), 3); // the test, the pool, the sequence
     node->retain();                          // outlives the drain that settles the counts
     testsupport::drainPool();
 
-    for (update = 1; update <= 9; ++update) {
+    const int finishes = 30 + 15 + 15 + 15 + 1 + 1;
+    for (update = 1; update <= finishes; ++update) {
         step();
         EXPECT_EQ(node->getActionMgr()->getActionCount(), 1) << "update " << update;
     }
-    EXPECT_NEAR(node->getPositionX(), 60.0f, 1e-4f);
-    EXPECT_EQ(calledOn, 8);
-    // Done on update 9: its children are already given back, and the
-    // manager drops it on update 10.
+    EXPECT_EQ(seen.update, finishes - 1);
+    EXPECT_EQ(seen.position.x, 300.0f);
+    EXPECT_EQ(seen.position.y, 160.0f);
+    EXPECT_EQ(seen.rotation, 90.0f);
+    EXPECT_EQ(seen.scale.x, 3.0f);
+    EXPECT_EQ(seen.scale.y, 3.0f);
+    EXPECT_EQ(seen.opacity, 0.0f);
+    // Done on its last update: its children are already given back, and the
+    // manager drops it on the next one.
     EXPECT_EQ(move->getReferenceCount(), 1);
     step();
     EXPECT_EQ(node->getActionMgr()->getActionCount(), 0);
@@ -315,8 +322,8 @@ TEST_F(IntervalActionTest, NoDurationJumpsToTheEndAtTheFirstUpdate)
         {"RotationBy", [](float d) { return RotationBy::create(45, d); }, rotation, 55},
         {"ScaleTo", [](float d) { return ScaleTo::create(3, d); }, scaleX, 3},
         {"ScaleBy", [](float d) { return ScaleBy::create(3, d); }, scaleX, 5},
-        {"FadeIn", [](float d) { return FadeIn::create(d); }, [](Node* n) { return n->getOpacity(); }, 1},
-        {"FadeOut", [](float d) { return FadeOut::create(d); }, [](Node* n) { return n->getOpacity(); }, 0},
+        {"FadeIn", [](float d) { return FadeIn::create(d); }, opacity, 1},
+        {"FadeOut", [](float d) { return FadeOut::create(d); }, opacity, 0},
     };
     for (const Case& c : cases) {
         for (float duration : {0.0f, -1.0f}) {

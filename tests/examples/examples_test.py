@@ -193,12 +193,8 @@ class Examples(unittest.TestCase):
                           r"opacity ([\d.]+)", output)
         self.assertIsNotNone(found, output)
         x, y, rotation, scale, opacity = (float(value) for value in found.groups())
-        # Each action can end a step short of its figure (a step is 200/30
-        # pixels, 6 degrees, 1/15 of the scale change).
-        self.assertTrue(293 <= x <= 300 and y == 160, output)
-        self.assertTrue(84 <= rotation <= 90, output)
-        self.assertTrue(2.9 <= scale <= 3.0, output)
-        self.assertTrue(0.9 <= opacity <= 1.0, output)
+        # Every action ends exactly on its figure.
+        self.assertEqual((x, y, rotation, scale, opacity), (300, 160, 90, 3.0, 1.0), output)
 
     def test_animation(self):
         run = self.start("animation", "--frames", "120")

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -31,6 +32,8 @@ extern char** environ;
 namespace {
 
 const char* const kSaveFile = "PlenkoPlayerSave.xml";
+// Writers take their turns through a lock on this file, which stays.
+const char* const kLockFile = "PlenkoPlayerSave.xml.lock";
 
 class PlayerSaveTest : public ::testing::Test {
 protected:
@@ -58,6 +61,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 
@@ -371,7 +375,7 @@ TEST_F(PlayerSaveTest, WritesLeaveNoTemporaryFilesAndKeepThePermissions)
     for (int i = 2; i <= 20; ++i)
         save.setInt("best", i);
     EXPECT_EQ(saved(), "<best>20</best>\n");
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{kSaveFile});
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{kSaveFile, kLockFile}));
     struct stat info;
     ASSERT_EQ(stat(kSaveFile, &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -391,7 +395,14 @@ TEST_F(PlayerSaveTest, AFileThatCannotBeWrittenKeepsTheValuesInMemory)
     EXPECT_EQ(countOf(log, "cannot write"), 1) << log;
     EXPECT_EQ(save.getInt("best"), 5);
     EXPECT_TRUE(std::filesystem::is_directory(dir.file(kSaveFile)));
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{kSaveFile});
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{kSaveFile, kLockFile}));
+
+    // Once the file can be written, what could not be written before goes
+    // in with the next change.
+    std::filesystem::remove(dir.file(kSaveFile));
+    save.setInt("next", 6);
+    EXPECT_EQ(saved(), "<best>5</best>\n<next>6</next>\n");
+    EXPECT_EQ(countLines(capture.err()), 2) << capture.err();
 }
 
 TEST_F(PlayerSaveTest, WritesGoToTheDirectoryOfTheFlushEvenIfItChangesAfterwards)
@@ -404,7 +415,10 @@ TEST_F(PlayerSaveTest, WritesGoToTheDirectoryOfTheFlushEvenIfItChangesAfterwards
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     save.setInt("best", 6);
     testsupport::TempDir elsewhere;
-    EXPECT_EQ(saved(), "<best>6</best>\n");
+    const std::string text = saved();
+    const std::string last = "</pad>\n<best>6</best>\n";
+    ASSERT_GT(text.size(), last.size());
+    EXPECT_EQ(text.compare(text.size() - last.size(), last.size(), last), 0);
     EXPECT_FALSE(std::filesystem::exists(elsewhere.file(kSaveFile)));
 }
 
@@ -450,13 +464,13 @@ TEST_F(PlayerSaveTest, AFileThatCannotBeParsedIsKeptAsideBeforeAnythingReplacesI
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         SCOPED_TRACE(i);
         writeSave(damaged[i]);
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         {
             PlayerSaveTinyXml save;
             if (i == 0) {
                 EXPECT_EQ(save.getInt("best"), 0);
             }
-            std::string log = testing::internal::GetCapturedStderr();
+            std::string log = capture.err();
             std::vector<std::string> aside = keptAside(dir.path());
             ASSERT_EQ(aside.size(), i + 1);
             const std::string& name = aside.back();
@@ -513,17 +527,25 @@ TEST_F(PlayerSaveTest, TemporaryFilesOfWritersThatAreGoneAreRemovedOnOpen)
         EXPECT_TRUE(std::filesystem::exists(dir.file(name))) << name;
 }
 
-// Runs the helper program in the working directory; returns its pid.
-pid_t startChild(std::vector<std::string> arguments)
+// Runs the helper program in the working directory, with in and out (when
+// given) as its standard input and output; returns its pid.
+pid_t startChild(std::vector<std::string> arguments, int in = -1, int out = -1)
 {
     arguments.insert(arguments.begin(), PLENKO_SAVE_CHILD);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (in >= 0)
+        posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+    if (out >= 0)
+        posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     pid_t pid = -1;
-    if (posix_spawn(&pid, PLENKO_SAVE_CHILD, nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
+    if (posix_spawn(&pid, PLENKO_SAVE_CHILD, &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
@@ -580,6 +602,122 @@ TEST_F(PlayerSaveTest, AKilledWriterNeverLeavesATornFile)
     }
     // The children did write while they were killed, many times over.
     EXPECT_GT(previous, 50);
+}
+
+// What one look at the save file found: every top-level element's text.
+std::map<std::string, std::string> savedValues(const std::string& text, std::string* error)
+{
+    std::map<std::string, std::string> values;
+    TiXmlDocument document;
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error() && document.ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
+        *error = std::string(document.ErrorDesc()) + " in: " + text;
+        return values;
+    }
+    for (TiXmlElement* element = document.FirstChildElement(); element; element = element->NextSiblingElement())
+        values.emplace(element->ValueStr(), element->GetText() ? element->GetText() : "");
+    return values;
+}
+
+// The number after "<name>:" in text, or 0 when text is not of that writer.
+long sequenceOf(const std::string& text, const std::string& name)
+{
+    const std::string prefix = name + ":";
+    return text.compare(0, prefix.size(), prefix) == 0 ? std::stol(text.substr(prefix.size())) : 0;
+}
+
+// Two processes (two windows of the game) read the same file, then take
+// turns writing their own key and a shared one. Every look at the file in
+// between finds it whole, with nothing the processes wrote lost or gone
+// back to an older value; at the end each key holds its last value.
+TEST_F(PlayerSaveTest, TwoProcessesOnOneFileLoseNothingOfEachOther)
+{
+    writeSave("<best>5</best>\n");
+    const int kCount = 60;
+    const std::vector<std::string> names = {"a", "b"};
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(go, O_CLOEXEC), 0);
+    std::vector<pid_t> children;
+    for (const std::string& name : names) {
+        children.push_back(startChild({"share", name, std::to_string(kCount)}, go[0], ready[1]));
+        ASSERT_GT(children.back(), 0);
+    }
+    close(go[0]);
+    close(ready[1]);
+    // Both have read the file before either writes.
+    char bytes[2];
+    std::size_t got = 0;
+    for (ssize_t n; got < sizeof bytes && (n = read(ready[0], bytes + got, sizeof bytes - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    close(ready[0]);
+    close(go[1]);
+    ASSERT_EQ(got, sizeof bytes);
+
+    std::map<std::string, long> last = {{"a", 0}, {"b", 0}, {"shared a", 0}, {"shared b", 0}};
+    std::string failure;
+    std::vector<int> statuses;
+    for (pid_t child : children) {
+        int status = 0;
+        while (failure.empty() && waitpid(child, &status, WNOHANG) == 0) {
+            std::map<std::string, std::string> values =
+                savedValues(testsupport::readFile(dir.file(kSaveFile)), &failure);
+            const std::map<std::string, long> now = {
+                {"a", std::atol(values["a"].c_str())},
+                {"b", std::atol(values["b"].c_str())},
+                {"shared a", sequenceOf(values["shared"], "a")},
+                {"shared b", sequenceOf(values["shared"], "b")},
+            };
+            if (values["best"] != "5")
+                failure = "best is \"" + values["best"] + "\"";
+            for (const auto& [key, value] : now) {
+                if (value < last[key] && !(key.compare(0, 6, "shared") == 0 && value == 0))
+                    failure = key + " went back from " + std::to_string(last[key]) + " to " + std::to_string(value);
+                last[key] = std::max(last[key], value);
+            }
+            // Pacing only: each look is complete in itself.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!failure.empty())
+            kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        statuses.push_back(status);
+    }
+    EXPECT_EQ(failure, "");
+    for (int status : statuses)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::string error;
+    std::map<std::string, std::string> values = savedValues(saved(), &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(values["best"], "5");
+    EXPECT_EQ(values["a"], std::to_string(kCount));
+    EXPECT_EQ(values["b"], std::to_string(kCount));
+    EXPECT_TRUE(values["shared"] == "a:" + std::to_string(kCount) || values["shared"] == "b:" + std::to_string(kCount))
+        << values["shared"];
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{kSaveFile, kLockFile}));
+}
+
+// Something that does not replace the file whole (an editor, a copy) can
+// leave it damaged while a game runs: the next write keeps it aside, as
+// opening does, and goes on from what could be read of it.
+TEST_F(PlayerSaveTest, AFileDamagedWhileOpenIsKeptAsideByTheNextWrite)
+{
+    writeSave("<a>1</a>\n");
+    PlayerSaveTinyXml save;
+    const std::string damaged = "<a>2</a>\n<b>2</b\n";
+    writeSave(damaged);
+    testsupport::LogCapture capture;
+    save.setInt("c", 3);
+    // TinyXML has read b when it finds its end tag broken.
+    EXPECT_EQ(saved(), "<a>2</a>\n<b>2</b>\n<c>3</c>\n");
+    const std::string log = capture.err();
+    EXPECT_EQ(countLines(log), 1) << log;
+    EXPECT_NE(log.find("not well-formed"), std::string::npos) << log;
+    std::vector<std::string> aside = keptAside(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(testsupport::readFile(dir.file(aside[0])), damaged);
 }
 
 } // namespace

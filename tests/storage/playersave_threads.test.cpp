@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -79,15 +80,13 @@ TEST(PlayerSaveThreads, RapidSettersLandInOrderAndNeverShowATornFile)
 }
 
 // Flushes that come from more than one thread (one store each, used by that
-// thread only) share the one writer: each file ends with its own last value.
+// thread only) share the one writer: each store's key ends with its own last
+// value, though no store ever read the others' keys.
 TEST(PlayerSaveThreads, StoresOnSeveralThreadsShareTheWriterSafely)
 {
     testsupport::TempDir dir;
     const int kThreads = 4;
     const int kValues = 500;
-    // All read the empty directory first; each then writes its own key into
-    // the same file, so the file ends with the last flush of whichever store
-    // flushed last, as one complete document.
     std::vector<std::unique_ptr<PlayerSaveTinyXml>> stores;
     for (int t = 0; t < kThreads; ++t)
         stores.push_back(std::make_unique<PlayerSaveTinyXml>());
@@ -101,12 +100,12 @@ TEST(PlayerSaveThreads, StoresOnSeveralThreadsShareTheWriterSafely)
     for (std::thread& thread : threads)
         thread.join();
     PlenkoTestAccess<PlayerSaveTinyXml>::waitForWrites();
-    std::string text = testsupport::readFile(dir.file("PlenkoPlayerSave.xml"));
-    bool oneOfThem = false;
+    PlayerSaveTinyXml reread;
     for (int t = 0; t < kThreads; ++t)
-        oneOfThem = oneOfThem || text == "<k" + std::to_string(t) + ">" + std::to_string(kValues) + "</k" +
-                                             std::to_string(t) + ">\n";
-    EXPECT_TRUE(oneOfThem) << text;
+        EXPECT_EQ(reread.getInt("k" + std::to_string(t)), kValues) << t;
+    // One element each, no more.
+    const std::string text = testsupport::readFile(dir.file("PlenkoPlayerSave.xml"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kThreads) << text;
 }
 
 } // namespace

@@ -4,18 +4,17 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/storage/internal/savefilerecovery.h"
+#include "plenko/storage/internal/savefiletext.h"
 #include "plenko/storage/internal/savefilewriter.h"
 #include "plenko/storage/internal/xmlname.h"
 
@@ -35,33 +34,6 @@ std::string absolutePath(const std::string& name)
     return std::string(directory) + "/" + name;
 }
 
-// How many zero bytes follow the content handed to TinyXML (see load).
-constexpr std::size_t kStepPadding = 4;
-
-// The whole file; false when it cannot be opened or read.
-bool readWholeFile(const char* path, std::string& content)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// The bytes with their line ends made "\n", as TinyXML's LoadFile folds them.
-std::string foldLineEnds(const std::string& raw)
-{
-    std::string text;
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\r')
-            text.push_back(raw[i]);
-        else if (i + 1 >= raw.size() || raw[i + 1] != '\n')
-            text.push_back('\n');
-    }
-    return text;
-}
-
 } // namespace
 
 PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
@@ -77,11 +49,15 @@ PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
     removeStaleTemporaries(fileName);
     // No file, or one that cannot be read, is an empty store (the first run).
     std::string content;
-    if (!readWholeFile(fileName, content))
+    if (!readSaveFile(fileName, content))
         return;
     std::string damage = load(content);
-    if (!damage.empty())
-        keepDamagedFile(damage);
+    if (damage.empty())
+        return;
+    keepDamagedFile(damage);
+    // The file is gone aside: what was read of it goes into the new one.
+    for (TiXmlElement* element = document->FirstChildElement(); element; element = element->NextSiblingElement())
+        pending.put(*element);
 }
 
 PlayerSaveTinyXml::PlayerSaveTinyXml(const std::string& content) : document(new TiXmlDocument(fileName))
@@ -95,33 +71,7 @@ PlayerSaveTinyXml::PlayerSaveTinyXml(const std::string& content) : document(new 
 
 std::string PlayerSaveTinyXml::load(const std::string& content)
 {
-    // TinyXML 2.6 steps over a UTF-8 lead byte and the continuation bytes it
-    // announces without looking for the end of its buffer: bytes that end
-    // inside a character (or its left-overs after line ends were folded)
-    // make it parse on past the buffer. Zero bytes after the content stop it
-    // inside (a step is at most four bytes) and end the parse where it ended
-    // anyway.
-    std::string text = foldLineEnds(content);
-    const std::size_t length = text.size();
-    text.append(kStepPadding, '\0');
-    // Parse, not LoadFile: TinyXML stops without an error at the first thing
-    // that does not start a node (plain text, a zero byte) and calls a file
-    // empty when that comes first; only Parse tells where it stopped, so
-    // what follows can be checked too. An empty file, or one of white space
-    // only, is an empty store (after clearAll).
-    const char* stopped = document->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    char reason[256];
-    if (document->Error() && document->ErrorId() != TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY) {
-        std::snprintf(reason, sizeof reason, "%s at line %d", document->ErrorDesc(), document->ErrorRow());
-        return reason;
-    }
-    std::size_t from = stopped ? static_cast<std::size_t>(stopped - text.c_str()) : 0;
-    std::size_t rest = text.find_first_not_of(" \t\n", from);
-    if (rest == std::string::npos || rest >= length)
-        return "";
-    long line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(rest), '\n');
-    std::snprintf(reason, sizeof reason, "text that is no element at line %ld", line);
-    return reason;
+    return parseSaveText(content, *document);
 }
 
 void PlayerSaveTinyXml::keepDamagedFile(const std::string& damage)
@@ -216,6 +166,7 @@ void PlayerSaveTinyXml::setText(const std::string& key, const std::string& text)
     } else {
         element->LinkEndChild(new TiXmlText(text));
     }
+    pending.put(*element);
     flush();
 }
 
@@ -249,32 +200,25 @@ void PlayerSaveTinyXml::removeKey(const std::string& key)
     if (!element)
         return;
     document->RemoveChild(element);
+    pending.remove(key);
     flush();
 }
 
 void PlayerSaveTinyXml::clearAll()
 {
     document->Clear();
+    pending.clear();
     flush();
 }
 
 void PlayerSaveTinyXml::flush()
 {
-    // The text is made here, on the caller's thread, so changes made after
-    // this call cannot reach what this call writes. TinyXML prints into a
-    // memory stream exactly the bytes its SaveFile would put in the file.
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&buffer, &size);
-    if (!memory) {
-        logAt(LogLevel::Warning, "PlayerSave: cannot write \"%s\" (out of memory)", fileName);
+    // Only changes are written: with none, nothing of this store is
+    // missing from the file.
+    if (pending.empty())
         return;
-    }
-    document->SaveFile(memory);
-    std::fclose(memory);
-    std::string text(buffer, size);
-    std::free(buffer);
-    SaveFileWriter::instance().write(absolutePath(document->ValueStr()), std::move(text));
+    SaveFileWriter::instance().write(absolutePath(document->ValueStr()), std::move(pending));
+    pending = SaveChanges();
 }
 
 void PlayerSaveTinyXml::waitForPendingWrites()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "plenko/base/export.h"
+#include "plenko/storage/internal/savechanges.h"
 #include "plenko/storage/playersave.h"
 
 class TiXmlDocument;
@@ -18,14 +19,19 @@ namespace plenko {
 /// then also digits, ".", "-" and ":"); a setter refuses any other key, logs
 /// one line and changes nothing, so the file always stays readable.
 ///
-/// Writes: flush() turns the document into text at once, on the caller's
-/// thread, and hands the text to the one background writer of the process.
-/// That writer lands the texts of each file in the order of the flushes,
-/// each through a temporary file renamed over the save file, so a crash at
-/// any moment leaves the old file or the new one, never a torn one. Writes
-/// still waiting when the process exits normally are finished first. A file
-/// that cannot be written is logged and left as it was; the values stay in
-/// memory for the rest of the run.
+/// Writes: the store records which keys it changed (each as its element now
+/// is, copied on the caller's thread) and flush() hands those changes to
+/// the one background writer of the process. That writer takes the save
+/// file's lock ("PlenkoPlayerSave.xml.lock" beside it), makes the changes
+/// in what the file holds at that moment and replaces the file through a
+/// temporary file renamed over it. So two processes on one save file (two
+/// windows of a game) lose none of each other's keys, a key both change ends
+/// with the later write, and a crash at any moment leaves the old file or
+/// the new one, never a torn one. The store does not read the other
+/// process's changes back: its getters answer from what it read at start
+/// and its own changes. Writes still waiting when the process exits
+/// normally are finished first. A file that cannot be written is logged and
+/// left as it was; the values stay in memory for the rest of the run.
 ///
 /// Games reach it only through PlayerSave::getInstance. It stays exported
 /// because the save tests build stores of their own to read a file again.
@@ -36,8 +42,9 @@ public:
     /// file leaves the store empty. A file that is not well-formed XML keeps
     /// what was read before the error, and is renamed to
     /// "PlenkoPlayerSave.xml.unreadable-<UTC time>" before any write can
-    /// replace it (one log line names both). Temporary files that killed
-    /// writers left behind are removed once their process is gone.
+    /// replace it (one log line names both); what was read goes into the
+    /// new file with the first write. Temporary files that killed writers
+    /// left behind are removed once their process is gone.
     PlayerSaveTinyXml();
     /// Frees the document; writes already flushed still land.
     ~PlayerSaveTinyXml() override;
@@ -74,8 +81,8 @@ private:
     /// The element's text; null when it has none (an empty element, or one
     /// whose first child is not text), which reads as the type's default.
     const char* findText(const std::string& key) const;
-    /// Stores text under key and flushes; refuses keys that are not element
-    /// names.
+    /// Stores text under key, records the change and flushes; refuses keys
+    /// that are not element names.
     void setText(const std::string& key, const std::string& text);
     /// Renames the file that failed to parse (damage says how) out of the
     /// way and logs both names.
@@ -85,6 +92,8 @@ private:
 
     /// The parsed save file; owned.
     TiXmlDocument* document;
+    /// What changed in document since the last flush.
+    SaveChanges pending;
 };
 
 } // namespace plenko

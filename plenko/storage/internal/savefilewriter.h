@@ -6,38 +6,45 @@
 #include <string>
 #include <thread>
 
+#include "plenko/storage/internal/savechanges.h"
+
 namespace plenko {
 
 /// The one background thread that writes save files, fed by a queue.
 ///
-/// Texts of one file land in the order they were queued; a text still
-/// waiting when a newer one for the same file arrives is replaced by it, as
-/// it would be overwritten at once anyway. Each file is replaced atomically
-/// (see replaceFileAtomically), so a crash leaves the old content or the new
-/// one. At normal process exit the queue is drained before the thread is
-/// joined; anything queued after that is written on the caller's thread.
+/// A write takes the file's lock (SaveFileLock), so no other process writes
+/// it meanwhile, reads what the file holds now, makes the queued changes in
+/// it and replaces it atomically (see replaceFileAtomically): a crash leaves
+/// the old content or the new one, and keys other processes wrote stay. A
+/// file found damaged is first moved aside, as the store does on opening.
+/// Changes of one file land in the order they were queued; changes still
+/// waiting when newer ones for the same file arrive are joined with them
+/// into one write. Changes that could not be written (a read-only folder)
+/// go with the next write of the same file. At normal process exit the
+/// queue is drained before the thread is joined; anything queued after that
+/// is written on the caller's thread.
 class SaveFileWriter {
 public:
     /// The process's writer (never destroyed; stopped by an exit handler).
     static SaveFileWriter& instance();
 
-    /// Queues bytes to become the whole content of the file at path (an
-    /// absolute path, so a later change of directory does not move it).
-    void write(const std::string& path, std::string bytes);
+    /// Queues changes for the file at path (an absolute path, so a later
+    /// change of directory does not move it).
+    void write(const std::string& path, SaveChanges changes);
     /// Blocks until the queue is empty and no write is under way.
     void waitUntilIdle();
 
 private:
     struct Job {
         std::string path;
-        std::string bytes;
+        SaveChanges changes;
     };
 
     SaveFileWriter() = default;
     void run();
     void shutdown();
     static void shutdownAtExit();
-    static void land(const Job& job);
+    static void land(Job job);
 
     std::mutex _mutex;
     std::condition_variable _wake;

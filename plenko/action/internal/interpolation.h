@@ -1,0 +1,47 @@
+#pragma once
+
+namespace plenko {
+
+// The value rule that MoveTo, RotationTo and ScaleTo (and through them the
+// By actions) share, for a float or a Vec2. The time rule is
+// Action::advance; these say what the node's value becomes on a step.
+//
+// An action walks a path of its own beside the node's value:
+//
+//   reached:  from, from + step, from + 2 step, ...      (what this action alone gives)
+//   node:     from, ... + step + whatever others add ...
+//
+// Each ordinary step adds step to the node's current value, so other actions
+// and outside changes combine with it. The last step sets a To action's
+// target outright, and a By action's start plus its whole delta plus what
+// the node gained from elsewhere on the way (node - reached). Alone, node
+// and reached are the same sums in the same order, so a By action lands on
+// from + delta exactly.
+
+/// The first update's set-up, from the node's current value. A To action
+/// (relative false) holds its target in end and gets its per-update step
+/// here; a By action holds its delta in end, which becomes from + delta,
+/// and keeps the step its constructor computed.
+template <typename Value>
+void beginInterpolation(const Value& from, float duration, bool relative, Value& step, Value& end, Value& reached)
+{
+    if (relative)
+        end = from + end;
+    else if (duration > 0.0f)
+        step = (end - from) / (60.0f * duration);
+    reached = from;
+}
+
+/// The node's value after this update, given its current value: one step
+/// on, or on the last update the end value as described above.
+template <typename Value>
+Value interpolate(const Value& current, bool last, bool relative, const Value& step, const Value& end, Value& reached)
+{
+    if (!last) {
+        reached = reached + step;
+        return current + step;
+    }
+    return relative ? end + (current - reached) : end;
+}
+
+} // namespace plenko

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+class TiXmlDocument;
+
+namespace plenko {
+
+/// The whole file at path; false when it cannot be opened or read (no
+/// file, a directory, no permission).
+bool readSaveFile(const std::string& path, std::string& content);
+
+/// Parses content, a save file's bytes, into document (which should be
+/// empty), as TinyXML would read the file. "" when all of it was read (or
+/// it is white space only); otherwise what is wrong and on which line, the
+/// document then holding what came before.
+std::string parseSaveText(const std::string& content, TiXmlDocument& document);
+
+/// The bytes TinyXML's SaveFile would put in the file for document; false
+/// (text untouched) when there is no memory for them.
+bool printSaveDocument(const TiXmlDocument& document, std::string& text);
+
+} // namespace plenko
