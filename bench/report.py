@@ -265,6 +265,31 @@ def text_rows(table, results):
                   "draw unchanged %s" % fmt(draw[0] / 1e6 if draw else None), "", "", "")
 
 
+def long_label_rows(table, results):
+    """The long-string labels: median frame time (manual, wall) and the
+    largest peak resident set across repetitions."""
+    path = os.path.join(results, "text.json")
+    if not os.path.exists(path):
+        return
+    with open(path) as handle:
+        data = json.load(handle)
+    frames, peaks = {}, {}
+    for entry in data.get("benchmarks", []):
+        name = entry.get("run_name", entry["name"])
+        if not name.startswith("BM_TextLongStringFrame/"):
+            continue
+        size = int(name.split("/")[1])
+        if entry.get("aggregate_name") == "median":
+            frames[size] = entry["real_time"]
+        if "peak_rss_mb" in entry:
+            peaks[size] = max(peaks.get(size, 0.0), entry["peak_rss_mb"])
+    for size in sorted(frames):
+        budget = "<= 1000 ms" if size == 1 << 20 else ""
+        table.add("6. label of a %d KiB string: lay out and draw one frame, ms" % (size >> 10), fmt(frames[size]),
+                  "peak RSS %s MB" % fmt(peaks.get(size)), "", budget,
+                  verdict(frames[size], 1000.0) if budget else "")
+
+
 def launch_rows(table, records):
     find = lambda bench, impl: next((r for r in records if r.get("bench") == bench and r["impl"] == impl), None)
     for bench, impl, title, peerName, unit, budget in (
@@ -325,6 +350,7 @@ def main():
     churn_rows(table, results)
     texture_rows(table, results)
     text_rows(table, results)
+    long_label_rows(table, results)
     launch_rows(table, records)
     table.print()
     for line in breakdown_lines(records):

@@ -2,12 +2,13 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_BITMAP_H
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,8 @@
 #include "plenko/node/internal/charbitmap.h"
 #include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/freetypeerror.h"
+#include "plenko/node/internal/glyphcache.h"
+#include "plenko/node/internal/glyphimage.h"
 #include "plenko/node/internal/utf8.h"
 #include "plenko/render/internal/quadbatch.h"
 
@@ -41,32 +44,6 @@ constexpr float kBaselineFactor = 0.71f;
 // Codes above this are centred rather than bottom-aligned.
 constexpr unsigned short kLastBottomAlignedCode = 255;
 constexpr float kCentreRaise = 0.42f;
-
-// Copies the slot's bitmap into the glyph. Anything but 8-bit grey (a font's
-// embedded 1-, 2- or 4-bit bitmaps) is converted first, so the copy always
-// walks whole bytes within the bitmap's own rows.
-void copySlotBitmap(FT_Library library, const FT_Bitmap& bitmap, const Color3B& color, CharBitMap* glyph)
-{
-    if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        glyph->setGreyBitmap(bitmap.buffer, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch,
-                             color);
-        return;
-    }
-    FT_Bitmap grey;
-    FT_Bitmap_Init(&grey);
-    if (FT_Bitmap_Convert(library, &bitmap, &grey, 1) == 0 && grey.num_grays > 1) {
-        // Converted levels run from 0 to num_grays - 1; coverage wants 0-255.
-        const unsigned int top = grey.num_grays - 1;
-        const size_t bytes =
-            static_cast<size_t>(grey.rows) * static_cast<size_t>(grey.pitch < 0 ? -grey.pitch : grey.pitch);
-        for (size_t k = 0; k < bytes; ++k)
-            grey.buffer[k] = static_cast<unsigned char>(grey.buffer[k] * 255u / top);
-        glyph->setGreyBitmap(grey.buffer, static_cast<int>(grey.width), static_cast<int>(grey.rows), grey.pitch, color);
-    } else {
-        glyph->setGreyBitmap(nullptr, 0, 0, 0, color);
-    }
-    FT_Bitmap_Done(library, &grey);
-}
 
 // Every label reaches FreeType here first, before any font is opened, so a
 // label made before the window is reported as that rather than as a font
@@ -123,13 +100,14 @@ std::string describeFontFailure(FT_Error code)
 
 Text::Text()
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
-      face(defaultFace()), fontFile()
+      face(defaultFace()), fontFile(), centres(), widestGlyph(0)
 {
 }
 
 Text::Text(const std::string& fontFile)
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
-      face(chosenFace(freeType(s_library, s_libraryinitialised), fontFile)), fontFile(fontFile)
+      face(chosenFace(freeType(s_library, s_libraryinitialised), fontFile)), fontFile(fontFile), centres(),
+      widestGlyph(0)
 {
 }
 
@@ -238,19 +216,14 @@ const Color3B& Text::getColor() const
 CharBitMap* Text::getCharBitMapData(unsigned short charCode)
 {
     CharBitMap* glyph = new CharBitMap;
-    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(fontSize), static_cast<FT_UInt>(fontSize));
-    const FT_UInt index = FT_Get_Char_Index(face, charCode);
-    FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
-    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-
-    copySlotBitmap(s_library, face->glyph->bitmap, color, glyph);
+    GlyphImage* image = GlyphCache::acquire(s_library, face, fontSize, charCode, color);
+    glyph->setImage(image);
     glyph->charCode = charCode;
-    const int bitmapWidth = glyph->width;
+    glyph->width = image->getWidth();
+    glyph->height = image->getHeight();
     if (charCode == 32)
         glyph->width = static_cast<int>(fontSize / 2.0);
-    logOutAt(LogLevel::Debug, " char %d   %d %d", charCode, bitmapWidth, glyph->height);
-
-    glyph->uploadTexture();
+    logOutAt(LogLevel::Debug, " char %d   %d %d", charCode, image->getWidth(), glyph->height);
     return glyph;
 }
 
@@ -259,7 +232,9 @@ void Text::updateString()
     // Without a font there is nothing to draw: a chosen font that failed
     // was reported when it was opened.
     if (face) {
-        for (char16_t unit : decodeUtf8(text))
+        const std::u16string units = decodeUtf8(text);
+        charBitMaps.reserve(units.size());
+        for (char16_t unit : units)
             charBitMaps.push_back(RefPtr<CharBitMap>::adopt(getCharBitMapData(static_cast<unsigned short>(unit))));
     }
 
@@ -270,21 +245,39 @@ void Text::updateString()
     // Gaps lie only between neighbours; an empty line is 0 wide, not -gap.
     if (!charBitMaps.empty())
         size.x -= gap;
+
+    // Each glyph's centre, from the line's left edge: placed by the widths
+    // of it and its left neighbour. Summed here once, in the order and
+    // precision the drawing always used, instead of on every frame.
+    centres.clear();
+    centres.reserve(charBitMaps.size());
+    widestGlyph = 0;
+    float sum = 0.0f;
+    for (size_t i = 0; i < charBitMaps.size(); ++i) {
+        const float w = static_cast<float>(charBitMaps[i]->width);
+        if (i == 0)
+            sum += w / 2.0f;
+        else
+            sum += (charBitMaps[i - 1]->width + w) / 2.0f + gap;
+        centres.push_back(sum);
+        widestGlyph = std::max(widestGlyph, charBitMaps[i]->width);
+    }
 }
 
 void Text::clear()
 {
-    for (RefPtr<CharBitMap>& glyph : charBitMaps)
-        glyph->deleteTexture();
     charBitMaps.clear();
+    centres.clear();
+    widestGlyph = 0;
 }
 
 void Text::updateColor()
 {
+    const std::uint32_t rgb = packRgb(color);
     for (RefPtr<CharBitMap>& glyph : charBitMaps) {
-        glyph->setTexelColor(color);
-        glyph->deleteTexture();
-        glyph->uploadTexture();
+        const GlyphImage* image = glyph->getImage();
+        if (image && image->getKey().rgb != rgb)
+            glyph->setImage(GlyphCache::acquireRecoloured(image, color));
     }
 }
 
@@ -307,6 +300,10 @@ void Text::refreshGlyphs()
 {
     if (!stringDirty)
         return;
+    // The old glyphs go only once the new ones hold their images, so the
+    // characters both strings have are not rendered and uploaded again.
+    std::vector<RefPtr<CharBitMap>> previous;
+    previous.swap(charBitMaps);
     clear();
     updateString();
     stringDirty = false;
@@ -318,16 +315,11 @@ void Text::drawGlyphs()
     const Vec2 scale = getGlobalScale();
     const Vec2 origin = getGlobalPosition();
     const float fs = static_cast<float>(fontSize);
-    const float gap = kGapFactor * fs;
 
     // Texels are modulated by this colour: without it the glyphs would take
     // whatever colour the drawing before them left behind.
     const QuadColour colour{1.0f, 1.0f, 1.0f, opacity};
     QuadBatch& batch = QuadBatch::shared();
-    if (charBitMaps.empty()) {
-        batch.leaveColour(colour);
-        return;
-    }
 
     // Texel row 0 is the glyph's bottom row, so t = 0 is the bottom:
     //   (0,1) 3 ---- 2 (1,1)
@@ -335,30 +327,44 @@ void Text::drawGlyphs()
     //   (0,0) 0 ---- 1 (1,0)
     static const float kGlyphCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
 
-    float sum = 0.0f; // line's left edge to the current glyph's centre
+    // A quad wholly outside the window is clipped away whole: leaving it out
+    // changes no pixel, and a line far longer than the window costs what
+    // its visible part does. No glyph reaches further from its centre than
+    // the widest one.
+    const float reach = std::fabs(widestGlyph / window.x * scale.x);
+    bool drewAny = false;
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
+        const float cx = origin.x + centres[i] - size.x * anchorPoint.x;
+        // Pixels to device coordinates (identity projection).
+        const float x = cx * 2.0f / window.x - 1.0f;
+        if (x + reach < -1.0f || x - reach > 1.0f)
+            continue;
         const CharBitMap* glyph = charBitMaps[i].get();
+        const unsigned int texture = glyph->getTextureID();
+        // No texture: the engine ended (GlyphCache::releaseAll) while this
+        // label lived on.
+        if (texture == 0)
+            continue;
         const float w = static_cast<float>(glyph->width);
         const float h = static_cast<float>(glyph->height);
-        if (i == 0)
-            sum += w / 2.0f;
-        else
-            sum += (charBitMaps[i - 1]->width + w) / 2.0f + gap;
 
         // Characters up to U+00FF stand on the line; others (CJK and the
         // like) are centred a little above it.
         const float raise = glyph->charCode > kLastBottomAlignedCode ? kCentreRaise * fs : h / 2.0f;
-        const float cx = origin.x + sum - size.x * anchorPoint.x;
         const float cy = origin.y + raise - kBaselineFactor * fs * anchorPoint.y;
-
-        // Pixels to device coordinates (identity projection).
-        const float x = cx * 2.0f / window.x - 1.0f;
         const float y = cy * 2.0f / window.y - 1.0f;
         const float hx = w / window.x * scale.x;
         const float hy = h / window.y * scale.y;
+        if (y + std::fabs(hy) < -1.0f || y - std::fabs(hy) > 1.0f)
+            continue;
         const float corners[8] = {x - hx, y - hy, x + hx, y - hy, x + hx, y + hy, x - hx, y + hy};
-        batch.add(glyph->textureID, colour, corners, kGlyphCoords);
+        batch.add(texture, colour, corners, kGlyphCoords);
+        drewAny = true;
     }
+    // The colour is left current as if every glyph had been drawn, out of
+    // sight or not, as it is for a label with no glyphs at all.
+    if (!drewAny)
+        batch.leaveColour(colour);
 }
 
 } // namespace plenko

@@ -20,8 +20,12 @@ class CharBitMap;
 /// its UTF-8 string, in the font "3.ttf" (looked up as ResourcePath
 /// describes) or in a font file of the label's own (setFontFile). Glyphs are
 /// rebuilt lazily in draw() after the string or font size changed, and
-/// recoloured in place after the colour changed. The label's string length
-/// in bytes is counted in Ref::s_objectcount while it lives.
+/// recoloured after the colour changed. Each character has a glyph object
+/// of its own, but the rendered pictures and their textures are shared by
+/// every glyph of the same font, size, character and colour (GlyphCache),
+/// and glyphs outside the window are not drawn: a long string costs what
+/// its distinct characters and its visible part do. The label's string
+/// length in bytes is counted in Ref::s_objectcount while it lives.
 /// Main thread only; needs the GL context (Director::init).
 class PLENKO_API Text : public Node {
 public:
@@ -30,7 +34,7 @@ public:
     /// opened, logs "open ttf file error" and a line naming the file looked
     /// for and why, and ends the process with exit status 1.
     Text();
-    /// Deletes the glyphs and their textures.
+    /// Drops the glyphs; pictures no other label uses go with them.
     ~Text() override;
 
     /// new Text, autoreleased, with the given string (UTF-8 bytes).
@@ -83,14 +87,15 @@ public:
     void draw() override;
 
 protected:
-    /// Deletes every glyph's texture and drops the glyphs.
+    /// Drops the glyphs; pictures no other label uses go with them.
     void clear();
-    /// Renders one glyph per UTF-16 code unit of the string and measures the
-    /// line into `size`.
+    /// Makes one glyph per UTF-16 code unit of the string and measures the
+    /// line into `size` (and each glyph's place in it).
     void updateString();
-    /// Recolours every glyph and uploads it again.
+    /// Gives every glyph its picture in the current colour.
     void updateColor();
-    /// Renders, logs and uploads one glyph in the current size and colour.
+    /// One new glyph in the current font, size and colour, logged; its
+    /// picture is rendered and uploaded only when no glyph shows it yet.
     /// The caller owns the returned reference. A code the font lacks gives
     /// the font's fallback glyph.
     CharBitMap* getCharBitMapData(unsigned short charCode);
@@ -129,6 +134,11 @@ private:
     FT_FaceRec_* face;
     /// The path given to setFontFile; empty for the default font.
     std::string fontFile;
+    /// After a rebuild: each glyph's centre, in pixels from the line's left
+    /// edge.
+    std::vector<float> centres;
+    /// After a rebuild: the largest layout width of a glyph, in pixels.
+    int widestGlyph;
 
     static FT_LibraryRec_* s_library;
     static FT_FaceRec_* s_face;

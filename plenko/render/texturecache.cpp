@@ -48,11 +48,11 @@ TextureCache::~TextureCache()
 Texture2D* TextureCache::addFile(const std::string& fileName)
 {
     const unsigned int key = Hash(fileName);
-    auto found = _textures.find(key);
+    auto found = find(fileName, key);
     if (found != _textures.end())
-        return found->second.get();
+        return found->second.texture.get();
     Texture2D* texture = Texture2D::create(fileName);
-    _textures.emplace(key, RefPtr<Texture2D>(texture));
+    _textures.emplace(key, NamedTexture{fileName, RefPtr<Texture2D>(texture)});
     return texture;
 }
 
@@ -65,16 +65,18 @@ void TextureCache::addTexture2D(Texture2D* texture, const std::string& fileName)
 {
     if (!texture)
         return;
-    _textures.try_emplace(Hash(fileName), texture);
+    const unsigned int key = Hash(fileName);
+    if (find(fileName, key) == _textures.end())
+        _textures.emplace(key, NamedTexture{fileName, RefPtr<Texture2D>(texture)});
 }
 
 void TextureCache::removeTexture2DByName(const std::string& fileName)
 {
-    auto found = _textures.find(Hash(fileName));
+    auto found = find(fileName, Hash(fileName));
     if (found == _textures.end())
         return;
     // Out of the cache before the release, as in removeAllTextures.
-    RefPtr<Texture2D> removed = std::move(found->second);
+    RefPtr<Texture2D> removed = std::move(found->second.texture);
     _textures.erase(found);
 }
 
@@ -82,7 +84,7 @@ void TextureCache::removeAllTextures()
 {
     // Empty the map before releasing, so a texture's destructor never sees
     // a half-cleared cache.
-    std::unordered_map<unsigned int, RefPtr<Texture2D>> dropped;
+    Entries dropped;
     dropped.swap(_textures);
 }
 
@@ -91,7 +93,7 @@ void TextureCache::printInfo()
     long long totalBytes = 0;
     int count = 0;
     for (const auto& entry : _textures) {
-        const Texture2D* texture = entry.second.get();
+        const Texture2D* texture = entry.second.texture.get();
         ++count;
         totalBytes += texture->getImageSize();
         logAt(LogLevel::Debug, "[TextureCache]: file:%s   size:%d Kb   width:%d pix   height:%d pix   Ref count:%d ",
@@ -104,6 +106,16 @@ void TextureCache::printInfo()
 unsigned int TextureCache::Hash(const std::string& fileName)
 {
     return XXH32(fileName.data(), fileName.size(), 0);
+}
+
+TextureCache::Entries::iterator TextureCache::find(const std::string& fileName, unsigned int key)
+{
+    auto [first, last] = _textures.equal_range(key);
+    for (; first != last; ++first) {
+        if (first->second.name == fileName)
+            return first;
+    }
+    return _textures.end();
 }
 
 } // namespace plenko

@@ -15,8 +15,9 @@ class Texture2D;
 
 /// The engine-wide cache of textures, one per file name, so that every
 /// sprite and animation frame naming the same file shares one GL texture.
-/// Entries are keyed by XXH32 (seed 0) of the name exactly as passed; the
-/// name itself is not stored, so two names with equal hashes share an entry.
+/// Entries are found by XXH32 (seed 0) of the name exactly as passed, and a
+/// hit also compares the name itself: two names with equal hashes are two
+/// entries with textures of their own.
 ///
 /// Ownership: the cache holds one reference on every cached texture. The
 /// texture pointers it returns are not retained for the caller: a caller
@@ -56,10 +57,20 @@ private:
     friend class EngineLifetime;
     PLENKO_TEST_ACCESS
 
+    // A cached texture and the name it was cached under (which may differ
+    // from its image's file name: see addTexture2D).
+    struct NamedTexture {
+        std::string name;
+        RefPtr<Texture2D> texture;
+    };
+    using Entries = std::unordered_multimap<unsigned int, NamedTexture>;
+
     TextureCache();
     unsigned int Hash(const std::string& fileName);
+    // The entry cached under fileName, or end().
+    Entries::iterator find(const std::string& fileName, unsigned int key);
 
-    std::unordered_map<unsigned int, RefPtr<Texture2D>> _textures;
+    Entries _textures;
 };
 
 } // namespace plenko

@@ -15,6 +15,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/ref.h"
 #include "plenko/node/internal/charbitmap.h"
+#include "plenko/node/internal/glyphimage.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/text.h"
 #include "scene_actions.h"
@@ -286,9 +287,9 @@ TEST_F(TextTest, RecolouringKeepsSizesPositionsAndCoverage)
     auto shapes = [&] {
         std::vector<Shape> all;
         for (const CharBitMap* glyph : Access::glyphs(label)) {
-            Shape shape{glyph->width, glyph->height, glyph->dataSize, {}};
-            for (int k = 3; k < glyph->dataSize; k += 4)
-                shape.alpha.push_back(glyph->data[k]);
+            Shape shape{glyph->width, glyph->height, glyph->getDataSize(), {}};
+            for (int k = 3; k < glyph->getDataSize(); k += 4)
+                shape.alpha.push_back(glyph->getData()[k]);
             all.push_back(shape);
         }
         return all;
@@ -314,9 +315,9 @@ TEST_F(TextTest, RecolouringKeepsSizesPositionsAndCoverage)
         EXPECT_EQ(after[i].height, before[i].height);
         EXPECT_EQ(after[i].dataSize, before[i].dataSize);
         EXPECT_EQ(after[i].alpha, before[i].alpha);
-        const CharBitMap* glyph = Access::glyphs(label)[i];
-        for (int k = 0; k < glyph->dataSize; k += 4)
-            ASSERT_TRUE(glyph->data[k] == 0 && glyph->data[k + 1] == 255 && glyph->data[k + 2] == 0) << k;
+        const unsigned char* data = Access::glyphs(label)[i]->getData();
+        for (int k = 0; k < after[i].dataSize; k += 4)
+            ASSERT_TRUE(data[k] == 0 && data[k + 1] == 255 && data[k + 2] == 0) << k;
     }
     EXPECT_FLOAT_EQ(Access::size(label).x, widthBefore);
     const std::vector<Quad> quadsAfter = quadsOf(label);
@@ -461,7 +462,7 @@ TEST_F(TextTest, HiddenLabelDrawsNothingButStepsItsActions)
     EXPECT_EQ(action->updates, 3);
 }
 
-TEST_F(TextTest, GlyphBufferIsTheBitmapTurnedUpsideDownWhateverItsPitch)
+TEST_F(TextTest, GlyphImageIsTheBitmapTurnedUpsideDownWhateverItsPitch)
 {
     // Two rows of three grey bytes, top row first, padded to a pitch of 4.
     const unsigned char padded[] = {1, 2, 3, 99, 4, 5, 6, 99};
@@ -472,45 +473,43 @@ TEST_F(TextTest, GlyphBufferIsTheBitmapTurnedUpsideDownWhateverItsPitch)
         int pitch;
     };
     for (const Case& c : {Case{padded, 4}, Case{flipped, -3}}) {
-        CharBitMap* glyph = new CharBitMap;
-        glyph->setGreyBitmap(c.grey, 3, 2, c.pitch, Color3B(10, 20, 30));
-        EXPECT_EQ(glyph->width, 3);
-        EXPECT_EQ(glyph->height, 2);
-        EXPECT_EQ(glyph->dataSize, 24);
-        const std::vector<unsigned char> texels(glyph->data, glyph->data + glyph->dataSize);
+        const GlyphImage image(GlyphKey{}, c.grey, 3, 2, c.pitch, Color3B(10, 20, 30));
+        EXPECT_EQ(image.getWidth(), 3);
+        EXPECT_EQ(image.getHeight(), 2);
+        EXPECT_EQ(image.getDataSize(), 24);
+        const std::vector<unsigned char> texels(image.getData(), image.getData() + image.getDataSize());
         // Buffer row 0 is the glyph's bottom row.
         EXPECT_EQ(texels, (std::vector<unsigned char>{10, 20, 30, 4, 10, 20, 30, 5, 10, 20, 30, 6,
                                                       10, 20, 30, 1, 10, 20, 30, 2, 10, 20, 30, 3}))
             << "pitch " << c.pitch;
-        glyph->release();
     }
 }
 
-TEST_F(TextTest, SpaceLayoutWidthNeverWidensItsBufferOrTexture)
+TEST_F(TextTest, GlyphImagesAreUploadedAtTheirOwnWidthInTheirOwnColour)
 {
     // A font may draw pixels for the space: three texels wide here, while the
-    // layout gives it half the font size.
+    // layout gives it half the font size. Neither the upload nor a colour
+    // change may follow the layout width.
     const unsigned char grey[] = {255, 128, 0, 64, 32, 16};
-    CharBitMap* space = new CharBitMap;
-    space->setGreyBitmap(grey, 3, 2, 3, Color3B(1, 2, 3));
-    space->charCode = 32;
-    space->width = 15;
-
-    space->setTexelColor(Color3B(7, 8, 9));
-    space->uploadTexture();
+    const GlyphImage space(GlyphKey{}, grey, 3, 2, 3, Color3B(1, 2, 3));
+    GlyphImage recoloured(GlyphKey{}, space, Color3B(7, 8, 9));
+    recoloured.uploadTexture();
     GLint textureWidth = 0, textureHeight = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureHeight);
     EXPECT_EQ(textureWidth, 3);
     EXPECT_EQ(textureHeight, 2);
-    EXPECT_EQ(space->getTexelWidth(), 3);
     std::vector<unsigned char> uploaded(3 * 2 * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
     EXPECT_EQ(uploaded, (std::vector<unsigned char>{7, 8, 9, 64,  7, 8, 9, 32,  7, 8, 9, 16,
                                                     7, 8, 9, 255, 7, 8, 9, 128, 7, 8, 9, 0}));
-    space->deleteTexture();
-    space->release();
+    EXPECT_EQ(space.getData()[0], 1) << "the original keeps its colour";
+
+    const GLuint id = recoloured.getTextureID();
+    recoloured.deleteTexture();
+    EXPECT_FALSE(glIsTexture(id));
+    EXPECT_EQ(recoloured.getTextureID(), 0u);
 }
 
 using TextDeathTest = ::testing::Test;

@@ -1,5 +1,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+// Inlined, so the test needs no library of its own for the one hash it checks.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include <set>
 #include <sstream>
@@ -25,6 +28,11 @@ namespace {
 std::uint32_t opaqueRed(int, int)
 {
     return 0xff0000ffu;
+}
+
+std::uint32_t opaqueBlue(int, int)
+{
+    return 0x0000ffffu;
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -193,6 +201,79 @@ TEST_F(TextureCacheTest, ReleasingTheCacheFreesTexturesNobodyElseHolds)
     cache = TextureCache::getInstance();
     EXPECT_EQ(printInfo(), "[TextureCache]:total 0 Kb  0 files\n\n");
     kept->release();
+}
+
+// Two names with one XXH32 value: the cache's key alone cannot tell them apart.
+const char* const kRedName = "pic74408.png";
+const char* const kBlueName = "pic173940.png";
+
+unsigned int xxh32(const std::string& name)
+{
+    return XXH32(name.data(), name.size(), 0);
+}
+
+TEST_F(TextureCacheTest, NamesSharingAHashGetTextures2DOfTheirOwn)
+{
+    ASSERT_EQ(xxh32(kRedName), xxh32(kBlueName));
+    ASSERT_TRUE(testsupport::writeFile(kRedName, renderfiles::rgbaPngBytes(20, 20, opaqueRed)));
+    ASSERT_TRUE(testsupport::writeFile(kBlueName, renderfiles::rgbaPngBytes(30, 30, opaqueBlue)));
+
+    Sprite* red = Sprite::create(kRedName);
+    Sprite* blue = Sprite::create(kBlueName);
+    red->setPosition(90, 320);
+    blue->setPosition(270, 320);
+    scene->addChild(red);
+    scene->addChild(blue);
+    Texture2D* redTexture = red->getTexture2D();
+    Texture2D* blueTexture = blue->getTexture2D();
+    ASSERT_NE(redTexture, blueTexture);
+    EXPECT_EQ(redTexture->getFileName(), kRedName);
+    EXPECT_EQ(blueTexture->getFileName(), kBlueName);
+    EXPECT_EQ(cache->getTexture2DByName(kRedName), redTexture);
+    EXPECT_EQ(cache->addFile(kBlueName), blueTexture);
+
+    const testsupport::Frame frame = drawFrame();
+    EXPECT_EQ(frame.rgbaAt(90, 320), 0xff0000ffu);
+    EXPECT_EQ(frame.rgbaAt(270, 320), 0x0000ffffu);
+    EXPECT_EQ(redTexture->getReferenceCount(), 2); // cache and sprite
+    EXPECT_EQ(blueTexture->getReferenceCount(), 2);
+    EXPECT_EQ(lines(printInfo()).size(), 4u) << "two files, the total and the empty line";
+
+    // Dropping one name leaves the other's entry as it was.
+    cache->removeTexture2DByName(kRedName);
+    EXPECT_EQ(redTexture->getReferenceCount(), 1);
+    EXPECT_EQ(blueTexture->getReferenceCount(), 2);
+    EXPECT_EQ(cache->getTexture2DByName(kBlueName), blueTexture);
+    scene->removeChild(blue, true);
+    Sprite* again = Sprite::create(kBlueName);
+    again->setPosition(90, 500);
+    scene->addChild(again);
+    EXPECT_EQ(again->getTexture2D(), blueTexture);
+    const testsupport::Frame later = drawFrame();
+    EXPECT_EQ(later.rgbaAt(90, 500), 0x0000ffffu);
+    EXPECT_EQ(later.rgbaAt(90, 320), 0xff0000ffu) << "the first sprite keeps its own texture";
+
+    // Loading the dropped name again makes a new texture, not the other's.
+    Texture2D* reloaded = cache->addFile(kRedName);
+    EXPECT_NE(reloaded, redTexture);
+    EXPECT_NE(reloaded, blueTexture);
+    EXPECT_EQ(reloaded->getRect().x, 20.0f);
+}
+
+TEST_F(TextureCacheTest, AddTexture2DTellsNamesSharingAHashApart)
+{
+    ASSERT_TRUE(testsupport::writeFile(kRedName, renderfiles::rgbaPngBytes(20, 20, opaqueRed)));
+    Texture2D* red = cache->addFile(kRedName);
+    Texture2D* made = Texture2D::create("b.png");
+    cache->addTexture2D(made, kBlueName);
+    EXPECT_EQ(made->getReferenceCount(), 2) << "taken under its own name";
+    EXPECT_EQ(cache->getTexture2DByName(kBlueName), made);
+    EXPECT_EQ(cache->getTexture2DByName(kRedName), red);
+
+    Texture2D* second = Texture2D::create("a.png");
+    cache->addTexture2D(second, kBlueName);
+    EXPECT_EQ(second->getReferenceCount(), 1) << "the name is cached already";
+    EXPECT_EQ(cache->getTexture2DByName(kBlueName), made);
 }
 
 } // namespace

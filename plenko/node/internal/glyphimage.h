@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "plenko/base/color3b.h"
+#include "plenko/base/export.h"
+
+namespace plenko {
+
+/// A colour as 0xRRGGBB.
+inline std::uint32_t packRgb(const Color3B& color)
+{
+    return (std::uint32_t{color.r} << 16) | (std::uint32_t{color.g} << 8) | color.b;
+}
+
+/// What a glyph image shows: one character of one face at one pixel size,
+/// in one colour. The face is only compared, never used through the key.
+struct GlyphKey {
+    const void* face;
+    int size;
+    unsigned short charCode;
+    std::uint32_t rgb; // 0xRRGGBB
+
+    bool operator==(const GlyphKey& other) const
+    {
+        return face == other.face && size == other.size && charCode == other.charCode && rgb == other.rgb;
+    }
+};
+
+/// One rendered character shared by every glyph object of the same face,
+/// size, character and colour: an RGBA copy of FreeType's grey coverage in
+/// that colour, and the GL texture made from it.
+///
+/// The colour is baked into the texels, as each label's own glyphs had it:
+/// the texels, the texture and so the pixels drawn are those of a glyph
+/// made for one label alone. GlyphCache makes, counts and frees images;
+/// glyph objects only read them. Main thread only (GL calls). Exported
+/// because the label tests build images.
+class PLENKO_API GlyphImage {
+public:
+    /// Texels from a grey bitmap: `rows` rows of `columns` bytes, top row
+    /// first, `pitch` bytes from one row's start to the next (negative when
+    /// the rows are stored bottom first), turned so that buffer row 0 is the
+    /// glyph's bottom row, with R, G, B = color and A = coverage. A bitmap
+    /// with a negative side, or no bytes for a non-empty one, gives an empty
+    /// image. No texture yet.
+    GlyphImage(const GlyphKey& key, const unsigned char* grey, int columns, int rows, int pitch, const Color3B& color);
+    /// The coverage of `coverage` in another colour, under `key`. No texture yet.
+    GlyphImage(const GlyphKey& key, const GlyphImage& coverage, const Color3B& color);
+    /// Deletes the texture, if any, and frees the texels.
+    ~GlyphImage();
+    GlyphImage(const GlyphImage&) = delete;
+    GlyphImage& operator=(const GlyphImage&) = delete;
+
+    /// Generates a texture name and uploads the texels (linear filtering,
+    /// clamped, replace mode), at the texels' own width. Leaves it bound.
+    void uploadTexture();
+    /// Deletes the texture (drawing any quad waiting on it first); the texels
+    /// stay.
+    void deleteTexture();
+
+    /// width x height texels of R, G, B, A; row 0 is the glyph's bottom row.
+    const unsigned char* getData() const { return data.get(); }
+    /// Texels per row: the bitmap's width.
+    int getWidth() const { return width; }
+    /// Rows of texels.
+    int getHeight() const { return height; }
+    /// Bytes of texels (width x height x 4).
+    int getDataSize() const { return width * height * 4; }
+    /// The GL texture name; 0 before the upload and after deleteTexture().
+    unsigned int getTextureID() const { return textureID; }
+    /// Face, size, character and colour.
+    const GlyphKey& getKey() const { return key; }
+
+private:
+    friend class GlyphCache;
+
+    GlyphKey key;
+    std::unique_ptr<unsigned char[]> data;
+    int width;
+    int height;
+    unsigned int textureID;
+    // Glyph objects holding the image; the cache frees it at 0.
+    int uses;
+    // False once the cache let go of it (GlyphCache::releaseAll) while
+    // glyph objects still held it: the last of them frees it.
+    bool cached;
+};
+
+} // namespace plenko
