@@ -18,6 +18,7 @@
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/scheduler.h"
+#include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/quadbatch.h"
@@ -67,8 +68,8 @@ Director::Director()
 //     destruction hands to the pool (its buttons' listeners) goes in the
 //     same drain.
 //  4. The sound device closes; the save writes under way finish and the
-//     store is freed; the animation and texture caches let go of what they
-//     hold. The GL context is still current for the textures.
+//     store is freed; the animation, texture and glyph caches let go of what
+//     they hold. The GL context is still current for the textures.
 //  5. The scheduler and the event dispatcher go (nodes that end later have
 //     nothing to sign off from), the pool is drained of what that released,
 //     and the view goes with its window.
@@ -89,6 +90,7 @@ Director::~Director()
     endPlayerSave();
     endAnimationCache();
     endTextureCache();
+    GlyphCache::releaseAll();
     EngineLifetime::endFrameServices();
     _scheduler.reset();
     _eventdispatcher.reset();

@@ -103,8 +103,8 @@ public:
     /// flight is broken off, no callback runs any more), functions queued
     /// for the frame-loop thread are dropped unrun, the running scene is
     /// released with its tree and the pool drained, the sound device closes,
-    /// the save store finishes its writes, the animation and texture caches
-    /// are emptied, the scheduler, event dispatcher and view (its window
+    /// the save store finishes its writes, the animation, texture and glyph
+    /// caches are emptied, the scheduler, event dispatcher and view (its window
     /// closes) go, and every service's singleton is freed. A game does this
     /// with Director::getInstance()->release() after run() returns; a new
     /// Application may then start the engine again in the same process.

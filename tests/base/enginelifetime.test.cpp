@@ -15,7 +15,9 @@
 #include "plenko/base/glview.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/network/httpclient.h"
+#include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/sprite.h"
+#include "plenko/node/text.h"
 #include "plenko/render/texturecache.h"
 #include "plenko/storage/playersave.h"
 #include "sprite_pictures.h"
@@ -61,6 +63,9 @@ TEST_F(EngineLifetimeTest, AnEngineEndsAndStartsAgainInOneProcess)
         sprite->setPosition(100.0f, 100.0f);
         sprite->runAction(MoveBy::create(Vec2(10.0f, 0.0f), 1.0f));
         scene->addChild(sprite);
+        Text* label = Text::create("round " + std::to_string(round), testsupport::env("PLENKO_FONT_FILE"));
+        label->setPosition(200.0f, 500.0f);
+        scene->addChild(label);
         Ticking* ticking = new Ticking;
         scene->addChild(ticking);
         ticking->release();
@@ -80,6 +85,7 @@ TEST_F(EngineLifetimeTest, AnEngineEndsAndStartsAgainInOneProcess)
 
         testsupport::endEngine();
         EXPECT_EQ(testsupport::liveObjects(), aliveBefore) << "the end left objects alive";
+        EXPECT_EQ(GlyphCache::getImageCount(), 0u) << "the end left glyph textures";
         EXPECT_NE(testsupport::readFile(dir.file("PlenkoPlayerSave.xml")).find(std::to_string(round)),
                   std::string::npos)
             << "the save was not on disk when the engine ended";

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "engine.h"
-#include "localhttpserver.h"
 #include "liveobjects.h"
+#include "localhttpserver.h"
 #include "plenko/base/application_win32.h"
 #include "plenko/base/director.h"
 #include "plenko/network/httpclient.h"
