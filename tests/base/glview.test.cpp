@@ -8,7 +8,6 @@
 #include <string>
 
 #include "access/director_access.h"
-#include "access/glview_access.h"
 #include "engine.h"
 #include "frame.h"
 #include "logcapture.h"
@@ -22,6 +21,18 @@ namespace {
 
 // The last frame the director finished, read just before it was swapped.
 testsupport::Frame lastSwappedFrame;
+
+// How many 9-pixel character cells, counted from the left edge, the white
+// text between rows bottom and top (exclusive) reaches into.
+int characterCells(const testsupport::Frame& frame, int bottom, int top)
+{
+    int rightmost = -1;
+    for (int y = bottom; y < top; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (frame.channel(x, y, 0) > 200 && frame.channel(x, y, 1) > 200 && frame.channel(x, y, 2) > 200)
+                rightmost = std::max(rightmost, x);
+    return rightmost < 0 ? 0 : rightmost / 9 + 1;
+}
 
 } // namespace
 
@@ -52,14 +63,6 @@ int whitePixelsInStatusCorner(const testsupport::Frame& frame)
 
 } // namespace
 
-TEST(GLView, FormatsTheThreeStatusLines)
-{
-    EXPECT_EQ(PlenkoTestAccess<GLView>::formatStatusLine(0, 60.0f, 0.0012345f, 7), "60.0/810.0");
-    EXPECT_EQ(PlenkoTestAccess<GLView>::formatStatusLine(1, 60.0f, 0.0012345f, 7), "7");
-    EXPECT_EQ(PlenkoTestAccess<GLView>::formatStatusLine(2, 60.0f, 0.0012345f, 7), "0.00123");
-    EXPECT_EQ(PlenkoTestAccess<GLView>::formatStatusLine(2, 60.0f, 12.5f, 7), "12.5000");
-}
-
 TEST(GLView, OddFloatSizesOpenATruncatedWindowAndKeepTheirValue)
 {
     GLView* view = GLView::create("odd", 360.9f, 640.5f);
@@ -74,17 +77,40 @@ TEST(GLView, OddFloatSizesOpenATruncatedWindowAndKeepTheirValue)
     view->release();
 }
 
-TEST(GLView, StatusTextIsDrawnInWhiteAtTheBottomLeft)
+// The status lines as the player sees them: white 9 x 15 characters at the
+// bottom left, frame rate and its render-time bound on top, the object
+// count, then the render time cut after seven characters.
+TEST(GLView, StatusTextShowsItsThreeLinesAtTheBottomLeft)
 {
+    struct Case {
+        float fps;
+        float renderTime;
+        int objects;
+        int cells[3]; // characters of the top, middle and bottom line
+    };
+    const Case cases[] = {
+        {60.0f, 0.0012345f, 7, {10, 1, 7}}, // "60.0/810.0", "7", "0.00123"
+        {30.0f, 12.5f, 1234, {8, 4, 7}},    // "30.0/0.1", "1234", "12.5000" (cut from "12.500000")
+    };
     testsupport::startEngine();
     GLView* view = Director::getInstance()->getGLView();
-    glDisable(GL_TEXTURE_2D); // as the director leaves it before the status text
-    view->clear();
-    EXPECT_EQ(whitePixelsInStatusCorner(testsupport::readBackBuffer()), 0);
-    PlenkoTestAccess<Director>::setFPS(Director::getInstance(), 60.0f);
-    PlenkoTestAccess<Director>::setRenderTime(Director::getInstance(), 0.0012345f);
-    view->drawStatus();
-    EXPECT_GT(whitePixelsInStatusCorner(testsupport::readBackBuffer()), 50);
+    const int savedCount = Ref::s_objectcount;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fps) + " fps, " + std::to_string(c.renderTime) + " s");
+        glDisable(GL_TEXTURE_2D); // as the director leaves it before the status text
+        view->clear();
+        EXPECT_EQ(whitePixelsInStatusCorner(testsupport::readBackBuffer()), 0);
+        PlenkoTestAccess<Director>::setFPS(Director::getInstance(), c.fps);
+        PlenkoTestAccess<Director>::setRenderTime(Director::getInstance(), c.renderTime);
+        Ref::s_objectcount = c.objects;
+        view->drawStatus();
+        const testsupport::Frame frame = testsupport::readBackBuffer();
+        // The baselines sit near y 43, 26 and 8 in a 640-pixel-high window.
+        EXPECT_EQ(characterCells(frame, 39, 60), c.cells[0]);
+        EXPECT_EQ(characterCells(frame, 21, 39), c.cells[1]);
+        EXPECT_EQ(characterCells(frame, 0, 21), c.cells[2]);
+    }
+    Ref::s_objectcount = savedCount;
 }
 
 TEST(GLView, TheDirectorDrawsTheStatusOnlyWhileItIsSwitchedOn)
