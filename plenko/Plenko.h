@@ -22,6 +22,7 @@
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/pointerevent.h"
+#include "plenko/base/rect.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/resourcepath.h"
