@@ -32,6 +32,7 @@ struct Rect {
 
     /// All four values equal (a NaN value never does).
     bool operator==(const Rect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+    /// Not operator==.
     bool operator!=(const Rect& o) const { return !(*this == o); }
 
     ///@{
