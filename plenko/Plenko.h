@@ -29,6 +29,7 @@
 #include "plenko/base/schedulecallback.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/base/vec2.h"
+#include "plenko/base/writablepath.h"
 
 #include "plenko/node/button.h"
 #include "plenko/node/drawnode.h"
