@@ -10,6 +10,7 @@
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
+#include "plenko/base/writablepath.h"
 
 namespace plenko {
 
@@ -28,9 +29,9 @@ bool tableLoaded(const float* table)
 
 // Reads sin.dat only when it holds exactly the whole table: a cut-short file
 // (a run that ended mid-write) would give plainly wrong sines.
-bool readTableFile(float* table)
+bool readTableFile(const std::string& path, float* table)
 {
-    std::FILE* file = std::fopen(kTableFile, "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return false;
     bool whole =
@@ -52,26 +53,28 @@ void computeTable(float* table)
 
 // Through a temporary file renamed into place, so the cache file is either
 // absent or complete. The table itself is complete in memory either way;
-// only later runs lose the cache, and a working directory that cannot be
+// only later runs lose the cache, and a folder that cannot be
 // written is worth one line.
-void writeTableFile(const float* table)
+void writeTableFile(const std::string& path, const float* table)
 {
     const std::string bytes(reinterpret_cast<const char*>(table), static_cast<std::size_t>(kTableBytes));
     std::string error;
-    if (!replaceFileAtomically(kTableFile, bytes, &error))
+    if (!replaceFileAtomically(path, bytes, &error))
         logAt(LogLevel::Warning, "Math: cannot write \"%s\" (%s); the sine table is computed in memory for this run",
-              kTableFile, error.c_str());
+              path.c_str(), error.c_str());
 }
 
 void loadTable(float* table)
 {
     const StartupLog::Span span("sine-table");
-    if (readTableFile(table))
+    // Where the file is now: the writer must not follow a later change.
+    const std::string path = WritablePath::getWritablePath() + kTableFile;
+    if (readTableFile(path, table))
         return;
     computeTable(table);
     // The table is complete before the writer starts and never written
     // again, so the thread reads it without a lock.
-    std::thread(writeTableFile, table).detach();
+    std::thread(writeTableFile, path, table).detach();
 }
 
 } // namespace

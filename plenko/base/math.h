@@ -11,8 +11,8 @@ namespace plenko {
 
 /// Static math helpers: a table sine and cosine in degrees (18000 entries of
 /// the first quadrant in 0.005 degree steps, cached in "sin.dat" in the
-/// working directory), the rectangle hit tests, and a fixed window-to-GL
-/// conversion. Frame-loop thread only.
+/// writable folder, see WritablePath), the rectangle hit tests, and a
+/// fixed window-to-GL conversion. Frame-loop thread only.
 class PLENKO_API Math {
 public:
     /// Table sine of an angle in degrees: angles in [0, 360) are truncated to

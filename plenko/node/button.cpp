@@ -58,6 +58,13 @@ void Button::initWithFile(const std::string& normalFile, const std::string& pres
     eventDispatcher->addEventListener(TOUCH, listener);
 }
 
+Rect Button::getContentRect() const
+{
+    // The pressed picture replaces the normal one in place; the normal one
+    // is what the hit test measures.
+    return normalSprite ? normalSprite->getBoundingBox() : Rect();
+}
+
 bool Button::hitTest()
 {
     const Vec2 size = normalSprite->getSize() * normalSprite->getGlobalScale();

@@ -37,6 +37,10 @@ public:
     /// Takes the listener off the dispatcher, then releases the sprites.
     ~Button() override;
 
+    /// The normal picture as its sprite shows it (placed by the sprite's
+    /// anchor point, not the button's); Rect() for an empty button.
+    Rect getContentRect() const override;
+
 private:
     PLENKO_TEST_ACCESS
 

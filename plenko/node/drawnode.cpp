@@ -29,6 +29,19 @@ int circleSegments(float radius)
 
 } // namespace
 
+Rect DrawNode::getContentRect() const
+{
+    if (vertices.empty())
+        return Rect();
+    Vec2 low = vertices.front().point;
+    Vec2 high = low;
+    for (const Vertex& vertex : vertices) {
+        low = Vec2(std::min(low.x, vertex.point.x), std::min(low.y, vertex.point.y));
+        high = Vec2(std::max(high.x, vertex.point.x), std::max(high.y, vertex.point.y));
+    }
+    return Rect(low, high - low);
+}
+
 DrawNode* DrawNode::create()
 {
     DrawNode* node = new DrawNode;

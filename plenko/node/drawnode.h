@@ -43,6 +43,10 @@ public:
     /// Forgets every shape.
     void clear();
 
+    /// The box around every shape, in the node's own coordinates (the
+    /// anchor point plays no part, as in drawing); Rect() with no shapes.
+    Rect getContentRect() const override;
+
     /// Draws the shapes unless invisible, then steps the actions and draws
     /// the children (Node::draw).
     void draw() override;

@@ -1,5 +1,6 @@
 #include "plenko/node/node.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 #include <utility>
@@ -28,6 +29,37 @@ Vec2 rotated(const Vec2& v, float s, float c)
     return Vec2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
+// The box around content's corners mapped the way drawing maps a node's
+// vertices (ScreenTransform): turned, then scaled along the axes, then
+// placed. The same expressions in the same order, so the box matches the
+// drawn quad to the bit.
+Rect boxAround(const Rect& content, const Vec2& position, float rotation, const Vec2& scale)
+{
+    float s;
+    float c;
+    sineAndCosine(rotation, s, c);
+    const Vec2 corners[4] = {
+        Vec2(content.getMinX(), content.getMinY()),
+        Vec2(content.getMaxX(), content.getMinY()),
+        Vec2(content.getMaxX(), content.getMaxY()),
+        Vec2(content.getMinX(), content.getMaxY()),
+    };
+    Vec2 low;
+    Vec2 high;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 turned = rotated(corners[i], s, c);
+        const Vec2 corner(turned.x * scale.x + position.x, turned.y * scale.y + position.y);
+        if (i == 0) {
+            low = corner;
+            high = corner;
+            continue;
+        }
+        low = Vec2(std::min(low.x, corner.x), std::min(low.y, corner.y));
+        high = Vec2(std::max(high.x, corner.x), std::max(high.y, corner.y));
+    }
+    return Rect(low, high - low);
+}
+
 } // namespace
 
 Node::Node()
@@ -53,6 +85,12 @@ Node::~Node()
     if (eventDispatcher && frameServices)
         eventDispatcher->removeEventListenersOf(this);
     actionMgr.reset();
+    // A child that outlives this node (held elsewhere) must not keep a
+    // pointer to it: removeFromParent and getParent would reach freed memory.
+    for (const RefPtr<Node>& child : children) {
+        if (child && child->parent == this)
+            child->parent = nullptr;
+    }
     removeAllChildren(true);
 }
 
@@ -148,6 +186,11 @@ void Node::removeChild(Node* child, bool cleanup)
     closeChildHolesIfDue();
     if (!cleanup)
         removed.detach();
+    else if (childPasses != 0)
+        // A pass is walking this list, so the child may be the node being
+        // drawn right now (taken out by its own action or draw): it lives
+        // on until the frame's end.
+        removed.detach()->autorelease();
 }
 
 void Node::removeAllChildren(bool cleanup)
@@ -166,6 +209,25 @@ void Node::removeAllChildren(bool cleanup)
         else
             child.detach();
     }
+}
+
+void Node::removeFromParent()
+{
+    removeFromParent(true);
+}
+
+void Node::removeFromParent(bool cleanup)
+{
+    // With no entry left anywhere the back pointer may name a parent that
+    // is gone.
+    if (!parent || parentEntries == 0)
+        return;
+    // Held until this function is done with the node, so a cleanup that
+    // drops the last reference destroys it only on the way out.
+    RefPtr<Node> self(this);
+    parent->removeChild(this, cleanup);
+    if (parentEntries == 0)
+        parent = nullptr;
 }
 
 std::size_t Node::findChildEntry(const Node* child) const
@@ -303,7 +365,7 @@ Vec2 Node::getGlobalScale()
     return globalScale;
 }
 
-void Node::getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale)
+void Node::getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale) const
 {
     if (!parent) {
         globalPosition = position;
@@ -328,6 +390,25 @@ Vec2 Node::getGlobalPoint(const Vec2& local)
     // Only this node's own rotation turns the point: the parents' rotations
     // are already in its global position.
     return getGlobalPosition() + rotated(local, Math::sin(rotation), Math::cos(rotation));
+}
+
+Rect Node::getContentRect() const
+{
+    return Rect();
+}
+
+Rect Node::getBoundingBox() const
+{
+    return boxAround(getContentRect(), position, rotation, scale);
+}
+
+Rect Node::getGlobalBoundingBox() const
+{
+    Vec2 globalPosition;
+    float globalRotation;
+    Vec2 globalScale;
+    getGlobalTransform(globalPosition, globalRotation, globalScale);
+    return boxAround(getContentRect(), globalPosition, globalRotation, globalScale);
 }
 
 const Vec2& Node::getPosition() const

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plenko/base/export.h"
+#include "plenko/base/rect.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
@@ -76,11 +77,24 @@ public:
     /// node that is in one list only (the usual case), whatever the number
     /// of its siblings; a node with several entries, here or in other
     /// parents, is looked for. Removed during a draw pass, it leaves the
-    /// rest of the pass as it was: every other child is still drawn once.
+    /// rest of the pass as it was: every other child is still drawn once;
+    /// a cleanup release then waits for the frame's end (the autorelease
+    /// pool), so a node may take itself out from its own draw or actions.
     void removeChild(Node* child, bool cleanup);
     /// Empties the list; cleanup releases every child in list order,
     /// otherwise each reference passes to the caller.
     void removeAllChildren(bool cleanup);
+    /// removeFromParent(true): the parent lets go of this node, which is
+    /// destroyed unless someone else holds it.
+    void removeFromParent();
+    /// Takes this node out of its parent's list (getParent()) as
+    /// removeChild(this, cleanup) would, with the same safety during a draw
+    /// pass and from the node's own callbacks, actions and update(); when
+    /// the node is then in no list at all, getParent() becomes null. If
+    /// cleanup releases the last reference, the node is destroyed as this
+    /// call returns: touch nothing of it afterwards. A node with no parent,
+    /// or one already taken out of every list, is left as it is.
+    void removeFromParent(bool cleanup);
     /// parent->addChild(this).
     void setParent(Node* parent);
     /// The node this one was added to, or null; not retained.
@@ -115,6 +129,27 @@ public:
     /// pixels: turned by the node's own rotation and added to its global
     /// position; no scale is applied.
     Vec2 getGlobalPoint(const Vec2& local);
+
+    /// The node's content in its own pixels, before rotation and scale, with
+    /// the node's position at (0, 0): a sprite's picture or a label's line
+    /// placed by the anchor point, a button's normal picture, the shapes of a
+    /// DrawNode. A plain node has none: Rect() (0 x 0 at its position).
+    /// Override it in a node that draws something of its own to give it a
+    /// bounding box. Needs no GL context, except a label whose glyphs must
+    /// be rebuilt first (Text::getContentSize).
+    virtual Rect getContentRect() const;
+    /// The axis-aligned box, in the parent's space (pixels from the parent's
+    /// position), around the content rectangle's corners once turned by this
+    /// node's rotation, scaled along the parent's axes and placed at its
+    /// position; a node without content gives a 0 x 0 box at its position.
+    /// Children are not included. Under a parent that is neither turned nor
+    /// scaled it is the same box as getGlobalBoundingBox() less the parent's
+    /// global position.
+    Rect getBoundingBox() const;
+    /// The same box in window pixels (origin bottom-left), with every
+    /// parent's position, rotation and scale applied exactly as drawing
+    /// applies them, so everything the node draws of its own lies inside it.
+    Rect getGlobalBoundingBox() const;
 
     ///@{
     /// Position in pixels in the parent's space (origin bottom-left, y up),
@@ -188,7 +223,7 @@ protected:
     /// The three global values at once, in one walk up the parents; the
     /// global getters are views of it, so drawing (which needs all three
     /// every frame) and game logic see the same values to the bit.
-    void getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale);
+    void getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale) const;
 
     /// Whether the node and its children are drawn.
     bool visible;

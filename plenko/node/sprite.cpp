@@ -143,6 +143,12 @@ const Vec2& Sprite::getSize() const
     return texture ? texture->getRect() : none;
 }
 
+Rect Sprite::getContentRect() const
+{
+    const Vec2& picture = getSize();
+    return Rect(Vec2(-picture.x * anchorPoint.x, -picture.y * anchorPoint.y), picture);
+}
+
 Texture2D* Sprite::getTexture2D() const
 {
     return texture.get();

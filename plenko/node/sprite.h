@@ -39,6 +39,9 @@ public:
 
     /// The picture's size in pixels (the texture's rect), unscaled.
     const Vec2& getSize() const;
+    /// The picture placed by the anchor point: (-size * anchor, size). An
+    /// empty texture gives Rect().
+    Rect getContentRect() const override;
     /// The texture shown; not retained for the caller.
     Texture2D* getTexture2D() const;
     /// Retains texture, then releases the old one (setting the same texture

@@ -367,4 +367,11 @@ void Text::drawGlyphs()
         batch.leaveColour(colour);
 }
 
+Rect Text::getContentRect() const
+{
+    // Measuring may rebuild the glyphs, which changes no visible state.
+    const Vec2 line = const_cast<Text*>(this)->getContentSize();
+    return Rect(Vec2(-line.x * anchorPoint.x, -line.y * anchorPoint.y), line);
+}
+
 } // namespace plenko

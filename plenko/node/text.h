@@ -75,6 +75,10 @@ public:
     /// setFontFile, before any draw: the glyphs are rebuilt here if needed
     /// (so it needs the GL context), and the next draw uses them as they are.
     Vec2 getContentSize();
+    /// The line's content size placed by the anchor point:
+    /// (-size * anchor, size) with getContentSize()'s size, so the same GL
+    /// context rule holds.
+    Rect getContentRect() const override;
     /// Text colour; glyphs are recoloured at the next draw.
     void setColor(Color3B color);
     /// The text colour; white by default.

@@ -2,13 +2,15 @@
 
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/serviceends.h"
+#include "plenko/base/writablepath.h"
 #include "plenko/storage/internal/playersavetinyxml.h"
 #include "plenko/storage/internal/savefilewriter.h"
 
 namespace plenko {
 
-PlayerSave::PlayerSave() : fileName("PlenkoPlayerSave.xml")
+PlayerSave::PlayerSave() : fileName(nullptr), filePath(WritablePath::getWritablePath() + "PlenkoPlayerSave.xml")
 {
+    fileName = filePath.c_str();
 }
 
 namespace {

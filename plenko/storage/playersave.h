@@ -7,7 +7,8 @@
 namespace plenko {
 
 /// The typed key/value store that keeps a game's values across runs, in the
-/// file "PlenkoPlayerSave.xml" of the working directory.
+/// file "PlenkoPlayerSave.xml" of the writable folder (WritablePath: the
+/// working directory unless the game chose another folder).
 ///
 /// Any key can be read with any getter: the value is kept as text and each
 /// getter converts it by its own rule, returning the type's default (0, 0.0,
@@ -19,7 +20,9 @@ namespace plenko {
 class PLENKO_API PlayerSave {
 public:
     /// The engine's single store, created with new on the first call; the
-    /// save file is read then, from the working directory of that moment.
+    /// save file is read then, from the writable folder (or the working
+    /// directory) of that moment, and stays the store's file until the
+    /// engine ends.
     /// After the engine ended, asking for it before a new Application exists
     /// stops the process with one line naming the mistake.
     static PlayerSave* getInstance();
@@ -57,9 +60,13 @@ protected:
     /// For the engine's own implementation; games use getInstance().
     PlayerSave();
 
-    /// The save file's name, "PlenkoPlayerSave.xml": relative, so it lives in
-    /// the working directory.
+    /// The save file's path: "PlenkoPlayerSave.xml" in the writable folder
+    /// when the store was made (relative, so in the working directory, when
+    /// none was set). Points into the store's own copy of the path.
     const char* fileName;
+
+private:
+    std::string filePath;
 };
 
 } // namespace plenko

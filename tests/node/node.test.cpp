@@ -233,7 +233,7 @@ TEST_F(NodeTest, RemoveChildReleasesOnlyWithCleanup)
             first->release(); // the parent's reference passed to us
         parent->release();
         EXPECT_EQ(first->getReferenceCount(), 1);
-        EXPECT_EQ(first->getParent(), parent); // a stale back pointer, never cleared
+        EXPECT_EQ(first->getParent(), nullptr); // the parent is gone: no pointer to it remains
         first->release();
     }
 }
@@ -574,4 +574,112 @@ TEST_F(NodeTest, RemovalAfterTheNodeLeftASecondParentTakesItsOwnEntry)
     ASSERT_EQ(second->getChildCount(), 1);
     EXPECT_EQ(second->getChildAt(0), other);
     EXPECT_EQ(node->getReferenceCount(), 1); // the pool's only
+}
+
+TEST_F(NodeTest, RemoveFromParentTakesTheNodeOutAndReleasesItOnlyWithCleanup)
+{
+    for (bool cleanup : {true, false}) {
+        SCOPED_TRACE(cleanup ? "cleanup" : "no cleanup");
+        Node* parent = Node::create();
+        parent->retain();
+        RecordingNode* a = RecordingNode::create(&drawn, "a");
+        RecordingNode* b = RecordingNode::create(&drawn, "b");
+        parent->addChild(a);
+        parent->addChild(b);
+        testsupport::drainPool();
+        bool destroyed = false;
+        a->destroyed = &destroyed;
+
+        a->removeFromParent(cleanup);
+        EXPECT_EQ(childNames(parent), std::vector<std::string>{"b"});
+        EXPECT_EQ(destroyed, cleanup);
+        if (!cleanup) {
+            EXPECT_EQ(a->getParent(), nullptr);
+            EXPECT_EQ(a->getReferenceCount(), 1); // the parent's, now the caller's
+            a->removeFromParent();                // in no list: nothing happens
+            EXPECT_FALSE(destroyed);
+            a->release();
+        }
+        EXPECT_TRUE(destroyed);
+        parent->release();
+    }
+}
+
+TEST_F(NodeTest, RemoveFromParentWithoutAParentDoesNothing)
+{
+    Node* loose = Node::create();
+    loose->retain();
+    loose->removeFromParent();
+    EXPECT_EQ(loose->getReferenceCount(), 2);
+
+    // Kept by the game after its parent was destroyed: the parent is not
+    // reached again.
+    Node* parent = Node::create();
+    parent->retain();
+    parent->addChild(loose);
+    parent->release();
+    testsupport::drainPool();
+    EXPECT_EQ(loose->getParent(), nullptr);
+    loose->removeFromParent();
+    EXPECT_EQ(loose->getReferenceCount(), 1);
+    loose->release();
+}
+
+// From its own draw, its own action and its own update(), the three places
+// a node's code runs during a frame: the node goes, and every sibling is
+// still drawn in that frame.
+TEST_F(NodeTest, RemoveFromParentIsSafeFromTheNodesOwnCallbacks)
+{
+    class LeavingNode : public RecordingNode {
+    public:
+        void draw() override
+        {
+            RecordingNode::draw();
+            if (leaveInDraw)
+                removeFromParent();
+        }
+        void update() override
+        {
+            if (leaveInUpdate)
+                removeFromParent();
+        }
+        bool leaveInDraw = false;
+        bool leaveInUpdate = false;
+    };
+    for (const char* where : {"draw", "action", "update"}) {
+        SCOPED_TRACE(where);
+        drawn.clear();
+        LeavingNode* leaving = new LeavingNode;
+        leaving->log = &drawn;
+        leaving->setName("leaving");
+        bool destroyed = false;
+        leaving->destroyed = &destroyed;
+        scene->addChild(RecordingNode::create(&drawn, "before"));
+        scene->addChild(leaving);
+        scene->addChild(RecordingNode::create(&drawn, "after"));
+        leaving->release();
+        const std::string which = where;
+        if (which == "draw")
+            leaving->leaveInDraw = true;
+        if (which == "action") {
+            CountingAction* action = CountingAction::create();
+            action->onUpdate = [leaving](CountingAction*) { leaving->removeFromParent(); };
+            leaving->runAction(action);
+        }
+        if (which == "update") {
+            leaving->leaveInUpdate = true;
+            leaving->addScheduleUpdate();
+        }
+
+        testsupport::runFrame();
+        EXPECT_TRUE(destroyed);
+        // update() runs before the draw pass: the node is gone by then.
+        const std::vector<std::string> expected = which == "update"
+                                                      ? std::vector<std::string>{"before", "after"}
+                                                      : std::vector<std::string>{"before", "leaving", "after"};
+        EXPECT_EQ(drawn, expected);
+        EXPECT_EQ(childNames(scene), (std::vector<std::string>{"before", "after"}));
+        scene->removeAllChildren(true);
+        testsupport::drainPool();
+    }
 }

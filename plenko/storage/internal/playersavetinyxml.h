@@ -38,7 +38,7 @@ namespace plenko {
 class PLENKO_API PlayerSaveTinyXml : public PlayerSave {
     PLENKO_TEST_ACCESS
 public:
-    /// Reads the save file from the working directory as UTF-8. A missing
+    /// Reads the save file (fileName) as UTF-8. A missing
     /// file leaves the store empty. A file that is not well-formed XML keeps
     /// what was read before the error, and is renamed to
     /// "PlenkoPlayerSave.xml.unreadable-<UTC time>" before any write can
