@@ -19,6 +19,7 @@
 #include "plenko/node/scene.h"
 #include "plenko/node/text.h"
 #include "scene_actions.h"
+#include "testfont.h"
 
 using namespace plenko;
 
@@ -27,15 +28,7 @@ namespace {
 using Access = PlenkoTestAccess<Text>;
 using testsupport::Frame;
 
-const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// The run folder's copy of the font when the build made one, else the
-// system's original of that copy.
-std::string fontBytes()
-{
-    std::string bytes = testsupport::readFile(testsupport::env("PLENKO_FONT_FILE", kSystemFont));
-    return bytes.empty() ? testsupport::readFile(kSystemFont) : bytes;
-}
+using testsupport::fontBytes;
 
 // A quad as the GL pipeline placed it, in window pixels (y up).
 struct Quad {

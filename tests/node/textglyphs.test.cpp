@@ -12,6 +12,7 @@
 #include "access/text_access.h"
 #include "engine.h"
 #include "enginetest.h"
+#include "liveobjects.h"
 #include "logcapture.h"
 #include "plenko/base/director.h"
 #include "plenko/base/ref.h"
@@ -20,6 +21,7 @@
 #include "plenko/node/internal/glyphimage.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/text.h"
+#include "testfont.h"
 
 using namespace plenko;
 
@@ -28,24 +30,7 @@ namespace {
 using Access = PlenkoTestAccess<Text>;
 using testsupport::Frame;
 
-const char* const kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::string fontBytes()
-{
-    std::string bytes = testsupport::readFile(testsupport::env("PLENKO_FONT_FILE", kSystemFont));
-    return bytes.empty() ? testsupport::readFile(kSystemFont) : bytes;
-}
-
-// The number of live objects, as the leak report states it.
-int liveObjects()
-{
-    testsupport::LogCapture capture;
-    Ref::printTrack();
-    static const std::regex total("\\[Memeory Track\\]: (\\d+) objects are alive");
-    std::smatch match;
-    const std::string report = capture.err();
-    return std::regex_search(report, match, total) ? std::stoi(match[1]) : 0;
-}
+using testsupport::fontBytes;
 
 int countCharLines(const std::string& out)
 {
@@ -200,11 +185,11 @@ TEST_F(TextGlyphsTest, RepeatedCharactersShareOnePictureButKeepAGlyphObjectEach)
     Text* first = label("", 180, 320);
     Text* empty = label("", 180, 500);
     testsupport::runFrame();
-    const int before = liveObjects();
+    const int before = testsupport::liveObjects();
     testsupport::LogCapture lines;
     first->setString("abab a");
     testsupport::runFrame();
-    EXPECT_EQ(liveObjects(), before + 6) << "one glyph object per character, repeats included";
+    EXPECT_EQ(testsupport::liveObjects(), before + 6) << "one glyph object per character, repeats included";
     EXPECT_EQ(countCharLines(lines.out()), 6) << "one line per glyph object built";
     EXPECT_EQ(GlyphCache::getImageCount(), 3u) << "a, b and the space";
 
