@@ -1,8 +1,10 @@
 #include "plenko/base/director.h"
 
 #include <GL/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <typeinfo>
 
@@ -14,6 +16,8 @@
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/screenshotwriter.h"
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
@@ -60,25 +64,34 @@ Director::Director()
 // that is already gone:
 //  1. HTTP: no more requests; the one in flight is broken off, the worker
 //     joined, and answers not yet delivered are released uncalled. From here
-//     on no other thread runs engine code.
-//  2. Functions still queued for the frame-loop thread are dropped unrun.
-//  3. The running scene goes to the pool behind what the last frame left
+//     on no other thread runs engine code but the screenshot writer.
+//  2. The screenshot writer writes the pictures it holds and is joined;
+//     requests that no frame followed are dropped with their line. From
+//     here on no other thread runs engine code.
+//  3. Functions still queued for the frame-loop thread are dropped unrun.
+//  4. The running scene goes to the pool behind what the last frame left
 //     there, and one drain releases it all, while every service still
 //     exists for the destructors of the game's objects. What the scene's
 //     destruction hands to the pool (its buttons' listeners) goes in the
 //     same drain.
-//  4. The sound device closes; the save writes under way finish and the
+//  5. The sound device closes; the save writes under way finish and the
 //     store is freed; the animation, texture and glyph caches let go of what
 //     they hold. The GL context is still current for the textures.
-//  5. The scheduler and the event dispatcher go (nodes that end later have
+//  6. The scheduler and the event dispatcher go (nodes that end later have
 //     nothing to sign off from), the pool is drained of what that released,
 //     and the view goes with its window.
-//  6. The pool is freed and every singleton pointer is null: the next
+//  7. The pool is freed and every singleton pointer is null: the next
 //     getInstance() of any service comes only with a new Application.
 Director::~Director()
 {
     EngineLifetime::beginEnd();
     endHttpClient();
+    for (const std::string& path : _screenshotpaths)
+        logAt(LogLevel::Warning, "Screenshot not saved to \"%s\": the engine ended before the next frame",
+              path.c_str());
+    _screenshotpaths.clear();
+    _screenshottargets.clear();
+    _screenshotwriter.reset();
     {
         std::lock_guard<std::mutex> lock(s_queueMutex);
         _funcqueue.clear();
@@ -151,6 +164,10 @@ void Director::mainLoop()
         _glview->drawStatus();
         StartupLog::mark("status");
     }
+    // Read before the swap: what the back buffer holds after it is up to
+    // the driver.
+    if (!_screenshotpaths.empty())
+        takeScreenshots();
     StartupLog::mark("swap");
     _glview->swapBuffers();
     StartupLog::finish();
@@ -298,6 +315,40 @@ void Director::processOtherThreadFunc()
     }
     for (std::function<void()>& func : due)
         func();
+}
+
+void Director::saveScreenshot(const std::string& path)
+{
+    std::string target = path;
+    // Made absolute now: the file goes where the game's working directory
+    // was when it asked, whatever it is when the writer gets to it.
+    if (!path.empty() && path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd))
+            target = std::string(cwd) + "/" + path;
+    }
+    _screenshotpaths.push_back(path);
+    _screenshottargets.push_back(std::move(target));
+}
+
+void Director::takeScreenshots()
+{
+    auto pixels = std::make_shared<ScreenshotPixels>();
+    const Vec2& size = _glview->getWindowSize();
+    pixels->width = static_cast<int>(size.x);
+    pixels->height = static_cast<int>(size.y);
+    pixels->rgb.resize(static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 3);
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, pixels->width, pixels->height, GL_RGB, GL_UNSIGNED_BYTE, pixels->rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    if (!_screenshotwriter)
+        _screenshotwriter = std::make_unique<ScreenshotWriter>();
+    _screenshotwriter->submit(std::move(pixels), std::move(_screenshotpaths), std::move(_screenshottargets));
+    _screenshotpaths.clear();
+    _screenshottargets.clear();
 }
 
 void Director::setFPS(float fps)

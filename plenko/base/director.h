@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "plenko/base/color4b.h"
@@ -21,6 +23,7 @@ class GLView;
 class Node;
 class Scene;
 class Scheduler;
+class ScreenshotWriter;
 
 /// The engine-wide singleton that owns the running scene, the scheduler, the
 /// view and the event dispatcher, and runs one frame in a fixed order of
@@ -90,6 +93,20 @@ public:
     /// old view passes to the caller.
     void setGLView(GLView* view);
 
+    /// Saves the next frame, exactly as it is shown (the status text
+    /// included), as a PNG file at path: 8-bit RGB, the window's size in
+    /// pixels, top row first. A relative path is taken from the working
+    /// directory at the time of the call. The pixels are read at the end of
+    /// that frame, just before it is shown; the file is encoded and written
+    /// on a thread of the engine's, through a temporary file that is renamed
+    /// into place, so a reader never sees half a picture and the frame does
+    /// not wait for the disk. Every request made before a frame gets that
+    /// frame. A file that cannot be written (missing or read-only folder, a
+    /// directory at path) leaves one Warning line naming the path and the
+    /// reason and nothing else; a request with no frame after it before the
+    /// engine ends leaves one such line too. Frame-loop thread.
+    void saveScreenshot(const std::string& path);
+
     /// Queues func for the start of the next frame on the frame-loop thread.
     /// Callable from any thread, a queued function included (what it queues
     /// runs in the next frame).
@@ -100,7 +117,8 @@ public:
     void processOtherThreadFunc();
 
     /// Ends the engine, in this order: the HTTP client stops (the request in
-    /// flight is broken off, no callback runs any more), functions queued
+    /// flight is broken off, no callback runs any more), the screenshots
+    /// being written are finished and their writer ends, functions queued
     /// for the frame-loop thread are dropped unrun, the running scene is
     /// released with its tree and the pool drained, the sound device closes,
     /// the save store finishes its writes, the animation, texture and glyph
@@ -126,6 +144,9 @@ private:
     void mainLoop();
     /// Takes off the listeners of node and of everything under it.
     void silenceTree(Node* node);
+    /// Reads the back buffer and hands it to the screenshot writer for
+    /// every pending saveScreenshot() request.
+    void takeScreenshots();
     void setFPS(float fps);
     void setRenderTime(float seconds);
     void setCounterFrequency(std::int64_t frequency, std::int64_t interval);
@@ -153,6 +174,12 @@ private:
     Color4B _clearcolor;
     RefPtr<Scene> _currentscene;
     std::vector<std::function<void()>> _funcqueue;
+    /// saveScreenshot() requests waiting for the end of the next frame: the
+    /// paths as given and where they point (absolute).
+    std::vector<std::string> _screenshotpaths;
+    std::vector<std::string> _screenshottargets;
+    /// Made by the first frame that saves a screenshot.
+    std::unique_ptr<ScreenshotWriter> _screenshotwriter;
 };
 
 } // namespace plenko

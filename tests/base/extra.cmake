@@ -1,6 +1,7 @@
 # The resource path and engine lifetime tests load pictures they write
-# themselves (libpng) with the helpers in tests/support.
-foreach(target test_base_resourcepath test_base_enginelifetime)
+# themselves (libpng) with the helpers in tests/support; the screenshot tests
+# read the engine's files back with them.
+foreach(target test_base_resourcepath test_base_enginelifetime test_base_screenshot)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG)
     endif()
