@@ -122,7 +122,8 @@ std::string temporaryFiles(const std::string& folder)
             if (p.r != frame.channel(x, y, 0) || p.g != frame.channel(x, y, 1) || p.b != frame.channel(x, y, 2))
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << " from the bottom) is " << int(p.r) << "," << int(p.g) << ","
-                       << int(p.b) << " in the file, frame has 0x" << std::hex << frame.rgbaAt(x, y);
+                       << int(p.b) << " in the file, " << int(frame.channel(x, y, 0)) << ","
+                       << int(frame.channel(x, y, 1)) << "," << int(frame.channel(x, y, 2)) << " in the frame";
         }
     }
     return ::testing::AssertionSuccess();
@@ -235,7 +236,11 @@ TEST(Screenshot, TheEngineEndsOnlyAfterThePictureIsWritten)
 {
     testsupport::TempDir dir;
     showCornerScene();
-    Director::getInstance()->saveScreenshot("last.png");
+    // Enough pictures of one frame that the writer is still at them when
+    // the end begins.
+    constexpr int kPictures = 40;
+    for (int i = 0; i < kPictures; ++i)
+        Director::getInstance()->saveScreenshot("last" + std::to_string(i) + ".png");
     lastSwappedFrame = {};
     testsupport::runFrame();
     const testsupport::Frame shown = lastSwappedFrame;
@@ -244,7 +249,8 @@ TEST(Screenshot, TheEngineEndsOnlyAfterThePictureIsWritten)
     testsupport::LogCapture log;
     testsupport::endEngine();
 
-    EXPECT_TRUE(fileShowsFrame(dir.file("last.png"), shown));
+    for (int i = 0; i < kPictures; ++i)
+        EXPECT_TRUE(fileShowsFrame(dir.file("last" + std::to_string(i) + ".png"), shown)) << i;
     EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
     EXPECT_NE(log.err().find("\"never.png\""), std::string::npos) << log.err();
 }
