@@ -58,6 +58,11 @@ void Button::initWithFile(const std::string& normalFile, const std::string& pres
     eventDispatcher->addEventListener(TOUCH, listener);
 }
 
+Vec2 Button::getContentSize() const
+{
+    return normalSprite ? normalSprite->getSize() : Vec2();
+}
+
 Rect Button::getContentRect() const
 {
     // The pressed picture replaces the normal one in place; the normal one

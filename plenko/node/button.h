@@ -37,8 +37,13 @@ public:
     /// Takes the listener off the dispatcher, then releases the sprites.
     ~Button() override;
 
+    /// The normal picture's size in pixels, unscaled (the size the hit
+    /// test scales); (0, 0) for an empty button.
+    Vec2 getContentSize() const override;
     /// The normal picture as its sprite shows it (placed by the sprite's
-    /// anchor point, not the button's); Rect() for an empty button.
+    /// anchor point, not the button's); Rect() for an empty button. Its
+    /// size is getContentSize() while the sprite keeps its own position,
+    /// scale and rotation at their defaults, as the button leaves them.
     Rect getContentRect() const override;
 
 private:

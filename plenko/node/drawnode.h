@@ -45,6 +45,7 @@ public:
 
     /// The box around every shape, in the node's own coordinates (the
     /// anchor point plays no part, as in drawing); Rect() with no shapes.
+    /// getContentSize() is this box's size.
     Rect getContentRect() const override;
 
     /// Draws the shapes unless invisible, then steps the actions and draws

@@ -397,6 +397,12 @@ Rect Node::getContentRect() const
     return Rect();
 }
 
+Vec2 Node::getContentSize() const
+{
+    const Rect content = getContentRect();
+    return Vec2(content.width, content.height);
+}
+
 Rect Node::getBoundingBox() const
 {
     return boxAround(getContentRect(), position, rotation, scale);
@@ -506,7 +512,7 @@ bool Node::getVisible() const
 }
 bool Node::isVisible() const
 {
-    return visible;
+    return getVisible();
 }
 void Node::setVisible(bool value)
 {

@@ -135,9 +135,15 @@ public:
     /// placed by the anchor point, a button's normal picture, the shapes of a
     /// DrawNode. A plain node has none: Rect() (0 x 0 at its position).
     /// Override it in a node that draws something of its own to give it a
-    /// bounding box. Needs no GL context, except a label whose glyphs must
-    /// be rebuilt first (Text::getContentSize).
+    /// bounding box. Needs no GL context and uploads nothing.
     virtual Rect getContentRect() const;
+    /// The size in pixels of what the node shows of its own, before scale
+    /// and rotation: a sprite's picture, a button's normal picture, the box
+    /// around a DrawNode's shapes, a label's laid-out line. Every node kind
+    /// answers it under this one name; by default it is the size of
+    /// getContentRect(), so (0, 0) for a plain node. Needs no GL context
+    /// and uploads nothing.
+    virtual Vec2 getContentSize() const;
     /// The axis-aligned box, in the parent's space (pixels from the parent's
     /// position), around the content rectangle's corners once turned by this
     /// node's rotation, scaled along the parent's axes and placed at its
@@ -196,7 +202,9 @@ public:
     ///@}
     ///@{
     /// Whether the node is drawn, true by default. A hidden node draws
-    /// neither itself nor its children.
+    /// neither itself nor its children. getVisible() is the engine's own
+    /// name; isVisible() is an alias of it with the same result, for
+    /// callers that read a bool getter as a question.
     bool getVisible() const;
     bool isVisible() const;
     void setVisible(bool visible);

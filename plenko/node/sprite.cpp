@@ -143,6 +143,11 @@ const Vec2& Sprite::getSize() const
     return texture ? texture->getRect() : none;
 }
 
+Vec2 Sprite::getContentSize() const
+{
+    return getSize();
+}
+
 Rect Sprite::getContentRect() const
 {
     const Vec2& picture = getSize();

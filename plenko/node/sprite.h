@@ -37,8 +37,13 @@ public:
     /// about the picture's centre, and neither actions nor children.
     void draw1();
 
-    /// The picture's size in pixels (the texture's rect), unscaled.
+    /// The picture's size in pixels (the texture's rect), unscaled; (0, 0)
+    /// for an empty texture. This class's own name for getContentSize(),
+    /// kept beside it: both give the same size.
     const Vec2& getSize() const;
+    /// The picture's size, as getSize() gives it (the name every node
+    /// answers).
+    Vec2 getContentSize() const override;
     /// The picture placed by the anchor point: (-size * anchor, size). An
     /// empty texture gives Rect().
     Rect getContentRect() const override;

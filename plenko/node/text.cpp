@@ -78,6 +78,38 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
 
 const char* const kFontFile = "3.ttf";
 
+// The width a glyph takes in the line: its bitmap's, except the space,
+// which renders nothing and is given half the font size.
+int layoutWidth(unsigned short charCode, int bitmapWidth, int fontSize)
+{
+    return charCode == 32 ? static_cast<int>(fontSize / 2.0) : bitmapWidth;
+}
+
+// The line's width from its glyphs' layout widths: each width plus a gap
+// between neighbours. Measuring and drawing both sum through here, in the
+// same order and precision, so the two agree to the bit.
+float lineWidth(const std::vector<int>& widths, float gap)
+{
+    float width = 0.0f;
+    for (int w : widths)
+        width += w + gap;
+    // Gaps lie only between neighbours; an empty line is 0 wide, not -gap.
+    if (!widths.empty())
+        width -= gap;
+    return width;
+}
+
+// The bitmap width FreeType would render charCode at: loading an outline
+// glyph presets the slot's bitmap dimensions from the hinted outline, by
+// the same rule the renderer sizes its bitmap with, so nothing is drawn
+// or uploaded. Errors are ignored as when rendering.
+int bitmapWidthOf(FT_Face face, int fontSize, unsigned short charCode)
+{
+    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(fontSize), static_cast<FT_UInt>(fontSize));
+    FT_Load_Glyph(face, FT_Get_Char_Index(face, charCode), FT_LOAD_DEFAULT);
+    return static_cast<int>(face->glyph->bitmap.width);
+}
+
 // The font's full path and why FreeType could not open it: the system's
 // reason when the file itself cannot be read, FreeType's otherwise.
 std::string describeFontFailure(FT_Error code)
@@ -100,14 +132,14 @@ std::string describeFontFailure(FT_Error code)
 
 Text::Text()
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
-      face(defaultFace()), fontFile(), centres(), widestGlyph(0)
+      face(defaultFace()), fontFile(), centres(), widestGlyph(0), measuredSize(), measured(false)
 {
 }
 
 Text::Text(const std::string& fontFile)
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
       face(chosenFace(freeType(s_library, s_libraryinitialised), fontFile)), fontFile(fontFile), centres(),
-      widestGlyph(0)
+      widestGlyph(0), measuredSize(), measured(false)
 {
 }
 
@@ -164,7 +196,7 @@ void Text::setFontFile(const std::string& path)
 {
     face = path.empty() ? defaultFace() : chosenFace(freeType(s_library, s_libraryinitialised), path);
     fontFile = path;
-    stringDirty = true;
+    invalidateLayout();
 }
 
 const std::string& Text::getFontFile() const
@@ -172,17 +204,45 @@ const std::string& Text::getFontFile() const
     return fontFile;
 }
 
-Vec2 Text::getContentSize()
+Vec2 Text::getContentSize() const
 {
-    refreshGlyphs();
-    return size;
+    // Built glyphs are the layout itself; until then, the font's metrics
+    // give the same numbers without the GL context.
+    if (!stringDirty)
+        return size;
+    if (!measured) {
+        measuredSize = measureLine();
+        measured = true;
+    }
+    return measuredSize;
+}
+
+Vec2 Text::measureLine() const
+{
+    std::vector<int> widths;
+    if (face) {
+        const std::u16string units = decodeUtf8(text);
+        widths.reserve(units.size());
+        for (char16_t unit : units) {
+            const unsigned short code = static_cast<unsigned short>(unit);
+            const int bitmapWidth = code == 32 ? 0 : bitmapWidthOf(face, fontSize, code);
+            widths.push_back(layoutWidth(code, bitmapWidth, fontSize));
+        }
+    }
+    return Vec2(lineWidth(widths, kGapFactor * fontSize), static_cast<float>(fontSize));
+}
+
+void Text::invalidateLayout()
+{
+    stringDirty = true;
+    measured = false;
 }
 
 void Text::setString(const std::string& value)
 {
     Ref::s_objectcount -= static_cast<int>(text.size());
     text = value;
-    stringDirty = true;
+    invalidateLayout();
     Ref::s_objectcount += static_cast<int>(text.size());
 }
 
@@ -194,7 +254,7 @@ const std::string& Text::getString() const
 void Text::setFontSize(int value)
 {
     fontSize = value;
-    stringDirty = true;
+    invalidateLayout();
 }
 
 int Text::getFontSize() const
@@ -202,7 +262,7 @@ int Text::getFontSize() const
     return fontSize;
 }
 
-void Text::setColor(Color3B value)
+void Text::setColor(const Color3B& value)
 {
     color = value;
     colorDirty = true;
@@ -219,10 +279,8 @@ CharBitMap* Text::getCharBitMapData(unsigned short charCode)
     GlyphImage* image = GlyphCache::acquire(s_library, face, fontSize, charCode, color);
     glyph->setImage(image);
     glyph->charCode = charCode;
-    glyph->width = image->getWidth();
     glyph->height = image->getHeight();
-    if (charCode == 32)
-        glyph->width = static_cast<int>(fontSize / 2.0);
+    glyph->width = layoutWidth(charCode, image->getWidth(), fontSize);
     logOutAt(LogLevel::Debug, " char %d   %d %d", charCode, image->getWidth(), glyph->height);
     return glyph;
 }
@@ -239,12 +297,11 @@ void Text::updateString()
     }
 
     const float gap = kGapFactor * fontSize;
-    size = Vec2(0.0f, static_cast<float>(fontSize));
+    std::vector<int> widths;
+    widths.reserve(charBitMaps.size());
     for (const RefPtr<CharBitMap>& glyph : charBitMaps)
-        size.x += glyph->width + gap;
-    // Gaps lie only between neighbours; an empty line is 0 wide, not -gap.
-    if (!charBitMaps.empty())
-        size.x -= gap;
+        widths.push_back(glyph->width);
+    size = Vec2(lineWidth(widths, gap), static_cast<float>(fontSize));
 
     // Each glyph's centre, from the line's left edge: placed by the widths
     // of it and its left neighbour. Summed here once, in the order and
@@ -369,8 +426,7 @@ void Text::drawGlyphs()
 
 Rect Text::getContentRect() const
 {
-    // Measuring may rebuild the glyphs, which changes no visible state.
-    const Vec2 line = const_cast<Text*>(this)->getContentSize();
+    const Vec2 line = getContentSize();
     return Rect(Vec2(-line.x * anchorPoint.x, -line.y * anchorPoint.y), line);
 }
 

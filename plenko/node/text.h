@@ -26,7 +26,8 @@ class CharBitMap;
 /// and glyphs outside the window are not drawn: a long string costs what
 /// its distinct characters and its visible part do. The label's string
 /// length in bytes is counted in Ref::s_objectcount while it lives.
-/// Main thread only; needs the GL context (Director::init).
+/// Main thread only; needs the GL context (Director::init) to be made and
+/// drawn, but not to be measured (getContentSize).
 class PLENKO_API Text : public Node {
 public:
     /// Font size 30, white, empty string, the default font. Opens "3.ttf" the
@@ -71,16 +72,17 @@ public:
     /// The path given to setFontFile; empty for the default font.
     const std::string& getFontFile() const;
     /// The laid-out size of the line in pixels: x = the width, y = the font
-    /// size. Up to date at once after setString, setFontSize or
-    /// setFontFile, before any draw: the glyphs are rebuilt here if needed
-    /// (so it needs the GL context), and the next draw uses them as they are.
-    Vec2 getContentSize();
+    /// size; exactly the size the next draw lays the glyphs out with. Up to
+    /// date at once after setString, setFontSize or setFontFile, before any
+    /// draw. Needs no GL context and builds no glyphs: until the glyphs are
+    /// rebuilt (at the next draw) the width comes from the font's glyph
+    /// metrics, measured once per change.
+    Vec2 getContentSize() const override;
     /// The line's content size placed by the anchor point:
-    /// (-size * anchor, size) with getContentSize()'s size, so the same GL
-    /// context rule holds.
+    /// (-size * anchor, size) with getContentSize()'s size.
     Rect getContentRect() const override;
     /// Text colour; glyphs are recoloured at the next draw.
-    void setColor(Color3B color);
+    void setColor(const Color3B& color);
     /// The text colour; white by default.
     const Color3B& getColor() const;
 
@@ -126,6 +128,11 @@ private:
     explicit Text(const std::string& fontFile);
     /// Rebuilds the glyphs if the string, size or font changed.
     void refreshGlyphs();
+    /// Marks the glyphs and the measured size out of date.
+    void invalidateLayout();
+    /// The line's size from the font's metrics alone (no render, no
+    /// upload), as updateString() would lay it out now.
+    Vec2 measureLine() const;
     void drawGlyphs();
     /// The shared face for the default font; ends the process when it
     /// cannot be opened.
@@ -143,6 +150,11 @@ private:
     std::vector<float> centres;
     /// After a rebuild: the largest layout width of a glyph, in pixels.
     int widestGlyph;
+    /// measureLine()'s result while the glyphs are out of date, kept until
+    /// the string, font or size changes again.
+    mutable Vec2 measuredSize;
+    /// Whether measuredSize belongs to the current string, font and size.
+    mutable bool measured;
 
     static FT_LibraryRec_* s_library;
     static FT_FaceRec_* s_face;
