@@ -114,7 +114,9 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
 {
     if (s_heldEngine == this)
         s_heldEngine = nullptr;
-    if (!ensureOpen())
+    // A device that was never asked for is not opened just to be closed:
+    // that would load the sound library at the very end of a silent run.
+    if (!_openingstarted || !ensureOpen())
         return;
     // Every channel stops before the sounds it may be reading are freed.
     _mix->haltChannel(-1);
