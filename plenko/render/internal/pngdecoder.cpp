@@ -6,32 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plenko/render/internal/pngmessages.h"
+
 namespace plenko {
 
 namespace {
 
-struct Messages {
-    char error[256];
-};
-
-// libpng's default handler prints to standard error; keep the text for the
-// caller's single log line and jump back into decodePng.
-[[noreturn]] void onError(png_structp png, png_const_charp message)
-{
-    auto* messages = static_cast<Messages*>(png_get_error_ptr(png));
-    std::snprintf(messages->error, sizeof messages->error, "%s", message);
-    png_longjmp(png, 1);
-}
-
-// Warnings (bad ancillary chunks, incorrect colour profiles...) do not stop
-// the picture from loading and are common in harmless files.
-void onWarning(png_structp, png_const_charp)
-{
-}
-
 [[noreturn]] void fail(png_structp png, const char* message)
 {
-    onError(png, message);
+    onPngError(png, message);
 }
 
 // The bytes libpng has not read yet.
@@ -68,9 +51,9 @@ void requestRgba8(png_structp png)
 // cleans up are volatile and nothing with a destructor lives in this frame.
 bool decodePng(const unsigned char* data, std::size_t size, DecodedPixels& pixels, std::string& reason)
 {
-    Messages messages{};
+    PngMessages messages{};
     Source source{data, size, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, onError, onWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &messages, onPngError, onPngWarning);
     if (!png) {
         reason = "cannot create the PNG reader";
         return false;

@@ -7,27 +7,11 @@
 #include <vector>
 
 #include "plenko/render/internal/decodedpixels.h"
+#include "plenko/render/internal/pngmessages.h"
 
 namespace plenko {
 
 namespace {
-
-struct Messages {
-    char error[256];
-};
-
-// libpng's default handler prints to standard error; keep the text for the
-// caller's single log line and jump back into encodePng.
-[[noreturn]] void onError(png_structp png, png_const_charp message)
-{
-    auto* messages = static_cast<Messages*>(png_get_error_ptr(png));
-    std::snprintf(messages->error, sizeof messages->error, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp)
-{
-}
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length)
 {
@@ -60,8 +44,8 @@ bool encodePng(const unsigned char* rows, int width, int height, int channels, b
         order[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rows + static_cast<std::size_t>(source) * stride);
     }
 
-    Messages messages{};
-    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, &messages, onError, onWarning);
+    PngMessages messages{};
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, &messages, onPngError, onPngWarning);
     if (!writer) {
         reason = "out of memory";
         return false;
