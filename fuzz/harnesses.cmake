@@ -1,7 +1,7 @@
 # What each fuzz target is built from, shared by the libFuzzer build
 # (fuzz/CMakeLists.txt) and the corpus replay in the test suite
 # (tests/fuzz/extra.cmake). Each target's corpus is fuzz/corpus/<target>.
-set(PLENKO_FUZZ_TARGETS image_png image_jpg image_bmp savefile utf8)
+set(PLENKO_FUZZ_TARGETS image_png image_jpg image_bmp savefile utf8 spritesheet)
 set(PLENKO_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 if(NOT TARGET PkgConfig::PLENKO_EGL)
@@ -24,6 +24,12 @@ function(plenko_fuzz_harness name target)
         add_executable(${name} ${PLENKO_FUZZ_DIR}/utf8_fuzzer.cpp ${PROJECT_SOURCE_DIR}/plenko/node/internal/utf8.cpp
             ${ARGN})
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    elseif(target STREQUAL "spritesheet")
+        # The sheet reader is hidden inside the library too.
+        add_executable(${name} ${PLENKO_FUZZ_DIR}/spritesheet_fuzzer.cpp
+            ${PROJECT_SOURCE_DIR}/plenko/render/internal/sheetparser.cpp ${ARGN})
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
     else()
         message(FATAL_ERROR "no fuzz harness called ${target}")
     endif()

@@ -43,6 +43,11 @@ constexpr float kScoreBelowTop = 60.0f;
 constexpr float kBoardAboveCentre = 80.0f;
 constexpr float kBestLabelAboveCentre = 40.0f;
 
+/// The sheet the bird's frames and the pipes are drawn from, packed from
+/// res/b1.png, b2.png, b3.png, pipe_down.png and pipe_up.png when the game
+/// is built; its frames are named after those files.
+constexpr const char* kSheetFile = "res/skimmo.json";
+
 /// The save key of the best score.
 constexpr const char* kBestKey = "best";
 

@@ -52,21 +52,22 @@ void GameScene::buildPlayfield()
     background->setPosition(winSize / 2.0f);
     background->setScale(kBackgroundScale);
 
-    bird = Sprite::create("res/b3.png");
+    SpriteSheet* sheet = SpriteSheet::create(kSheetFile);
+    bird = Sprite::createFromSheet(sheet, "b3.png");
     addChild(bird);
     bird->runAction(AnimationCache::getInstance()->getAnimation("fly"));
     bird->setPosition(w / 2 - 100, h / 2 + 100);
 
-    pipeDown1 = Sprite::create("res/pipe_down.png");
+    pipeDown1 = Sprite::createFromSheet(sheet, "pipe_down.png");
     addChild(pipeDown1);
     pipeDown1->setPosition(400, kPairGap);
-    pipeUp1 = Sprite::create("res/pipe_up.png");
+    pipeUp1 = Sprite::createFromSheet(sheet, "pipe_up.png");
     addChild(pipeUp1);
     pipeUp1->setPosition(400, 0);
-    pipeDown2 = Sprite::create("res/pipe_down.png");
+    pipeDown2 = Sprite::createFromSheet(sheet, "pipe_down.png");
     addChild(pipeDown2);
     pipeDown2->setPosition(650, kPairGap);
-    pipeUp2 = Sprite::create("res/pipe_up.png");
+    pipeUp2 = Sprite::createFromSheet(sheet, "pipe_up.png");
     addChild(pipeUp2);
     pipeUp2->setPosition(650, 0);
 }

@@ -18,12 +18,10 @@ void exitGame(Node*)
     Director::getInstance()->end();
 }
 
-void registerFlyAnimation()
+void registerFlyAnimation(SpriteSheet* sheet)
 {
     Animation* animation = Animation::create();
-    animation->addFrameFile("res/b1.png");
-    animation->addFrameFile("res/b2.png");
-    animation->addFrameFile("res/b3.png");
+    animation->addFramesFromSheet(sheet, {"b1.png", "b2.png", "b3.png"});
     animation->setPerFrameDelay(0.1f);
     animation->setLoops(-1);
     animation->setOriginTexture(true);
@@ -48,9 +46,10 @@ bool MainScene::init()
     addChild(title);
     title->setPosition(w / 2, h / 2 + 200);
 
-    Sprite* bird = Sprite::create("res/b3.png");
+    SpriteSheet* sheet = SpriteSheet::create(kSheetFile);
+    Sprite* bird = Sprite::createFromSheet(sheet, "b3.png");
     addChild(bird);
-    registerFlyAnimation();
+    registerFlyAnimation(sheet);
     bird->runAction(AnimationCache::getInstance()->getAnimation("fly"));
     bird->setPosition(w / 2, h / 2 + 100);
 

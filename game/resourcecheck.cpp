@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "gameconstants.h"
 #include "plenko/Plenko.h"
 
 using namespace plenko;
@@ -10,9 +11,10 @@ namespace {
 
 // Every file the two scenes load; keep in step with them.
 const char* const kPictures[] = {
-    "res/bg_day.png", "res/title.png",     "res/b1.png",      "res/b2.png",   "res/b3.png",    "res/new.png",
-    "res/exit.png",   "res/pipe_down.png", "res/pipe_up.png", "res/over.png", "res/broad.png",
+    "res/bg_day.png", "res/title.png", "res/new.png", "res/exit.png", "res/over.png", "res/broad.png",
 };
+// The frames the scenes take from the sheet (skimmo::kSheetFile).
+const char* const kSheetFrames[] = {"b1.png", "b2.png", "b3.png", "pipe_down.png", "pipe_up.png"};
 const char* const kSounds[] = {"res/logo.mp3", "res/Wing.wav"};
 
 // "" when the picture decodes, the decoder's reason otherwise. A picture
@@ -32,6 +34,21 @@ std::string pictureProblem(const char* path)
     return "";
 }
 
+// "" when the sheet loads with every frame the scenes ask for. Its picture
+// stays in the texture cache.
+std::string sheetProblem()
+{
+    const SpriteSheet* sheet = SpriteSheet::create(skimmo::kSheetFile);
+    if (!sheet->isLoaded())
+        return sheet->getError();
+    std::string missing;
+    for (const char* frame : kSheetFrames) {
+        if (!sheet->hasFrame(frame))
+            missing += std::string(missing.empty() ? "" : ", ") + frame;
+    }
+    return missing.empty() ? "" : "no frame " + missing;
+}
+
 } // namespace
 
 std::string findUnusableResources()
@@ -42,6 +59,9 @@ std::string findUnusableResources()
         if (!problem.empty())
             problems.push_back(std::string(path) + ": " + problem);
     }
+    const std::string sheet = sheetProblem();
+    if (!sheet.empty())
+        problems.push_back(std::string(skimmo::kSheetFile) + ": " + sheet);
     for (const char* path : kSounds) {
         std::string problem;
         if (!AudioEngine::getInstance()->preloadEffect(path, &problem))

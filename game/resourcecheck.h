@@ -2,8 +2,9 @@
 
 #include <string>
 
-/// Tries every picture, sound and the font that Skimmo uses, through the
-/// engine that will use them (so the application must exist). Returns one
+/// Tries every picture, the sprite sheet, every sound and the font that
+/// Skimmo uses, through the engine that will use them (so the application
+/// must exist). Returns one
 /// line naming each file that does not load and what is wrong with it, or
 /// "" when all of them load. The pictures that load stay in the texture
 /// cache for the scenes. A missing background, for one, would leave the

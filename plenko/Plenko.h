@@ -40,6 +40,7 @@
 
 #include "plenko/render/image.h"
 #include "plenko/render/imagetype.h"
+#include "plenko/render/spritesheet.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 

@@ -1,7 +1,9 @@
 #include "plenko/action/animation.h"
 
 #include <climits>
+#include <utility>
 
+#include "plenko/base/internal/logat.h"
 #include "plenko/node/sprite.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
@@ -30,7 +32,35 @@ void Animation::addFrameFile(std::string fileName)
     Texture2D* frame = TextureCache::getInstance()->getTexture2DByName(fileName);
     if (!frame)
         return;
-    frames.emplace_back(frame);
+    Shown shown;
+    shown.texture.set(frame);
+    frames.push_back(std::move(shown));
+}
+
+bool Animation::addFrameFromSheet(SpriteSheet* sheet, const std::string& name)
+{
+    const SpriteSheet::Frame* found = sheet ? sheet->getFrame(name) : nullptr;
+    if (!found) {
+        if (!sheet)
+            logAt(LogLevel::Warning, "[Animation]: no sheet to take frame \"%s\" from", name.c_str());
+        else if (sheet->isLoaded())
+            logAt(LogLevel::Warning, "[Animation]: %s has no frame \"%s\"", sheet->getFileName().c_str(), name.c_str());
+        return false;
+    }
+    Shown shown;
+    shown.texture.set(sheet->getTexture2D());
+    shown.hasFrame = true;
+    shown.frame = *found;
+    frames.push_back(std::move(shown));
+    return true;
+}
+
+bool Animation::addFramesFromSheet(SpriteSheet* sheet, const std::vector<std::string>& names)
+{
+    bool all = true;
+    for (const std::string& name : names)
+        all = addFrameFromSheet(sheet, name) && all;
+    return all;
 }
 
 void Animation::setPerFrameDelay(float delay)
@@ -55,7 +85,16 @@ void Animation::setTarget(Node* node)
         return;
     // A second run (perhaps on another sprite) replaces the remembered
     // texture, which may be the same texture.
-    originTexture.set(sprite->getTexture2D());
+    origin.texture.set(sprite->getTexture2D());
+    const SpriteSheet::Frame* shown = sprite->getSpriteFrame();
+    origin.hasFrame = shown != nullptr;
+    if (shown)
+        origin.frame = *shown;
+}
+
+void Animation::show(const Shown& shown)
+{
+    sprite->setSpriteFrame(shown.texture.get(), shown.hasFrame ? &shown.frame : nullptr);
 }
 
 void Animation::update()
@@ -68,7 +107,7 @@ void Animation::update()
         return;
 
     if (frameIndex < static_cast<int>(frames.size())) {
-        sprite->setTexture2D(frames[frameIndex].get());
+        show(frames[frameIndex]);
         elapsed = 0.0f;
         ++frameIndex;
         return;
@@ -79,8 +118,8 @@ void Animation::update()
     if (loopCount > loops) {
         done = true;
         reset();
-        if (restoreOrigin && originTexture)
-            sprite->setTexture2D(originTexture.get());
+        if (restoreOrigin && origin.texture)
+            show(origin);
         return;
     }
     reset();
@@ -96,7 +135,7 @@ void Animation::reset()
 void Animation::clear()
 {
     frames.clear();
-    originTexture.reset();
+    origin = Shown();
 }
 
 } // namespace plenko

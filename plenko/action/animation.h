@@ -6,11 +6,13 @@
 #include "plenko/action/action.h"
 #include "plenko/base/export.h"
 #include "plenko/base/refptr.h"
+#include "plenko/render/spritesheet.h"
 
 namespace plenko {
 
 class Node;
 class Sprite;
+class SpriteSheet;
 class Texture2D;
 
 /// An action that flips a sprite through a list of textures, one per fixed
@@ -36,6 +38,14 @@ public:
     /// Appends the cached texture of fileName (loaded on first use) and
     /// retains it. A file that cannot be loaded gives an empty frame.
     void addFrameFile(std::string fileName);
+    /// Appends the frame called name of sheet: the sheet's texture (retained)
+    /// and the frame's region, so each step switches both. The sheet itself
+    /// is not kept. An unknown name writes one Warning line and adds nothing;
+    /// so does a null sheet; a sheet that did not load adds nothing (its
+    /// failure was told when it was made). True when a frame was added.
+    bool addFrameFromSheet(SpriteSheet* sheet, const std::string& name);
+    /// addFrameFromSheet for each name in order; true when all were added.
+    bool addFramesFromSheet(SpriteSheet* sheet, const std::vector<std::string>& names);
     /// Time each frame stays, in seconds.
     void setPerFrameDelay(float delay);
     /// A finite value L gives L + 2 passes over the frames; a negative value
@@ -49,9 +59,10 @@ protected:
 
     /// Use create(): no frames, loops 1, restores the sprite's texture.
     Animation();
-    /// Takes node as the sprite to animate and retains its current texture
-    /// (releasing the one remembered from an earlier run). A node that is
-    /// not a Sprite leaves the animation without a sprite.
+    /// Takes node as the sprite to animate and retains its current texture,
+    /// with the region or sheet frame it shows (releasing the one remembered
+    /// from an earlier run). A node that is not a Sprite leaves the animation
+    /// without a sprite.
     void setTarget(Node* node) override;
     /// One 1/60 s step; pause is not honoured.
     void update() override;
@@ -62,13 +73,22 @@ protected:
     void clear();
 
 private:
+    // A texture and what of it is shown: the whole picture, or a frame.
+    struct Shown {
+        RefPtr<Texture2D> texture;
+        bool hasFrame = false;
+        SpriteSheet::Frame frame;
+    };
+    // Gives the sprite what shown holds.
+    void show(const Shown& shown);
+
     Sprite* sprite;
     bool restoreOrigin;
-    std::vector<RefPtr<Texture2D>> frames;
+    std::vector<Shown> frames;
     int frameIndex;
     int loops;
     int loopCount;
-    RefPtr<Texture2D> originTexture;
+    Shown origin;
 };
 
 } // namespace plenko

@@ -1,11 +1,13 @@
 #include "plenko/node/sprite.h"
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/math.h"
 #include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/screentransform.h"
 #include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/sheetparser.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
@@ -38,7 +40,8 @@ QuadColour tinted(const Color3B& color, float opacity)
 
 } // namespace
 
-Sprite::Sprite() : flipX(false), flipY(false), color(255, 255, 255)
+Sprite::Sprite()
+    : flipX(false), flipY(false), color(255, 255, 255), hasFrame(false), frameFits(true), frame(), frameCoords()
 {
     requireWindow("Sprite");
 }
@@ -52,6 +55,30 @@ Sprite* Sprite::create(const std::string& fileName)
     return sprite;
 }
 
+Sprite* Sprite::create(const std::string& fileName, const Rect& region)
+{
+    Sprite* sprite = create(fileName);
+    sprite->setTextureRect(region);
+    return sprite;
+}
+
+Sprite* Sprite::createFromSheet(SpriteSheet* sheet, const std::string& name)
+{
+    Sprite* sprite = new Sprite;
+    sprite->autorelease();
+    ++Ref::s_objectcount;
+    const SpriteSheet::Frame* found = sheet ? sheet->getFrame(name) : nullptr;
+    if (found) {
+        sprite->setSpriteFrame(sheet->getTexture2D(), found);
+    } else if (!sheet) {
+        logAt(LogLevel::Warning, "[Sprite]: no sheet to take frame \"%s\" from: nothing is drawn", name.c_str());
+    } else if (sheet->isLoaded()) {
+        logAt(LogLevel::Warning, "[Sprite]: %s has no frame \"%s\": nothing is drawn", sheet->getFileName().c_str(),
+              name.c_str());
+    }
+    return sprite;
+}
+
 Sprite::~Sprite()
 {
     --Ref::s_objectcount;
@@ -59,7 +86,7 @@ Sprite::~Sprite()
 
 bool Sprite::hasPicture() const
 {
-    return texture && texture->getTextureID() != 0;
+    return texture && texture->getTextureID() != 0 && (!hasFrame || frameFits);
 }
 
 void Sprite::draw()
@@ -69,27 +96,41 @@ void Sprite::draw()
     // its children are not drawn.
     if (!visible)
         return;
-    if (texture) {
-        const unsigned int textureId = texture->getTextureID();
-        if (textureId != 0)
-            drawQuad(textureId);
-    }
+    if (hasPicture())
+        drawQuad(texture->getTextureID());
     stepAndDrawChildren();
     DrawWalk::leave(fromWalk);
+}
+
+void Sprite::quadCorners(Vec2 corners[4]) const
+{
+    const Vec2& size = getSize();
+    const Vec2 anchor(size.x * anchorPoint.x, size.y * anchorPoint.y);
+    // A trimmed frame's quad sits inside the untrimmed size; mirroring moves
+    // it to the mirrored place, as it would move had the picture not been
+    // trimmed.
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float width = size.x;
+    float height = size.y;
+    if (hasFrame) {
+        width = frame.region.width;
+        height = frame.region.height;
+        left = flipX ? size.x - frame.offset.x - width : frame.offset.x;
+        bottom = flipY ? size.y - frame.offset.y - height : frame.offset.y;
+    }
+    corners[0] = Vec2(left - anchor.x, bottom - anchor.y);
+    corners[1] = Vec2(left + width - anchor.x, bottom - anchor.y);
+    corners[2] = Vec2(left + width - anchor.x, bottom + height - anchor.y);
+    corners[3] = Vec2(left - anchor.x, bottom + height - anchor.y);
 }
 
 // Every sprite runs this every frame: one walk up the parents for the whole
 // transform, and each texture value read once.
 void Sprite::drawQuad(unsigned int textureId)
 {
-    const Vec2& picture = texture->getRect();
-    const Vec2 anchor(picture.x * anchorPoint.x, picture.y * anchorPoint.y);
-    const Vec2 corners[4] = {
-        Vec2(-anchor.x, -anchor.y),
-        Vec2(picture.x - anchor.x, -anchor.y),
-        Vec2(picture.x - anchor.x, picture.y - anchor.y),
-        Vec2(-anchor.x, picture.y - anchor.y),
-    };
+    Vec2 corners[4];
+    quadCorners(corners);
 
     Vec2 globalPosition;
     float angle;
@@ -106,7 +147,8 @@ void Sprite::drawQuad(unsigned int textureId)
         device[2 * pair] = vertex.x;
         device[2 * pair + 1] = vertex.y;
     }
-    QuadBatch::shared().add(textureId, tinted(color, opacity), device, texture->getCoord2fPoints());
+    const float* coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
+    QuadBatch::shared().add(textureId, tinted(color, opacity), device, coords);
 }
 
 void Sprite::draw1()
@@ -115,7 +157,7 @@ void Sprite::draw1()
         return;
 
     const Vec2& window = Director::getInstance()->getWindowSize();
-    const Vec2& picture = texture->getRect();
+    const Vec2& picture = getSize();
     const Vec2 position = getGlobalPosition();
     const Vec2 globalScale = getGlobalScale();
 
@@ -124,22 +166,35 @@ void Sprite::draw1()
     const float centreY = position.y + picture.y * (0.5f - anchorPoint.y);
     const float halfW = picture.x * globalScale.x / 2.0f;
     const float halfH = picture.y * globalScale.y / 2.0f;
-    const float left = (centreX - halfW) * 2.0f / window.x - 1.0f;
-    const float right = (centreX + halfW) * 2.0f / window.x - 1.0f;
-    const float bottom = (centreY - halfH) * 2.0f / window.y - 1.0f;
-    const float top = (centreY + halfH) * 2.0f / window.y - 1.0f;
+    float quadLeft = centreX - halfW;
+    float quadRight = centreX + halfW;
+    float quadBottom = centreY - halfH;
+    float quadTop = centreY + halfH;
+    if (hasFrame) {
+        quadLeft += frame.offset.x * globalScale.x;
+        quadRight = quadLeft + frame.region.width * globalScale.x;
+        quadBottom += frame.offset.y * globalScale.y;
+        quadTop = quadBottom + frame.region.height * globalScale.y;
+    }
+    const float left = quadLeft * 2.0f / window.x - 1.0f;
+    const float right = quadRight * 2.0f / window.x - 1.0f;
+    const float bottom = quadBottom * 2.0f / window.y - 1.0f;
+    const float top = quadTop * 2.0f / window.y - 1.0f;
     const float device[8] = {left, bottom, right, bottom, right, top, left, top};
+    const float* coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
 
     // Only a game calls this, never the tree's walk: nothing may wait when
     // it returns.
     QuadBatch& batch = QuadBatch::shared();
-    batch.add(texture->getTextureID(), tinted(color, opacity), device, texture->getCoord2fPoints());
+    batch.add(texture->getTextureID(), tinted(color, opacity), device, coords);
     batch.flush();
 }
 
 const Vec2& Sprite::getSize() const
 {
     static const Vec2 none;
+    if (hasFrame)
+        return frame.sourceSize;
     return texture ? texture->getRect() : none;
 }
 
@@ -161,7 +216,81 @@ Texture2D* Sprite::getTexture2D() const
 
 void Sprite::setTexture2D(Texture2D* newTexture)
 {
+    setSpriteFrame(newTexture, nullptr);
+}
+
+void Sprite::setTextureRect(const Rect& region)
+{
+    SpriteSheet::Frame plain;
+    plain.region = region;
+    plain.sourceSize = Vec2(region.width, region.height);
+    setSpriteFrame(texture.get(), &plain);
+}
+
+Rect Sprite::getTextureRect() const
+{
+    if (hasFrame)
+        return frame.region;
+    const Vec2& picture = getSize();
+    return Rect(0.0f, 0.0f, picture.x, picture.y);
+}
+
+void Sprite::setSpriteFrame(Texture2D* newTexture, const SpriteSheet::Frame* newFrame)
+{
     texture.set(newTexture);
+    hasFrame = newFrame != nullptr;
+    frameFits = true;
+    if (hasFrame) {
+        frame = *newFrame;
+        applyFrame();
+    }
+}
+
+const SpriteSheet::Frame* Sprite::getSpriteFrame() const
+{
+    return hasFrame ? &frame : nullptr;
+}
+
+void Sprite::applyFrame()
+{
+    const Vec2 picture = texture ? texture->getRect() : Vec2();
+    const Rect& r = frame.region;
+    frameFits = frameFitsPicture(frame, picture);
+    if (!frameFits) {
+        const std::string& file = texture ? texture->getFileName() : std::string();
+        logAt(LogLevel::Warning,
+              "[Sprite]: region (%g, %g, %g x %g) is not inside the picture %s (%g x %g): nothing "
+              "is drawn",
+              r.x, r.y, r.width, r.height, file.empty() ? "(none)" : file.c_str(), picture.x, picture.y);
+        return;
+    }
+
+    // Picture pixels (u right, v down from the top-left corner) to texture
+    // coordinates, through the whole picture's corners, so BMP pictures
+    // (stored bottom row first) come out upright too.
+    const float* whole = texture->getCoord2fPoints();
+    const float sLeft = whole[0], sRight = whole[2], tBottom = whole[1], tTop = whole[7];
+    auto put = [&](int corner, float u, float v) {
+        frameCoords[2 * corner] = sLeft + (sRight - sLeft) * (u / picture.x);
+        frameCoords[2 * corner + 1] = tTop + (tBottom - tTop) * (v / picture.y);
+    };
+    const float x0 = r.x;
+    const float y0 = r.y;
+    if (!frame.rotated) {
+        const float x1 = r.x + r.width, y1 = r.y + r.height;
+        put(0, x0, y1);
+        put(1, x1, y1);
+        put(2, x1, y0);
+        put(3, x0, y0);
+        return;
+    }
+    // Stored turned clockwise: the upright top edge runs down the stored
+    // right edge, so the upright bottom-left corner is the stored top-left.
+    const float x1 = r.x + r.height, y1 = r.y + r.width;
+    put(0, x0, y0);
+    put(1, x0, y1);
+    put(2, x1, y1);
+    put(3, x1, y0);
 }
 
 void Sprite::setColor(const Color3B& tint)

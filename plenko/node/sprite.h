@@ -6,14 +6,23 @@
 #include "plenko/base/export.h"
 #include "plenko/base/refptr.h"
 #include "plenko/node/node.h"
+#include "plenko/render/spritesheet.h"
 
 namespace plenko {
 
 class Texture2D;
 
-/// A node that shows one picture: a single textured quad the size of the
-/// picture, placed by the node's global position, anchor point, scale and
-/// rotation, faded by its opacity and optionally mirrored on either axis.
+/// A node that shows one picture, or one region of a picture: a single
+/// textured quad the size of the picture (or region), placed by the node's
+/// global position, anchor point, scale and rotation, faded by its opacity
+/// and optionally mirrored on either axis.
+///
+/// Regions are given in picture pixels with the origin at the picture's
+/// top-left corner and y down, as image editors and sheet packers give them
+/// (positions stay y up). A sprite of a sheet's frame (createFromSheet) has
+/// the frame's untrimmed size and shows its region upright at its untrimmed
+/// place. A region not wholly inside its picture writes one Warning line
+/// naming the file and the region, and the sprite draws no quad.
 ///
 /// Ownership: create() returns an autoreleased sprite; a parent (addChild)
 /// or another holder keeps it. The sprite holds one reference on its
@@ -27,6 +36,16 @@ public:
     /// A sprite showing fileName, through the texture cache; autoreleased.
     /// Adds 1 to Ref::s_objectcount. Never null.
     static Sprite* create(const std::string& fileName);
+    /// A sprite showing only `region` of fileName (picture pixels, top-left
+    /// origin, y down); autoreleased, never null. Its size is the region's.
+    /// Adds 1 to Ref::s_objectcount.
+    static Sprite* create(const std::string& fileName, const Rect& region);
+    /// A sprite showing the frame called name of sheet (which it does not
+    /// keep: it holds the sheet's texture); autoreleased, never null. An
+    /// unknown name writes one Warning line and gives a sprite that draws no
+    /// quad; so does a sheet that did not load, whose failure was told when
+    /// it was made. Adds 1 to Ref::s_objectcount.
+    static Sprite* createFromSheet(SpriteSheet* sheet, const std::string& name);
     /// Takes 1 off Ref::s_objectcount and releases the texture.
     ~Sprite() override;
 
@@ -37,21 +56,41 @@ public:
     /// about the picture's centre, and neither actions nor children.
     void draw1();
 
-    /// The picture's size in pixels (the texture's rect), unscaled; (0, 0)
-    /// for an empty texture. This class's own name for getContentSize(),
-    /// kept beside it: both give the same size.
+    /// The size shown, in pixels, unscaled: the picture's (the texture's
+    /// rect; (0, 0) for an empty texture), the region's, or a sheet frame's
+    /// untrimmed size. This class's own name for getContentSize(), kept
+    /// beside it: both give the same size.
     const Vec2& getSize() const;
-    /// The picture's size, as getSize() gives it (the name every node
-    /// answers).
+    /// The size shown, as getSize() gives it (the name every node answers).
     Vec2 getContentSize() const override;
-    /// The picture placed by the anchor point: (-size * anchor, size). An
+    /// The size placed by the anchor point: (-size * anchor, size). An
     /// empty texture gives Rect().
     Rect getContentRect() const override;
     /// The texture shown; not retained for the caller.
     Texture2D* getTexture2D() const;
-    /// Retains texture, then releases the old one (setting the same texture
-    /// again keeps it alive).
+    /// Shows the whole picture of texture: retains it, then releases the old
+    /// one (setting the same texture again keeps it alive). A region or sheet
+    /// frame shown before is dropped.
     void setTexture2D(Texture2D* texture);
+
+    /// Shows only `region` of the current picture, in picture pixels with the
+    /// origin at its top-left corner and y down; the sprite's size becomes
+    /// the region's. A region not wholly inside the picture (or of no area)
+    /// writes one Warning line and the sprite draws no quad until it is given
+    /// another region, frame or texture.
+    void setTextureRect(const Rect& region);
+    /// The region shown, in picture pixels (top-left origin, y down): the
+    /// whole picture, (0, 0, w, h), unless a region or frame was set. A
+    /// rotated frame's region has its upright size.
+    Rect getTextureRect() const;
+    /// Shows frame of texture (a sheet's frame: region, rotation, trimming),
+    /// or the whole picture when frame is null. Retains texture as
+    /// setTexture2D does; the frame is copied. A frame outside the picture
+    /// writes one Warning line and the sprite draws no quad.
+    void setSpriteFrame(Texture2D* texture, const SpriteSheet::Frame* frame);
+    /// The frame shown (owned by the sprite, valid until the next change), or
+    /// null while the whole picture is shown.
+    const SpriteSheet::Frame* getSpriteFrame() const;
 
     /// A tint multiplied with the picture's colours: white (the default)
     /// leaves them as they are, (255, 0, 0) keeps only their red. The
@@ -73,8 +112,16 @@ private:
     PLENKO_TEST_ACCESS
 
     Sprite();
-    /// False for an empty texture: nothing to bind, nothing to draw.
+    /// False for an empty texture or a region outside its picture: nothing
+    /// to draw.
     bool hasPicture() const;
+    /// Checks the frame against the picture and works out the texture
+    /// coordinates of its region; warns when it does not fit.
+    void applyFrame();
+    /// Where the quad lies within the sprite's size (y up), mirrored with the
+    /// flips, as corners in the order bottom-left, bottom-right, top-right,
+    /// top-left, relative to the anchor point.
+    void quadCorners(Vec2 corners[4]) const;
     /// The quad of draw(): turned, scaled, placed and mirrored.
     void drawQuad(unsigned int textureId);
 
@@ -82,6 +129,13 @@ private:
     bool flipX;
     bool flipY;
     Color3B color;
+    // Shown instead of the whole picture when hasFrame.
+    bool hasFrame;
+    bool frameFits;
+    SpriteSheet::Frame frame;
+    // The texture coordinates of the frame's upright corners, in the order
+    // of Texture2D::getCoord2fPoints.
+    float frameCoords[8];
 };
 
 } // namespace plenko

@@ -290,6 +290,28 @@ class Examples(unittest.TestCase):
         self.wait_for(shapes_drawn, run, "the shapes")
         self.finished(run)
 
+    def test_sprite_sheet(self):
+        run = self.start("sprite-sheet", "--frames", "240")
+        run.find_window()
+        # (x, y from the bottom): the coin's face in every frame, the gem's
+        # upper and lower halves, and the sheet's other frames nowhere.
+        expected = [((160, 160), (250, 200, 40)), ((320, 175), (200, 60, 230)), ((320, 145), (120, 30, 160)),
+                    ((240, 160), (0, 0, 0)), ((400, 160), (0, 0, 0))]
+
+        def frames_drawn():
+            screen = run.screenshot()
+            return all(close_to(screen.pixel(x, HEIGHT - 1 - y), colour, 2) for (x, y), colour in expected)
+
+        self.wait_for(frames_drawn, run, "the coin and the gem")
+        output = self.finished(run)
+        found = re.search(r"sprite-sheet: (\d+) frames, (\d+) region changes, one texture: (\w+)", output)
+        self.assertIsNotNone(found, output)
+        self.assertEqual(int(found.group(1)), 5, output)
+        # Four frames a cycle of 0.5 s (the last one stays two delays) over
+        # four seconds: eight cycles, each with four new regions.
+        self.assertTrue(26 <= int(found.group(2)) <= 34, output)
+        self.assertEqual(found.group(3), "yes", output)
+
 
 if __name__ == "__main__":
     unittest.main()

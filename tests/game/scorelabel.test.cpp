@@ -78,12 +78,15 @@ Text* scoreLabelOf(Scene* scene)
 }
 
 // The game reads its pictures and the font "3.ttf" from the working
-// directory: a temporary one with the shipped art and the font linked in.
+// directory: a temporary one with the run folder's art and the font linked
+// in.
 class ScoreLabelTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(symlink(PLENKO_RES_SOURCE_DIR "/res", dir.file("res").c_str()), 0);
+        // The run folder's res/ holds the sheet the build packs as well.
+        const std::string res = testsupport::env("PLENKO_RUN_DIR", PLENKO_RES_SOURCE_DIR) + "/res";
+        ASSERT_EQ(symlink(res.c_str(), dir.file("res").c_str()), 0);
         ASSERT_EQ(symlink(testsupport::env("PLENKO_FONT_FILE", kSystemFont).c_str(), dir.file("3.ttf").c_str()), 0);
         EngineTest::SetUp();
         Director::getInstance()->setShowDisplayStatus(false);

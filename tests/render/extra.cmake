@@ -1,7 +1,7 @@
 # The image tests write their own PNG and JPEG files with libpng and libjpeg
 # (tests/support/render_files.*).
 foreach(target test_render_image test_render_texture2d test_render_texturecache test_render_corpus
-               test_render_quadbatch)
+               test_render_quadbatch test_render_spritesheet test_render_sheetpacker)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
     endif()
@@ -16,4 +16,10 @@ if(NOT PLENKO_THREAD_TESTS_ONLY)
 endif()
 if(TARGET test_render_corpus)
     target_compile_definitions(test_render_corpus PRIVATE PLENKO_CORPUS_DIR="${CMAKE_CURRENT_LIST_DIR}/corpus")
+endif()
+
+# The packer's test runs the packer the build made.
+if(TARGET test_render_sheetpacker)
+    add_dependencies(test_render_sheetpacker sheetpacker)
+    target_compile_definitions(test_render_sheetpacker PRIVATE PLENKO_SHEETPACKER="$<TARGET_FILE:sheetpacker>")
 endif()
