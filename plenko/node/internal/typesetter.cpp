@@ -198,7 +198,6 @@ TypesetBox Typesetter::layout(const std::u16string& units, const std::vector<lon
     TypesetBox box;
     box.size = Vec2(static_cast<float>(boxWidth), static_cast<float>(boxHeight));
     box.places.resize(units.size());
-    box.lines = count;
     for (int k = 0; k < count; ++k) {
         const Line& line = lines[static_cast<size_t>(k)];
         int offset = 0;

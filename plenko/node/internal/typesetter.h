@@ -24,12 +24,11 @@ struct TypesetPlace {
 struct TypesetBox {
     /// Width: the widest line's advance width. Height: the first line's
     /// ascender to the last line's descender, so ascender - descender for
-    /// one line and one line height more for every further line.
+    /// one line and one line height more for every further line. A string
+    /// without a line break is one line, even an empty one.
     Vec2 size;
     /// One per code unit, in string order.
     std::vector<TypesetPlace> places;
-    /// Lines laid out; a string with no line break is one line, even empty.
-    int lines = 0;
 };
 
 /// Sets a string of UTF-16 code units in one face at one pixel size: the
