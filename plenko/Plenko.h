@@ -37,6 +37,8 @@
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
+#include "plenko/node/textalign.h"
+#include "plenko/node/textlayout.h"
 
 #include "plenko/render/image.h"
 #include "plenko/render/imagetype.h"

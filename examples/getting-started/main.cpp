@@ -36,6 +36,9 @@ public:
 
         // create() functions hand out autoreleased objects: addChild keeps them.
         Text* label = Text::create("Move the pointer, click, Escape quits", "DejaVuSans.ttf");
+        // Set on the font's baseline with its advances and kerning, as type
+        // is printed; labels are compact (bitmaps side by side) by default.
+        label->setLayout(TextLayout::Typeset);
         label->setFontSize(20);
         label->setPosition(kWidth / 2.0f, kHeight - 30.0f);
         addChild(label);

@@ -25,6 +25,8 @@
 #include "plenko/node/internal/freetypeerror.h"
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/internal/glyphimage.h"
+#include "plenko/node/internal/screentransform.h"
+#include "plenko/node/internal/typesetter.h"
 #include "plenko/node/internal/utf8.h"
 #include "plenko/render/internal/quadbatch.h"
 
@@ -33,6 +35,7 @@ namespace plenko {
 FT_LibraryRec_* Text::s_library = nullptr;
 FT_FaceRec_* Text::s_face = nullptr;
 bool Text::s_libraryinitialised = false;
+TextLayout Text::s_defaultlayout = TextLayout::Compact;
 
 namespace {
 
@@ -132,14 +135,16 @@ std::string describeFontFailure(FT_Error code)
 
 Text::Text()
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
-      face(defaultFace()), fontFile(), centres(), widestGlyph(0), measuredSize(), measured(false)
+      face(defaultFace()), fontFile(), centres(), widestGlyph(0), layout(s_defaultlayout), alignment(TextAlign::Left),
+      maxLineWidth(0.0f), placesDirty(false), boxQuads(), measuredSize(), measured(false)
 {
 }
 
 Text::Text(const std::string& fontFile)
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
       face(chosenFace(freeType(s_library, s_libraryinitialised), fontFile)), fontFile(fontFile), centres(),
-      widestGlyph(0), measuredSize(), measured(false)
+      widestGlyph(0), layout(s_defaultlayout), alignment(TextAlign::Left), maxLineWidth(0.0f), placesDirty(false),
+      boxQuads(), measuredSize(), measured(false)
 {
 }
 
@@ -208,13 +213,18 @@ Vec2 Text::getContentSize() const
 {
     // Built glyphs are the layout itself; until then, the font's metrics
     // give the same numbers without the GL context.
-    if (!stringDirty)
+    if (!stringDirty && !placesDirty)
         return size;
     if (!measured) {
-        measuredSize = measureLine();
+        measuredSize = measure();
         measured = true;
     }
     return measuredSize;
+}
+
+Vec2 Text::measure() const
+{
+    return layout == TextLayout::Typeset ? measureBox() : measureLine();
 }
 
 Vec2 Text::measureLine() const
@@ -232,10 +242,75 @@ Vec2 Text::measureLine() const
     return Vec2(lineWidth(widths, kGapFactor * fontSize), static_cast<float>(fontSize));
 }
 
+Vec2 Text::measureBox() const
+{
+    if (!face)
+        return Vec2(0.0f, 0.0f);
+    const Typesetter typesetter(face, fontSize);
+    const std::u16string units = decodeUtf8(text);
+    return typesetter.layout(units, typesetter.advancesOf(units), maxLineWidth, alignment).size;
+}
+
 void Text::invalidateLayout()
 {
     stringDirty = true;
     measured = false;
+}
+
+void Text::invalidatePlaces()
+{
+    placesDirty = true;
+    measured = false;
+}
+
+void Text::setLayout(TextLayout value)
+{
+    if (value == layout)
+        return;
+    layout = value;
+    invalidatePlaces();
+}
+
+TextLayout Text::getLayout() const
+{
+    return layout;
+}
+
+void Text::setDefaultLayout(TextLayout value)
+{
+    s_defaultlayout = value;
+}
+
+TextLayout Text::getDefaultLayout()
+{
+    return s_defaultlayout;
+}
+
+void Text::setAlignment(TextAlign value)
+{
+    if (value == alignment)
+        return;
+    alignment = value;
+    invalidatePlaces();
+}
+
+TextAlign Text::getAlignment() const
+{
+    return alignment;
+}
+
+void Text::setMaxLineWidth(float width)
+{
+    const float value = width > 0.0f ? width : 0.0f;
+    if (value == maxLineWidth)
+        return;
+    maxLineWidth = value;
+    invalidatePlaces();
+}
+
+float Text::getMaxLineWidth() const
+{
+    return maxLineWidth;
 }
 
 void Text::setString(const std::string& value)
@@ -295,7 +370,59 @@ void Text::updateString()
         for (char16_t unit : units)
             charBitMaps.push_back(RefPtr<CharBitMap>::adopt(getCharBitMapData(static_cast<unsigned short>(unit))));
     }
+    layOut();
+}
 
+void Text::layOut()
+{
+    centres.clear();
+    widestGlyph = 0;
+    boxQuads.clear();
+    if (layout == TextLayout::Typeset)
+        layOutBox();
+    else
+        layOutLine();
+    placesDirty = false;
+}
+
+void Text::layOutBox()
+{
+    if (!face) {
+        size = Vec2(0.0f, 0.0f);
+        return;
+    }
+    // The glyphs' images carry the advances the measuring reads from the
+    // font, so the box drawn is the box measured.
+    std::u16string units;
+    std::vector<long> advances;
+    units.reserve(charBitMaps.size());
+    advances.reserve(charBitMaps.size());
+    for (const RefPtr<CharBitMap>& glyph : charBitMaps) {
+        units.push_back(static_cast<char16_t>(glyph->charCode));
+        advances.push_back(glyph->getImage()->getMetrics().advance);
+    }
+    const TypesetBox box = Typesetter(face, fontSize).layout(units, advances, maxLineWidth, alignment);
+    size = box.size;
+    boxQuads.reserve(charBitMaps.size());
+    for (size_t i = 0; i < charBitMaps.size(); ++i) {
+        const TypesetPlace& place = box.places[i];
+        const GlyphImage* image = charBitMaps[i]->getImage();
+        if (!place.shown || image->getWidth() == 0 || image->getHeight() == 0) {
+            boxQuads.emplace_back();
+            continue;
+        }
+        // Bearings are measured from the pen: right to the bitmap's left
+        // column, up to its top row.
+        const GlyphMetrics& metrics = image->getMetrics();
+        const float left = static_cast<float>(place.x + metrics.left);
+        const float bottom = static_cast<float>(place.baseline + metrics.top - image->getHeight());
+        boxQuads.emplace_back(left, bottom, static_cast<float>(image->getWidth()),
+                              static_cast<float>(image->getHeight()));
+    }
+}
+
+void Text::layOutLine()
+{
     const float gap = kGapFactor * fontSize;
     std::vector<int> widths;
     widths.reserve(charBitMaps.size());
@@ -306,9 +433,7 @@ void Text::updateString()
     // Each glyph's centre, from the line's left edge: placed by the widths
     // of it and its left neighbour. Summed here once, in the order and
     // precision the drawing always used, instead of on every frame.
-    centres.clear();
     centres.reserve(charBitMaps.size());
-    widestGlyph = 0;
     float sum = 0.0f;
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
         const float w = static_cast<float>(charBitMaps[i]->width);
@@ -326,6 +451,7 @@ void Text::clear()
     charBitMaps.clear();
     centres.clear();
     widestGlyph = 0;
+    boxQuads.clear();
 }
 
 void Text::updateColor()
@@ -347,7 +473,10 @@ void Text::draw()
             updateColor();
             colorDirty = false;
         }
-        drawGlyphs();
+        if (layout == TextLayout::Typeset)
+            drawBox();
+        else
+            drawGlyphs();
     }
     stepAndDrawChildren();
     DrawWalk::leave(fromWalk);
@@ -355,8 +484,11 @@ void Text::draw()
 
 void Text::refreshGlyphs()
 {
-    if (!stringDirty)
+    if (!stringDirty) {
+        if (placesDirty)
+            layOut();
         return;
+    }
     // The old glyphs go only once the new ones hold their images, so the
     // characters both strings have are not rendered and uploaded again.
     std::vector<RefPtr<CharBitMap>> previous;
@@ -424,10 +556,62 @@ void Text::drawGlyphs()
         batch.leaveColour(colour);
 }
 
+Vec2 Text::boxCorner(const Vec2& boxSize) const
+{
+    return Vec2(std::floor(-boxSize.x * anchorPoint.x + 0.5f), std::floor(-boxSize.y * anchorPoint.y + 0.5f));
+}
+
+void Text::drawBox()
+{
+    Vec2 position;
+    float angle;
+    Vec2 scale;
+    getGlobalTransform(position, angle, scale);
+    const ScreenTransform toScreen(position, angle, scale);
+    const Vec2 corner = boxCorner(size);
+
+    const QuadColour colour{1.0f, 1.0f, 1.0f, opacity};
+    QuadBatch& batch = QuadBatch::shared();
+    // The same corner order and texture coordinates as a compact glyph's:
+    // texel row 0 is the bottom.
+    static const float kGlyphCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+
+    bool drewAny = false;
+    for (size_t i = 0; i < charBitMaps.size(); ++i) {
+        const Rect& quad = boxQuads[i];
+        const unsigned int texture = charBitMaps[i]->getTextureID();
+        if (quad.isEmpty() || texture == 0)
+            continue;
+        const float left = corner.x + quad.x, bottom = corner.y + quad.y;
+        const Vec2 local[4] = {Vec2(left, bottom), Vec2(left + quad.width, bottom),
+                               Vec2(left + quad.width, bottom + quad.height), Vec2(left, bottom + quad.height)};
+        float device[8];
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 vertex = toScreen.toDevice(local[k]);
+            device[2 * k] = vertex.x;
+            device[2 * k + 1] = vertex.y;
+        }
+        // Wholly off one side of the window: clipped away whole, so leaving
+        // it out changes no pixel.
+        const float minX = std::min({device[0], device[2], device[4], device[6]});
+        const float maxX = std::max({device[0], device[2], device[4], device[6]});
+        const float minY = std::min({device[1], device[3], device[5], device[7]});
+        const float maxY = std::max({device[1], device[3], device[5], device[7]});
+        if (maxX < -1.0f || minX > 1.0f || maxY < -1.0f || minY > 1.0f)
+            continue;
+        batch.add(texture, colour, device, kGlyphCoords);
+        drewAny = true;
+    }
+    if (!drewAny)
+        batch.leaveColour(colour);
+}
+
 Rect Text::getContentRect() const
 {
-    const Vec2 line = getContentSize();
-    return Rect(Vec2(-line.x * anchorPoint.x, -line.y * anchorPoint.y), line);
+    const Vec2 content = getContentSize();
+    if (layout == TextLayout::Typeset)
+        return Rect(boxCorner(content), content);
+    return Rect(Vec2(-content.x * anchorPoint.x, -content.y * anchorPoint.y), content);
 }
 
 } // namespace plenko

@@ -5,9 +5,12 @@
 
 #include "plenko/base/color3b.h"
 #include "plenko/base/export.h"
+#include "plenko/base/rect.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
 #include "plenko/node/node.h"
+#include "plenko/node/textalign.h"
+#include "plenko/node/textlayout.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
@@ -16,9 +19,13 @@ namespace plenko {
 
 class CharBitMap;
 
-/// A one-line text label, drawn as one textured quad per UTF-16 code unit of
-/// its UTF-8 string, in the font "3.ttf" (looked up as ResourcePath
-/// describes) or in a font file of the label's own (setFontFile). Glyphs are
+/// A text label, drawn as one textured quad per UTF-16 code unit of its
+/// UTF-8 string, in the font "3.ttf" (looked up as ResourcePath describes)
+/// or in a font file of the label's own (setFontFile). Two layouts
+/// (TextLayout): Compact, the default, sets one line by bitmap widths with
+/// every bitmap's bottom on one line; Typeset sets the glyphs on the font's
+/// baseline by their advances and kerning, breaks lines at "\\n", wraps at
+/// spaces (setMaxLineWidth) and aligns the lines (setAlignment). Glyphs are
 /// rebuilt lazily in draw() after the string or font size changed, and
 /// recoloured after the colour changed. Each character has a glyph object
 /// of its own, but the rendered pictures and their textures are shared by
@@ -71,32 +78,64 @@ public:
     void setFontFile(const std::string& path);
     /// The path given to setFontFile; empty for the default font.
     const std::string& getFontFile() const;
-    /// The laid-out size of the line in pixels: x = the width, y = the font
-    /// size; exactly the size the next draw lays the glyphs out with. Up to
-    /// date at once after setString, setFontSize or setFontFile, before any
-    /// draw. Needs no GL context and builds no glyphs: until the glyphs are
-    /// rebuilt (at the next draw) the width comes from the font's glyph
-    /// metrics, measured once per change.
+    /// The laid-out size in pixels; exactly the size the next draw lays the
+    /// glyphs out with. Compact: x = the line's width, y = the font size.
+    /// Typeset: the box around the lines, x = the widest line's advance
+    /// width, y = the first line's ascender down to the last line's
+    /// descender (ascender - descender for one line, one line height more
+    /// for each further line; an empty string is one empty line). Up to
+    /// date at once after any setter, before any draw. Needs no GL context
+    /// and builds no glyphs: until the glyphs are rebuilt (at the next draw)
+    /// it comes from the font's metrics, measured once per change.
     Vec2 getContentSize() const override;
-    /// The line's content size placed by the anchor point:
-    /// (-size * anchor, size) with getContentSize()'s size.
+    /// The content size placed by the anchor point, as a sprite's picture
+    /// is: (-size * anchor, size) with getContentSize()'s size. For a
+    /// typeset label the corner is rounded to a whole pixel (halves up), so
+    /// its glyphs land on the pixel grid; this is the box they are drawn in.
     Rect getContentRect() const override;
     /// Text colour; glyphs are recoloured at the next draw.
     void setColor(const Color3B& color);
     /// The text colour; white by default.
     const Color3B& getColor() const;
 
-    /// Brings the glyphs up to date, draws them centred on the position by
+    /// Chooses how the glyphs are placed; the label is laid out again at the
+    /// next draw (its glyph pictures are kept). New labels take
+    /// getDefaultLayout().
+    void setLayout(TextLayout layout);
+    /// The layout in use.
+    TextLayout getLayout() const;
+    /// The layout that labels made from now on take; Compact unless changed.
+    /// Labels made before keep theirs. Process-wide, main thread only.
+    static void setDefaultLayout(TextLayout layout);
+    /// The layout new labels take.
+    static TextLayout getDefaultLayout();
+    /// Where each line sits within the box of a typeset label: Left by
+    /// default. Compact labels ignore it.
+    void setAlignment(TextAlign alignment);
+    /// The lines' alignment.
+    TextAlign getAlignment() const;
+    /// Wraps a typeset label's lines at spaces so that none is wider than
+    /// `width` pixels (before scale); a word wider than that stands alone on
+    /// a line of its own, unbroken. 0 (the default) or less: no wrapping,
+    /// lines break at "\\n" only. Compact labels ignore it.
+    void setMaxLineWidth(float width);
+    /// The wrapping width; 0 when lines are not wrapped.
+    float getMaxLineWidth() const;
+
+    /// Brings the glyphs up to date and draws them, then steps the actions
+    /// and draws the children. Compact: the line centred on the position by
     /// the anchor point (bottoms of characters up to U+00FF on one line),
-    /// then steps the actions and draws the children. A hidden label draws
+    /// each glyph scaled about its own centre, rotation not applied.
+    /// Typeset: the box placed by the anchor point and turned and scaled
+    /// about it as a whole, as a sprite's picture is. A hidden label draws
     /// nothing and keeps its pending changes for later.
     void draw() override;
 
 protected:
     /// Drops the glyphs; pictures no other label uses go with them.
     void clear();
-    /// Makes one glyph per UTF-16 code unit of the string and measures the
-    /// line into `size` (and each glyph's place in it).
+    /// Makes one glyph per UTF-16 code unit of the string and lays them out
+    /// into `size` (and each glyph's place).
     void updateString();
     /// Gives every glyph its picture in the current colour.
     void updateColor();
@@ -118,7 +157,7 @@ protected:
     Color3B color;
     /// One glyph per UTF-16 code unit of the string, in order.
     std::vector<RefPtr<CharBitMap>> charBitMaps;
-    /// After a rebuild: x = the line's width in pixels, y = the font size.
+    /// After a rebuild: the laid-out size (getContentSize()).
     Vec2 size;
 
 private:
@@ -130,10 +169,26 @@ private:
     void refreshGlyphs();
     /// Marks the glyphs and the measured size out of date.
     void invalidateLayout();
-    /// The line's size from the font's metrics alone (no render, no
-    /// upload), as updateString() would lay it out now.
+    /// Marks the glyphs' places and the measured size out of date; the
+    /// glyphs themselves stay.
+    void invalidatePlaces();
+    /// Places the built glyphs in the current layout and sets `size`.
+    void layOut();
+    /// Compact: the line's widths and each glyph's centre.
+    void layOutLine();
+    /// Typeset: each glyph's quad in the box.
+    void layOutBox();
+    /// The size from the font's metrics alone (no render, no upload), as
+    /// the next rebuild would lay it out.
+    Vec2 measure() const;
+    /// Compact's measure().
     Vec2 measureLine() const;
+    /// Typeset's measure().
+    Vec2 measureBox() const;
+    /// The typeset box's bottom-left corner from the position, in pixels.
+    Vec2 boxCorner(const Vec2& boxSize) const;
     void drawGlyphs();
+    void drawBox();
     /// The shared face for the default font; ends the process when it
     /// cannot be opened.
     static FT_FaceRec_* defaultFace();
@@ -150,6 +205,18 @@ private:
     std::vector<float> centres;
     /// After a rebuild: the largest layout width of a glyph, in pixels.
     int widestGlyph;
+    /// How the glyphs are placed.
+    TextLayout layout;
+    /// Where typeset lines sit in the box.
+    TextAlign alignment;
+    /// Typeset lines wrap at spaces beyond this width; 0: no wrapping.
+    float maxLineWidth;
+    /// True when the built glyphs must be placed again before the next draw.
+    bool placesDirty;
+    /// Typeset, after a rebuild: each glyph's quad in pixels from the box's
+    /// bottom-left corner; empty for a glyph not drawn (a line break, a
+    /// space a line wrapped at, a blank bitmap).
+    std::vector<Rect> boxQuads;
     /// measureLine()'s result while the glyphs are out of date, kept until
     /// the string, font or size changes again.
     mutable Vec2 measuredSize;
@@ -159,6 +226,7 @@ private:
     static FT_LibraryRec_* s_library;
     static FT_FaceRec_* s_face;
     static bool s_libraryinitialised;
+    static TextLayout s_defaultlayout;
 };
 
 } // namespace plenko

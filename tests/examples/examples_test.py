@@ -312,6 +312,47 @@ class Examples(unittest.TestCase):
         self.assertTrue(26 <= int(found.group(2)) <= 34, output)
         self.assertEqual(found.group(3), "yes", output)
 
+    def test_typeset_text(self):
+        # Ten seconds of frames: time to look at it before it ends by itself.
+        run = self.start("typeset-text", "--frames", "600")
+        run.find_window()
+        white = (255, 255, 255)
+
+        def ink_rows(screen):
+            """Rows (from the top) with white ink between the grey title and
+            the status display, each with its leftmost and rightmost white
+            column."""
+            rows = {}
+            for y in range(50, HEIGHT - 50):
+                xs = [x for x in range(WIDTH) if close_to(screen.pixel(x, y), white, 60)]
+                if xs:
+                    rows[y] = (xs[0], xs[-1])
+            return rows
+
+        self.wait_for(lambda: len(ink_rows(run.screenshot())) > 40, run, "the paragraph")
+        rows = ink_rows(run.screenshot())
+        # Lines of ink with blank rows between them: the line feed and the
+        # wrapping make at least three.
+        bands, previous = [], None
+        for y in sorted(rows):
+            if previous is None or y > previous + 1:
+                bands.append([])
+            bands[-1].append(y)
+            previous = y
+        self.assertGreaterEqual(len(bands), 3, bands)
+        for band in bands:
+            left = min(rows[y][0] for y in band)
+            right = max(rows[y][1] for y in band)
+            self.assertLessEqual(right - left, 400, "wrapped within the width")
+            self.assertAlmostEqual((left + right) / 2, WIDTH / 2, delta=6, msg="centred: %d..%d" % (left, right))
+
+        output = self.finished(run)
+        found = re.search(r"typeset-text: box (\d+) x (\d+), wrapped at 400", output)
+        self.assertIsNotNone(found, output)
+        width, height = int(found.group(1)), int(found.group(2))
+        self.assertTrue(300 < width <= 400, output)
+        self.assertGreater(height, 3 * 24, output)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -17,7 +17,8 @@ if(NOT PLENKO_SANITIZE)
             http
             keyboard
             drawnode
-            sprite_sheet)
+            sprite_sheet
+            typeset_text)
         add_test(NAME examples.${case}
             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/examples_test.py Examples.test_${case})
         set_tests_properties(examples.${case} PROPERTIES

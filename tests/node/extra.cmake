@@ -6,3 +6,8 @@ foreach(target test_node_sprite test_action_animation test_node_button test_node
         target_link_libraries(${target} PRIVATE PkgConfig::PNG)
     endif()
 endforeach()
+
+# The typesetting tests check the labels against FreeType's own metrics.
+if(TARGET test_node_typeset)
+    target_link_libraries(test_node_typeset PRIVATE PkgConfig::FREETYPE)
+endif()

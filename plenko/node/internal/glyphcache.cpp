@@ -60,13 +60,21 @@ GlyphImage* imageOfSlot(FT_Library library, const FT_Bitmap& bitmap, const Glyph
     return image;
 }
 
-GlyphImage* rendered(FT_Library library, FT_Face face, const GlyphKey& key, const Color3B& color)
+GlyphImage* rendered(FT_Library library, FT_Face face, const GlyphKey& key, const Color3B& color, GlyphMetrics& metrics)
 {
     // The face is shared by every size: each render sets its own first.
     FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(key.size), static_cast<FT_UInt>(key.size));
     const FT_UInt index = FT_Get_Char_Index(face, key.charCode);
-    FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
+    const bool loaded = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0;
     FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    // A failed load leaves the slot of some earlier glyph: its picture is
+    // drawn as before, but it must not move a typeset pen (measuring gives
+    // such a glyph no advance either).
+    if (loaded) {
+        metrics.left = face->glyph->bitmap_left;
+        metrics.top = face->glyph->bitmap_top;
+        metrics.advance = static_cast<long>(face->glyph->advance.x);
+    }
     return imageOfSlot(library, face->glyph->bitmap, key, color);
 }
 
@@ -90,7 +98,10 @@ GlyphImage* GlyphCache::acquire(FT_LibraryRec_* library, FT_FaceRec_* face, int 
         ++found->second->uses;
         return found->second;
     }
-    return keep(rendered(library, face, key, color));
+    GlyphMetrics metrics;
+    GlyphImage* image = rendered(library, face, key, color, metrics);
+    image->metrics = metrics;
+    return keep(image);
 }
 
 GlyphImage* GlyphCache::acquireRecoloured(const GlyphImage* image, const Color3B& color)

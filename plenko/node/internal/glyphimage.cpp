@@ -35,7 +35,8 @@ GlyphImage::GlyphImage(const GlyphKey& key, const unsigned char* grey, int colum
 }
 
 GlyphImage::GlyphImage(const GlyphKey& key, const GlyphImage& coverage, const Color3B& color)
-    : key(key), width(coverage.width), height(coverage.height), textureID(0), uses(0), cached(false)
+    : key(key), metrics(coverage.metrics), width(coverage.width), height(coverage.height), textureID(0), uses(0),
+      cached(false)
 {
     const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     data.reset(new unsigned char[texels * 4]);

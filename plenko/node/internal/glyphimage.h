@@ -28,6 +28,17 @@ struct GlyphKey {
     }
 };
 
+/// Where a rendered glyph sits against the pen, as FreeType's slot gave
+/// it: typeset labels place glyphs by these; compact ones ignore them.
+struct GlyphMetrics {
+    /// Pixels from the pen to the bitmap's left column (bitmap_left).
+    int left = 0;
+    /// Pixels from the baseline up to the bitmap's top row (bitmap_top).
+    int top = 0;
+    /// The pen's advance in 26.6 pixels (hinted, as the default load gives).
+    long advance = 0;
+};
+
 /// One rendered character shared by every glyph object of the same face,
 /// size, character and colour: an RGBA copy of FreeType's grey coverage in
 /// that colour, and the GL texture made from it.
@@ -72,11 +83,14 @@ public:
     unsigned int getTextureID() const { return textureID; }
     /// Face, size, character and colour.
     const GlyphKey& getKey() const { return key; }
+    /// Bearings and advance; all 0 for an image not rendered by GlyphCache.
+    const GlyphMetrics& getMetrics() const { return metrics; }
 
 private:
     friend class GlyphCache;
 
     GlyphKey key;
+    GlyphMetrics metrics;
     std::unique_ptr<unsigned char[]> data;
     int width;
     int height;
