@@ -80,11 +80,13 @@ class Example:
         self.move(x, y)
         self.xdotool("mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.1")
 
-    def key(self, name, hold=0.1):
+    def key(self, name, hold=0.1, at=(1, HEIGHT - 1)):
         """Presses and releases an X key ("Escape", "Right", "a"). Without a
-        window manager keys go to the window under the pointer."""
-        self.xdotool("mousemove", "--window", self.window, "1", "1", "keydown", name, "sleep", str(hold),
-                     "keyup", name, "sleep", "0.1")
+        window manager keys go to the window under the pointer, so the pointer
+        is put on the window first, at `at` (y from the bottom): a program
+        that follows the pointer sees it move there."""
+        self.xdotool("mousemove", "--window", self.window, str(at[0]), str(HEIGHT - at[1]), "keydown", name,
+                     "sleep", str(hold), "keyup", name, "sleep", "0.1")
 
     def screenshot(self):
         for _ in range(10):
@@ -168,7 +170,9 @@ class Examples(unittest.TestCase):
         self.assertGreater(label, 100, "the label's white strokes along the top")
 
         run.click(120, 220)
-        run.key("Escape")
+        # The pointer stays where it clicked: a frame may come between the
+        # move that puts it on the window and the key.
+        run.key("Escape", at=(120, 220))
         output = self.finished(run)
         self.assertIn("getting-started: clicks 1, bird at (120, 220)", output)
         self.assertTrue(driver.audible(audio), "the wing sound was played")
