@@ -109,8 +109,8 @@ protected:
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        ADD_FAILURE() << "the framebuffer is " << view->getFrameSize().x << " x " << view->getFrameSize().y
-                      << ", not " << width << " x " << height;
+        ADD_FAILURE() << "the framebuffer is " << view->getFrameSize().x << " x " << view->getFrameSize().y << ", not "
+                      << width << " x " << height;
         return false;
     }
 

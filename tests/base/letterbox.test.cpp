@@ -21,14 +21,14 @@ std::string name(const Case& c)
 
 // A 360 x 640 design in frames of every shape.
 const Case kCases[] = {
-    {360, 640, 0, 0, 360, 640},       // the window as opened: no bars
-    {720, 640, 180, 0, 360, 640},     // wider, same height: side bars, unscaled
-    {1024, 768, 296, 0, 432, 768},    // a full screen: scaled 1.2, side bars
-    {1920, 1080, 656, 0, 608, 1080},  // scaled 1.6875: 607.5 wide, rounded
-    {270, 700, 0, 110, 270, 480},     // taller: shrunk to 0.75, bars top and bottom
-    {720, 1280, 0, 0, 720, 1280},     // twice the size: scaled, no bars
-    {361, 640, 0, 0, 360, 640},       // an odd pixel over: it goes to the right
-    {360, 641, 0, 0, 360, 640},       // likewise to the top
+    {360, 640, 0, 0, 360, 640},      // the window as opened: no bars
+    {720, 640, 180, 0, 360, 640},    // wider, same height: side bars, unscaled
+    {1024, 768, 296, 0, 432, 768},   // a full screen: scaled 1.2, side bars
+    {1920, 1080, 656, 0, 608, 1080}, // scaled 1.6875: 607.5 wide, rounded
+    {270, 700, 0, 110, 270, 480},    // taller: shrunk to 0.75, bars top and bottom
+    {720, 1280, 0, 0, 720, 1280},    // twice the size: scaled, no bars
+    {361, 640, 0, 0, 360, 640},      // an odd pixel over: it goes to the right
+    {360, 641, 0, 0, 360, 640},      // likewise to the top
 };
 
 } // namespace

@@ -10,8 +10,8 @@ Letterbox::Letterbox(int designWidth, int designHeight, int frameWidth, int fram
 {
     if (designWidth <= 0 || designHeight <= 0 || frameWidth <= 0 || frameHeight <= 0)
         return;
-    const double scale = std::min(static_cast<double>(frameWidth) / designWidth,
-                                  static_cast<double>(frameHeight) / designHeight);
+    const double scale =
+        std::min(static_cast<double>(frameWidth) / designWidth, static_cast<double>(frameHeight) / designHeight);
     // The limiting axis fills the frame exactly; rounding keeps the other
     // within it.
     _width = std::min(frameWidth, static_cast<int>(std::lround(designWidth * scale)));
