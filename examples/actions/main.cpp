@@ -2,10 +2,12 @@
 // another, and a function is called at the end; a second bird turns all the
 // while, its action running beside the first bird's.
 //
-//   actions [--frames N]
+//   actions [--frames N] [--fullscreen]
 //
 // --frames N ends the program after N frames. When the sequence is over it
-// prints one line with where the first bird ended up.
+// prints one line with where the first bird ended up. --fullscreen fills the
+// screen with the 480 x 320 scene, scaled and centred between black bars;
+// the scene's coordinates stay the same.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +67,14 @@ int frameLimit(int argc, char** argv)
     return 0;
 }
 
+bool hasFlag(int argc, char** argv, const char* flag)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,6 +84,8 @@ int main(int argc, char** argv)
     {
         Application_Win32 application("actions", 480, 320);
         Director* director = Director::getInstance();
+        if (hasFlag(argc, argv, "--fullscreen"))
+            director->getGLView()->setFullscreen(true);
         director->runWithScene(new ActionsScene);
         if (frames > 0)
             director->getScheduler()->addSchedule([director] { director->end(); }, frames / 60.0f);

@@ -334,7 +334,9 @@ void Director::saveScreenshot(const std::string& path)
 void Director::takeScreenshots()
 {
     auto pixels = std::make_shared<ScreenshotPixels>();
-    const Vec2& size = _glview->getWindowSize();
+    // The whole framebuffer as shown, bars included: the window's size
+    // until the window is resized or full screen.
+    const Vec2 size = _glview->getFrameSize();
     pixels->width = static_cast<int>(size.x);
     pixels->height = static_cast<int>(size.y);
     pixels->rgb.resize(static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 3);

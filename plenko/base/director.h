@@ -52,7 +52,9 @@ public:
     /// True once end() was called (or the window's close button was pressed).
     bool isEnd() const;
 
-    /// The window's size in pixels as it was opened.
+    /// The window's size in pixels as it was opened: the game's design size,
+    /// which stays when the window is resized or full screen (the picture is
+    /// scaled to fit, see GLView).
     const Vec2& getWindowSize() const;
     /// Frames per second, from the time between the starts of the last two
     /// frames (not capped, unlike getDeltaTime); 0 before the first frame.
@@ -94,8 +96,10 @@ public:
     void setGLView(GLView* view);
 
     /// Saves the next frame, exactly as it is shown (the status text
-    /// included), as a PNG file at path: 8-bit RGB, the window's size in
-    /// pixels, top row first. A relative path is taken from the working
+    /// included), as a PNG file at path: 8-bit RGB, the framebuffer's size
+    /// in pixels (GLView::getFrameSize(): the window's size until it is
+    /// resized or full screen, when the picture holds the bars too), top row
+    /// first. A relative path is taken from the working
     /// directory at the time of the call. The pixels are read at the end of
     /// that frame, just before it is shown; the file is encoded and written
     /// on a thread of the engine's, through a temporary file that is renamed

@@ -9,6 +9,8 @@
 #include "plenko/base/director.h"
 #include "plenko/base/internal/glfwerrors.h"
 #include "plenko/base/internal/glfwkeys.h"
+#include "plenko/base/internal/letterbox.h"
+#include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 
@@ -40,7 +42,9 @@ void drawBitmapLine(float y, const std::string& text)
 
 } // namespace
 
-GLView::GLView() : window(nullptr), cursorX(0.0), cursorY(0.0)
+GLView::GLView()
+    : window(nullptr), frameWidth(0), frameHeight(0), windowUnitsWidth(0), windowUnitsHeight(0), windowedX(0),
+      windowedY(0), windowedWidth(0), windowedHeight(0), cursorX(0.0), cursorY(0.0)
 {
 }
 
@@ -94,6 +98,8 @@ void GLView::initWindow()
     glfwSetCursorPosCallback(window, onCursorPos);
     glfwGetCursorPos(window, &cursorX, &cursorY);
     glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetFramebufferSizeCallback(window, onFramebufferSize);
+    refitFrame();
     glfwMakeContextCurrent(window);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -131,6 +137,7 @@ void GLView::onCursorPos(GLFWwindow* window, double x, double y)
         return;
     view->cursorX = x;
     view->cursorY = y;
+    view->toDesignPixels(x, y);
     view->pendingPointer.push_back(PointerEvent{PointerEvent::Kind::Move, x, y});
 }
 
@@ -143,7 +150,49 @@ void GLView::onMouseButton(GLFWwindow* window, int button, int action, int)
     // reported first, so the last of them is where it happened (asking the
     // window system now would give where the pointer is by now).
     const PointerEvent::Kind kind = action == GLFW_PRESS ? PointerEvent::Kind::Press : PointerEvent::Kind::Release;
-    view->pendingPointer.push_back(PointerEvent{kind, view->cursorX, view->cursorY});
+    double x = view->cursorX;
+    double y = view->cursorY;
+    view->toDesignPixels(x, y);
+    view->pendingPointer.push_back(PointerEvent{kind, x, y});
+}
+
+void GLView::onFramebufferSize(GLFWwindow* window, int, int)
+{
+    GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
+    if (view)
+        view->refitFrame();
+}
+
+void GLView::refitFrame()
+{
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    // A minimised window has no pixels; the game keeps the fit it had, for
+    // the pointer and for when the window comes back.
+    if (width <= 0 || height <= 0)
+        return;
+    frameWidth = width;
+    frameHeight = height;
+    glfwGetWindowSize(window, &windowUnitsWidth, &windowUnitsHeight);
+}
+
+Letterbox GLView::fit() const
+{
+    // The design is the window as it was opened (its size truncated, as the
+    // window was made).
+    return Letterbox(static_cast<int>(windowSize.x), static_cast<int>(windowSize.y), frameWidth, frameHeight);
+}
+
+void GLView::toDesignPixels(double& x, double& y) const
+{
+    if (windowUnitsWidth <= 0 || windowUnitsHeight <= 0)
+        return;
+    const Letterbox box = fit();
+    // Window units to framebuffer pixels first (a ratio of exactly 1 unless
+    // the desktop is scaled).
+    x = box.designX(x * (static_cast<double>(frameWidth) / windowUnitsWidth));
+    y = box.designY(y * (static_cast<double>(frameHeight) / windowUnitsHeight));
 }
 
 std::vector<PointerEvent> GLView::takePointerEvents()
@@ -155,7 +204,10 @@ std::vector<PointerEvent> GLView::takePointerEvents()
 
 Vec2 GLView::getCursorPosition() const
 {
-    return Vec2(static_cast<float>(cursorX), static_cast<float>(cursorY));
+    double x = cursorX;
+    double y = cursorY;
+    toDesignPixels(x, y);
+    return Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
 std::vector<KeyEvent> GLView::takeKeyEvents()
@@ -167,7 +219,25 @@ std::vector<KeyEvent> GLView::takeKeyEvents()
 
 void GLView::clear()
 {
+    const Letterbox box = fit();
+    // Set every frame: the viewport is context state anyone may change, and
+    // the scene's device coordinates must span exactly the game's part.
+    glViewport(box.viewportX(), box.viewportY(), box.viewportWidth(), box.viewportHeight());
+    if (box.fillsFrame()) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    // A clear ignores the viewport: the whole frame goes black for the bars,
+    // then the game's part gets the game's colour.
+    GLfloat colour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.viewportX(), box.viewportY(), box.viewportWidth(), box.viewportHeight());
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 std::string GLView::formatStatusLine(int line, float fps, float renderTime, int objectCount)
@@ -234,6 +304,55 @@ void GLView::setTitle(std::string newTitle)
 GLFWwindow* GLView::getWindow() const
 {
     return window;
+}
+
+bool GLView::setFullscreen(bool fullscreen)
+{
+    if (!window) {
+        logAt(LogLevel::Warning, "Full screen not changed: there is no window");
+        return false;
+    }
+    if (fullscreen == isFullscreen())
+        return true;
+    if (!fullscreen) {
+        glfwSetWindowMonitor(window, nullptr, windowedX, windowedY, windowedWidth, windowedHeight, GLFW_DONT_CARE);
+        refitFrame();
+        return !isFullscreen();
+    }
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) {
+        logAt(LogLevel::Warning, "Full screen not set: the window system reports no monitor");
+        return false;
+    }
+    glfwGetWindowPos(window, &windowedX, &windowedY);
+    glfwGetWindowSize(window, &windowedWidth, &windowedHeight);
+    // The monitor's current mode: no mode switch, so leaving is instant and
+    // the desktop is left as it was.
+    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    refitFrame();
+    return isFullscreen();
+}
+
+bool GLView::isFullscreen() const
+{
+    return window && glfwGetWindowMonitor(window);
+}
+
+void GLView::setResizable(bool resizable)
+{
+    if (window)
+        glfwSetWindowAttrib(window, GLFW_RESIZABLE, resizable ? GLFW_TRUE : GLFW_FALSE);
+}
+
+bool GLView::isResizable() const
+{
+    return window && glfwGetWindowAttrib(window, GLFW_RESIZABLE) == GLFW_TRUE;
+}
+
+Vec2 GLView::getFrameSize() const
+{
+    return Vec2(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
 }
 
 } // namespace plenko

@@ -13,12 +13,21 @@ struct GLFWwindow;
 
 namespace plenko {
 
+class Letterbox;
+
 /// The engine's one window and its OpenGL context (GLFW). Created by the
 /// director, which owns it. Drawing uses the identity projection: device
 /// coordinates from -1 to 1. Keys and pointer changes reported by the window
 /// system while events are pumped are queued here until the event
 /// dispatcher takes them, so nothing that happens between two frames is
 /// lost.
+///
+/// The game keeps its design size (the size the window was opened at,
+/// getWindowSize()) whatever becomes of the window: when the framebuffer
+/// has another size (a resized window, full screen) the picture is scaled
+/// to fit it keeping its aspect ratio, centred, and the rest of the
+/// framebuffer shows black bars. Pointer positions are given in design
+/// pixels throughout; over a bar they lie outside the design area.
 /// Main thread only.
 class PLENKO_API GLView : public Ref {
 public:
@@ -44,10 +53,14 @@ public:
     /// the last call, oldest first; the queue is empty afterwards.
     std::vector<PointerEvent> takePointerEvents();
     /// Where the pointer was at the last reported move (or when the window
-    /// opened), in the window system's coordinates (origin top-left, y down).
+    /// opened), in design pixels counted like the window system's (origin
+    /// top-left, y down); equal to window pixels while the window has its
+    /// design size. Over a bar: outside 0 .. design size (e.g. negative).
     Vec2 getCursorPosition() const;
-    /// Clears the colour buffer to GL's current clear colour (the director
-    /// sets Director::getClearColor() just before).
+    /// Sets the viewport to the part of the framebuffer that shows the game
+    /// and clears that part to GL's current clear colour (the director sets
+    /// Director::getClearColor() just before); the bars around it, if any,
+    /// are cleared to opaque black.
     void clear();
     /// Draws the three-line status text at the bottom left.
     void drawStatus();
@@ -60,7 +73,8 @@ public:
     /// True once the window system has asked the window to close.
     bool isCloseRequested() const;
 
-    /// The window's size in pixels as it was opened.
+    /// The window's size in pixels as it was opened: the game's design size,
+    /// the same whatever becomes of the window (see getFrameSize()).
     const Vec2& getWindowSize() const;
     /// Records the size in pixels; create() sets it before opening the window.
     /// The open window is not resized.
@@ -72,6 +86,25 @@ public:
     /// null before initWindow().
     GLFWwindow* getWindow() const;
 
+    /// Shows the window full screen on the primary monitor, at the monitor's
+    /// current video mode (true), or puts it back where it was, at the size
+    /// it had, before (false). True when the window is in the state asked
+    /// for; false, with one Warning line, when there is no window or no
+    /// monitor to fill. The new size takes effect as the window system
+    /// reports it, by the next frame's event pump.
+    bool setFullscreen(bool fullscreen);
+    /// True while the window is full screen.
+    bool isFullscreen() const;
+    /// Lets the user resize the window (true) or not (false, as opened).
+    /// Does nothing without a window.
+    void setResizable(bool resizable);
+    /// Whether the user may resize the window.
+    bool isResizable() const;
+    /// The framebuffer's size in pixels as the window system last reported
+    /// it: the window's size as opened until the window is resized or goes
+    /// full screen. (0, 0) without a window.
+    Vec2 getFrameSize() const;
+
     /// Closes the window (the director's release does this when the engine
     /// ends); its GL context goes with it.
     ~GLView() override;
@@ -82,6 +115,14 @@ private:
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void onCursorPos(GLFWwindow* window, double x, double y);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void onFramebufferSize(GLFWwindow* window, int width, int height);
+    /// Reads the framebuffer's and the window's sizes again.
+    void refitFrame();
+    /// How the design fits the framebuffer now.
+    Letterbox fit() const;
+    /// A position in the window system's coordinates as design pixels (y
+    /// down): through the letterbox, x and y in place.
+    void toDesignPixels(double& x, double& y) const;
 
     /// The three status lines for the given figures: "%.1f/%.1f" of fps and
     /// 1/renderTime, "%d" of the object count, and "%f" of the render time
@@ -91,10 +132,23 @@ private:
     std::string title;
     GLFWwindow* window;
     Vec2 windowSize;
+    // The framebuffer's size, and the window's in the window system's units
+    // (pointer positions), which may differ from framebuffer pixels on a
+    // scaled desktop.
+    int frameWidth;
+    int frameHeight;
+    int windowUnitsWidth;
+    int windowUnitsHeight;
+    // Where the window was, and its size, before it went full screen.
+    int windowedX;
+    int windowedY;
+    int windowedWidth;
+    int windowedHeight;
     std::vector<KeyEvent> pendingKeys;
     std::vector<PointerEvent> pendingPointer;
     // Where the last reported move left the pointer (window system's
-    // coordinates): the position of a button change.
+    // coordinates, mapped when handed out: the fit may change meanwhile):
+    // the position of a button change.
     double cursorX;
     double cursorY;
 };

@@ -3,8 +3,9 @@
 namespace plenko {
 
 /// One change of the pointer as the window system reported it: a move, or
-/// the left button going down or up. Positions are window pixels as the
-/// window system counts them (origin at the top-left corner, y down).
+/// the left button going down or up. Positions are the game's design pixels
+/// (window pixels while the window has its design size; see GLView), counted
+/// as the window system counts (origin at the top-left corner, y down).
 struct PointerEvent {
     /// What changed.
     enum class Kind {
@@ -14,9 +15,9 @@ struct PointerEvent {
     };
     /// What changed.
     Kind kind;
-    /// Where the pointer was, in window pixels from the left edge.
+    /// Where the pointer was, in design pixels from the left edge.
     double x;
-    /// Where the pointer was, in window pixels from the top edge.
+    /// Where the pointer was, in design pixels from the top edge.
     double y;
 };
 

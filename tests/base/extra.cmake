@@ -1,17 +1,19 @@
 # The resource path and engine lifetime tests load pictures they write
-# themselves (libpng) with the helpers in tests/support; the screenshot tests
-# read the engine's files back with them.
-foreach(target test_base_resourcepath test_base_enginelifetime test_base_screenshot)
+# themselves (libpng) with the helpers in tests/support; the screenshot and
+# full-screen tests read the engine's files back with them.
+foreach(target test_base_resourcepath test_base_enginelifetime test_base_screenshot test_base_fullscreen)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG)
     endif()
 endforeach()
 
-# The live-address set is internal to the library (not exported): its test
-# builds the class's source in.
-if(TARGET test_base_liveaddresses)
-    target_sources(test_base_liveaddresses PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/liveaddresses.cpp)
-endif()
+# The live-address set and the letterbox are internal to the library (not
+# exported): their tests build the class's source in.
+foreach(internal liveaddresses letterbox)
+    if(TARGET test_base_${internal})
+        target_sources(test_base_${internal} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
+    endif()
+endforeach()
 
 # The start-up tests run a small game as a process of its own, so that the
 # engine library is loaded afresh with the environment they give it.

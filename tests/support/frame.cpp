@@ -1,6 +1,7 @@
 #include "frame.h"
 
 #include <GL/gl.h>
+#include <GLFW/glfw3.h>
 
 #include <cstddef>
 #include <cstdlib>
@@ -31,18 +32,35 @@ unsigned int Frame::rgbaAt(int x, int y) const
     return ::testing::AssertionSuccess();
 }
 
-Frame readBackBuffer()
+namespace {
+
+Frame readBack(int width, int height)
 {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
     Frame frame;
-    frame.width = viewport[2];
-    frame.height = viewport[3];
+    frame.width = width;
+    frame.height = height;
     frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
     return frame;
+}
+
+} // namespace
+
+Frame readBackBuffer()
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return readBack(viewport[2], viewport[3]);
+}
+
+Frame readFramebuffer()
+{
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(glfwGetCurrentContext(), &width, &height);
+    return readBack(width, height);
 }
 
 } // namespace testsupport

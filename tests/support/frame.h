@@ -27,4 +27,8 @@ struct Frame {
 /// Reads the whole viewport of the current context's back buffer.
 Frame readBackBuffer();
 
+/// Reads the whole back buffer of the current context's window, whatever
+/// the viewport (a letterboxed frame with its bars).
+Frame readFramebuffer();
+
 } // namespace testsupport
