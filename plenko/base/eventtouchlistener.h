@@ -19,7 +19,9 @@ public:
     /// Register it with addEventListener(TOUCH, listener).
     static EventTouchListener* create(Node* target);
 
-    /// (x, H - y) of the window-system cursor position, H the window height.
+    /// (x, H - y) of the cursor position, H the window's design height: the
+    /// touch in design pixels, origin bottom-left, y up (the window's pixels
+    /// while it has the size it was opened with).
     Vec2 getTouchGlobalPosition() override;
 
     /// On MOUSE_DOWN; its result decides whether this press is followed.
@@ -31,7 +33,9 @@ public:
     /// True between an accepted press (onTouchBegan returned true) and its
     /// release; the dispatcher keeps it.
     bool isTouching;
-    /// Latest cursor position as the window system reports it (y down).
+    /// Latest cursor position in design pixels, y down as the window system
+    /// counts (the window's own pixels unless it was resized or made full
+    /// screen).
     Vec2 touchPos;
 
 private:
