@@ -37,15 +37,20 @@ public:
     /// Pumps the window system's events (this is when keys and pointer
     /// changes are queued).
     void pollEvents();
-    /// The keys pressed and released since the last call, oldest first
-    /// (auto-repeat left out); the queue is empty afterwards.
+    /// The keys pressed and released and the characters typed since the
+    /// last call, oldest first; the queue is empty afterwards.
     std::vector<KeyEvent> takeKeyEvents();
-    /// The pointer's moves and the left button's presses and releases since
-    /// the last call, oldest first; the queue is empty afterwards.
+    /// The pointer's moves, the presses and releases of the left, right and
+    /// middle buttons, the wheel's turns, and the pointer entering and
+    /// leaving the window, since the last call, oldest first; the queue is
+    /// empty afterwards. Positions are as the window system reports them:
+    /// while a button is held they may lie outside the window.
     std::vector<PointerEvent> takePointerEvents();
     /// Where the pointer was at the last reported move (or when the window
     /// opened), in the window system's coordinates (origin top-left, y down).
+    /// Unfiltered: it may lie outside the window.
     Vec2 getCursorPosition() const;
+
     /// Clears the colour buffer to GL's current clear colour (the director
     /// sets Director::getClearColor() just before).
     void clear();
@@ -79,9 +84,15 @@ public:
 private:
     PLENKO_TEST_ACCESS
     GLView();
+    static GLView* viewOf(GLFWwindow* window);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void onChar(GLFWwindow* window, unsigned int codepoint);
     static void onCursorPos(GLFWwindow* window, double x, double y);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void onScroll(GLFWwindow* window, double dx, double dy);
+    static void onCursorEnter(GLFWwindow* window, int entered);
+    /// Queues a pointer change with the modifiers held now.
+    void queuePointer(PointerEvent event);
 
     /// The three status lines for the given figures: "%.1f/%.1f" of fps and
     /// 1/renderTime, "%d" of the object count, and "%f" of the render time
@@ -97,6 +108,8 @@ private:
     // coordinates): the position of a button change.
     double cursorX;
     double cursorY;
+    // The modifiers as the last key or button change left them.
+    KeyModifiers modifiers;
 };
 
 } // namespace plenko
