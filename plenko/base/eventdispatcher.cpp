@@ -264,10 +264,10 @@ void EventDispatcher::deliverPointer(const PointerEvent& event)
     case PointerEvent::Kind::Press:
     case PointerEvent::Kind::Release: {
         const bool pressed = event.kind == PointerEvent::Kind::Press;
+        // The button counts as held until its release has been delivered:
+        // handlers of a drag that ends outside read the cursor where it ended.
         if (pressed)
             buttonsHeld |= bitOf(event.button);
-        else
-            buttonsHeld &= ~bitOf(event.button);
         if (event.button == MouseButton::Left) {
             pollWith(event.x, event.y, pressed);
         } else {
@@ -280,6 +280,8 @@ void EventDispatcher::deliverPointer(const PointerEvent& event)
             if (handler)
                 handler(listener->getTarget(), event.button, at);
         });
+        if (!pressed)
+            buttonsHeld &= ~bitOf(event.button);
         break;
     }
     case PointerEvent::Kind::Scroll: {
@@ -293,6 +295,11 @@ void EventDispatcher::deliverPointer(const PointerEvent& event)
     case PointerEvent::Kind::Enter:
     case PointerEvent::Kind::Leave: {
         const bool entered = event.kind == PointerEvent::Kind::Enter;
+        // Entries and exits alternate for listeners: the window system tells
+        // a pointer that left during a drag it is gone once more when the
+        // drag lets go.
+        if (entered == cursorInWindow)
+            return;
         cursorInWindow = entered;
         walk(mouseListeners, [entered](EventMouse* listener) {
             auto& handler = entered ? listener->onMouseEntered : listener->onMouseLeft;

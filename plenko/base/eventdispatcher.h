@@ -43,18 +43,18 @@ public:
     /// Registers a KEYBOARD listener and retains it. Any other type
     /// registers nothing and takes no reference.
     void addEventListener(EventType type, EventKeyBord* listener);
+    /// Registers a MOUSE listener and retains it. Any other type registers
+    /// nothing and takes no reference.
+    void addEventListener(EventType type, EventMouse* listener);
     /// Takes the listener off: it is marked dirty and its reference goes to
     /// the autorelease pool, so it stays valid until the frame ends. A
     /// listener that is not registered is left alone.
     void removeEventListener(EventTouchListener* listener);
-    /// Registers a MOUSE listener and retains it. Any other type registers
-    /// nothing and takes no reference.
-    void addEventListener(EventType type, EventMouse* listener);
     /// The same for a keyboard listener.
     void removeEventListener(EventKeyBord* listener);
     /// The same for a mouse listener.
     void removeEventListener(EventMouse* listener);
-    /// Takes off every listener of either kind whose target is node, as
+    /// Takes off every listener of any kind whose target is node, as
     /// removeEventListener does, and clears their target. Node's destructor
     /// calls it, so no handler is ever given a destroyed node.
     void removeEventListenersOf(Node* node);

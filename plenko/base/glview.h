@@ -15,11 +15,10 @@ namespace plenko {
 
 /// The engine's one window and its OpenGL context (GLFW). Created by the
 /// director, which owns it. Drawing uses the identity projection: device
-/// coordinates from -1 to 1. Keys and pointer changes reported by the window
-/// system while events are pumped are queued here until the event
-/// dispatcher takes them, so nothing that happens between two frames is
-/// lost.
-/// Main thread only.
+/// coordinates from -1 to 1. Keys, typed characters and pointer changes
+/// reported by the window system while events are pumped are queued here
+/// until the event dispatcher takes them, so nothing that happens between
+/// two frames is lost. Main thread only.
 class PLENKO_API GLView : public Ref {
 public:
     /// Opens a window of width x height pixels (truncated to int) and makes

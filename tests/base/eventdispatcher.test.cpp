@@ -233,9 +233,13 @@ protected:
         return listener;
     }
 
-    // Presses and releases the key in one frame.
+    // Presses and releases the key in one frame. A key pressed again within
+    // a few milliseconds of its last change is taken by the window system
+    // for its own repeat (a lost release) or a duplicate (a lost press), so
+    // the tap waits that long first.
     void tap(const std::string& xName)
     {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
         keyboard.press(xName);
         keyboard.release(xName);
         testsupport::runFrame();

@@ -235,7 +235,12 @@ TEST_F(MouseTest, LeavingAndEnteringTheWindowAreToldAndNothingOutsideIsDelivered
 TEST_F(MouseTest, ADragIsFollowedOutOfTheWindowAndTheCursorComesBackInsideAtItsRelease)
 {
     listenToTouches("touch");
-    listen("a");
+    EventMouse* listener = listen("a");
+    auto up = listener->onMouseUp;
+    listener->onMouseUp = [this, up](Node* node, MouseButton button, Vec2 where) {
+        up(node, button, where);
+        calls.push_back("cursor " + cursor());
+    };
     pointer.moveToWindow(300, 100);
     pointer.press();
     testsupport::runFrame();
@@ -249,7 +254,7 @@ TEST_F(MouseTest, ADragIsFollowedOutOfTheWindowAndTheCursorComesBackInsideAtItsR
 
     pointer.release();
     testsupport::runFrame();
-    EXPECT_EQ(takeCalls(), (Calls{"touch ended 400,540", "a up left 400,540"}));
+    EXPECT_EQ(takeCalls(), (Calls{"touch ended 400,540", "a up left 400,540", "cursor 400,540"}));
     EXPECT_FALSE(dispatcher->isCursorInWindow());
     EXPECT_EQ(cursor(), "359,540"); // the nearest pixel of the window
 
