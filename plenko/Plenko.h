@@ -14,6 +14,7 @@
 #include "plenko/base/event.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/eventkeybord.h"
+#include "plenko/base/eventmouse.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/export.h"
 #include "plenko/base/glview.h"

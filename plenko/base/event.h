@@ -9,13 +9,14 @@ namespace plenko {
 class Node;
 
 /// Kinds of listener: TOUCH registers an EventTouchListener, KEYBOARD an
-/// EventKeyBord.
+/// EventKeyBord, MOUSE an EventMouse.
 enum EventType : int {
-    TOUCH = 0,    ///< pointer presses, moves and releases (EventTouchListener)
-    KEYBOARD = 1, ///< keys going down and up (EventKeyBord)
+    TOUCH = 0,    ///< left-button presses, drags and releases (EventTouchListener)
+    KEYBOARD = 1, ///< keys going down and up, typed characters (EventKeyBord)
+    MOUSE = 2,    ///< every move, three buttons, the wheel, entering and leaving (EventMouse)
 };
 
-/// What a poll of the mouse produced.
+/// What a pointer change meant to touch listeners.
 enum MouseEventType : int {
     MOUSE_DOWN = 0, ///< the left button went down
     MOUSE_UP = 1,   ///< the left button went up

@@ -1,9 +1,11 @@
 #include "plenko/base/eventdispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "plenko/base/director.h"
 #include "plenko/base/eventkeybord.h"
+#include "plenko/base/eventmouse.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/glview.h"
 
@@ -20,6 +22,11 @@ bool hasFlag(KeyCode key)
 {
     const auto index = static_cast<std::size_t>(key);
     return key != KeyCode::UNKNOWN && index < kKeyCount;
+}
+
+unsigned bitOf(MouseButton button)
+{
+    return 1u << static_cast<unsigned>(button);
 }
 
 template <typename Listener>
@@ -76,8 +83,8 @@ EventDispatcher* EventDispatcher::create()
 }
 
 EventDispatcher::EventDispatcher()
-    : mouseX(0.0), mouseY(0.0), lastX(0.0), lastY(0.0), mouseEventType(MOUSE_DOWN), isMouseDown(0),
-      keysDown(kKeyCount, false), walking(0)
+    : mouseX(0.0), mouseY(0.0), lastX(0.0), lastY(0.0), mouseEventType(MOUSE_DOWN), isMouseDown(0), buttonsHeld(0),
+      cursorKnown(false), cursorInWindow(false), keysDown(kKeyCount, false), walking(0)
 {
 }
 
@@ -85,6 +92,7 @@ EventDispatcher::~EventDispatcher()
 {
     releaseAll(listeners);
     releaseAll(keyListeners);
+    releaseAll(mouseListeners);
 }
 
 void EventDispatcher::addEventListener(EventType type, EventTouchListener* listener)
@@ -101,6 +109,12 @@ void EventDispatcher::addEventListener(EventType type, EventKeyBord* listener)
         registerListener(keyListeners, listener);
 }
 
+void EventDispatcher::addEventListener(EventType type, EventMouse* listener)
+{
+    if (type == MOUSE)
+        registerListener(mouseListeners, listener);
+}
+
 void EventDispatcher::removeEventListener(EventTouchListener* listener)
 {
     unregisterListener(listeners, listener, walking > 0);
@@ -111,10 +125,16 @@ void EventDispatcher::removeEventListener(EventKeyBord* listener)
     unregisterListener(keyListeners, listener, walking > 0);
 }
 
+void EventDispatcher::removeEventListener(EventMouse* listener)
+{
+    unregisterListener(mouseListeners, listener, walking > 0);
+}
+
 void EventDispatcher::removeEventListenersOf(Node* node)
 {
     takeOffAllOf(listeners, node);
     takeOffAllOf(keyListeners, node);
+    takeOffAllOf(mouseListeners, node);
 }
 
 template <typename Listener>
@@ -141,14 +161,60 @@ void EventDispatcher::endWalk()
         return;
     sweepHoles(listeners);
     sweepHoles(keyListeners);
+    sweepHoles(mouseListeners);
 }
 
-Vec2 EventDispatcher::getCursorPosition() const
+template <typename Listener, typename Call>
+void EventDispatcher::walk(std::vector<RefPtr<Listener>>& list, const Call& call)
+{
+    // By index with the count read at every step: handlers may add listeners
+    // (they hear this event too) or take any off (a button callback may even
+    // replace the whole scene); those taken off are holes until the walk is
+    // over and stay alive until the frame's pool drain, so the one at hand is
+    // valid for the whole step.
+    beginWalk();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (Listener* listener = list[i].get())
+            call(listener);
+    }
+    endWalk();
+}
+
+bool EventDispatcher::isInsideWindow(double x, double y) const
+{
+    // The window has as many pixels as its size truncated, as it was opened.
+    const Vec2 size = Director::getInstance()->getWindowSize();
+    return x >= 0.0 && y >= 0.0 && x < std::trunc(size.x) && y < std::trunc(size.y);
+}
+
+Vec2 EventDispatcher::toEngineSpace(double x, double y) const
 {
     // The window system counts y downward from the top; the engine counts
     // upward from the bottom.
     const float height = Director::getInstance()->getWindowSize().y;
-    return Vec2(static_cast<float>(mouseX), height - static_cast<float>(mouseY));
+    return Vec2(static_cast<float>(x), height - static_cast<float>(y));
+}
+
+Vec2 EventDispatcher::getCursorPosition() const
+{
+    if (buttonsHeld != 0)
+        return toEngineSpace(mouseX, mouseY);
+    // Where the window saw it last may be outside: where it stood when the
+    // window opened, or where a drag let go.
+    const Vec2 size = Director::getInstance()->getWindowSize();
+    const double lastColumn = std::max(0.0, std::trunc(size.x) - 1.0);
+    const double lastRow = std::max(0.0, std::trunc(size.y) - 1.0);
+    return toEngineSpace(std::clamp(mouseX, 0.0, lastColumn), std::clamp(mouseY, 0.0, lastRow));
+}
+
+bool EventDispatcher::isCursorInWindow() const
+{
+    return cursorInWindow;
+}
+
+KeyModifiers EventDispatcher::getModifiers() const
+{
+    return modifiers;
 }
 
 bool EventDispatcher::isKeyDown(KeyCode key) const
@@ -161,24 +227,88 @@ void EventDispatcher::pollEvents()
     GLView* view = Director::getInstance()->getGLView();
     if (!view)
         return;
+    // Until the pointer moves, where it stood when the window opened. A
+    // window opened under the pointer is told its entry like any other.
+    if (!cursorKnown) {
+        const Vec2 cursor = view->getCursorPosition();
+        mouseX = cursor.x;
+        mouseY = cursor.y;
+        cursorKnown = true;
+    }
     // Every change since the last frame, in the order it happened: a press
     // and release within one frame are both seen.
-    for (const PointerEvent& event : view->takePointerEvents()) {
-        bool pressed = isMouseDown == 1;
-        if (event.kind == PointerEvent::Kind::Press)
-            pressed = true;
-        else if (event.kind == PointerEvent::Kind::Release)
-            pressed = false;
-        pollWith(event.x, event.y, pressed);
-    }
-    // Where the pointer rests now, moved or not (before the first move:
-    // where it was when the window opened).
-    const Vec2 cursor = view->getCursorPosition();
-    mouseX = cursor.x;
-    mouseY = cursor.y;
+    for (const PointerEvent& event : view->takePointerEvents())
+        deliverPointer(event);
 
     for (const KeyEvent& event : view->takeKeyEvents())
         deliverKey(event);
+}
+
+void EventDispatcher::deliverPointer(const PointerEvent& event)
+{
+    modifiers = event.modifiers;
+    switch (event.kind) {
+    case PointerEvent::Kind::Move: {
+        // Without a button held the window only hears of the pointer while it
+        // is over it; anything else is stale and must not reach listeners.
+        if (buttonsHeld == 0 && !isInsideWindow(event.x, event.y))
+            return;
+        pollWith(event.x, event.y, isMouseDown == 1);
+        const Vec2 at = toEngineSpace(event.x, event.y);
+        walk(mouseListeners, [at](EventMouse* listener) {
+            if (listener->onMouseMoved)
+                listener->onMouseMoved(listener->getTarget(), at);
+        });
+        break;
+    }
+    case PointerEvent::Kind::Press:
+    case PointerEvent::Kind::Release: {
+        const bool pressed = event.kind == PointerEvent::Kind::Press;
+        // The button counts as held until its release has been delivered:
+        // handlers of a drag that ends outside read the cursor where it ended.
+        if (pressed)
+            buttonsHeld |= bitOf(event.button);
+        if (event.button == MouseButton::Left) {
+            pollWith(event.x, event.y, pressed);
+        } else {
+            mouseX = event.x;
+            mouseY = event.y;
+        }
+        const Vec2 at = toEngineSpace(event.x, event.y);
+        walk(mouseListeners, [pressed, &event, at](EventMouse* listener) {
+            auto& handler = pressed ? listener->onMouseDown : listener->onMouseUp;
+            if (handler)
+                handler(listener->getTarget(), event.button, at);
+        });
+        if (!pressed)
+            buttonsHeld &= ~bitOf(event.button);
+        break;
+    }
+    case PointerEvent::Kind::Scroll: {
+        const Vec2 delta(static_cast<float>(event.scrollX), static_cast<float>(event.scrollY));
+        walk(mouseListeners, [delta](EventMouse* listener) {
+            if (listener->onScroll)
+                listener->onScroll(listener->getTarget(), delta);
+        });
+        break;
+    }
+    case PointerEvent::Kind::Enter:
+    case PointerEvent::Kind::Leave: {
+        const bool entered = event.kind == PointerEvent::Kind::Enter;
+        // Entries and exits alternate for listeners: the window system tells
+        // a pointer that left during a drag it is gone once more when the
+        // drag lets go.
+        if (entered == cursorInWindow)
+            return;
+        cursorInWindow = entered;
+        walk(mouseListeners, [entered](EventMouse* listener) {
+            auto& handler = entered ? listener->onMouseEntered : listener->onMouseLeft;
+            if (handler)
+                handler(listener->getTarget());
+        });
+        break;
+    }
+    }
 }
 
 void EventDispatcher::pollWith(double x, double y, bool pressed)
@@ -214,16 +344,7 @@ void EventDispatcher::pollWith(double x, double y, bool pressed)
 
 void EventDispatcher::dispatcherEvent()
 {
-    // By index with the count read at every step: handlers may add listeners
-    // (they hear this event too) or take any off (a button callback may even
-    // replace the whole scene); those taken off are holes until the walk is
-    // over and stay alive until the frame's pool drain, so the one at hand is
-    // valid for the whole step.
-    beginWalk();
-    for (std::size_t i = 0; i < listeners.size(); ++i) {
-        EventTouchListener* listener = listeners[i].get();
-        if (!listener)
-            continue;
+    walk(listeners, [this](EventTouchListener* listener) {
         listener->setPos(static_cast<float>(mouseX), static_cast<float>(mouseY));
         switch (mouseEventType) {
         case MOUSE_DOWN:
@@ -241,25 +362,26 @@ void EventDispatcher::dispatcherEvent()
                 listener->onTouchMoved(listener->getTarget(), listener);
             break;
         }
-    }
-    endWalk();
+    });
 }
 
 void EventDispatcher::deliverKey(const KeyEvent& event)
 {
+    modifiers = event.modifiers;
+    if (event.isText()) {
+        walk(keyListeners, [&event](EventKeyBord* listener) {
+            if (listener->onTextEntered)
+                listener->onTextEntered(listener->getTarget(), event.character);
+        });
+        return;
+    }
     if (hasFlag(event.key))
         keysDown[static_cast<std::size_t>(event.key)] = event.pressed;
-    // The same walk as for touches, for the same reasons.
-    beginWalk();
-    for (std::size_t i = 0; i < keyListeners.size(); ++i) {
-        EventKeyBord* listener = keyListeners[i].get();
-        if (!listener)
-            continue;
+    walk(keyListeners, [&event](EventKeyBord* listener) {
         auto& handler = event.pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler)
             handler(listener->getTarget(), event.key);
-    }
-    endWalk();
+    });
 }
 
 } // namespace plenko

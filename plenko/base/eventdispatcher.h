@@ -6,6 +6,7 @@
 #include "plenko/base/export.h"
 #include "plenko/base/keycode.h"
 #include "plenko/base/keyevent.h"
+#include "plenko/base/pointerevent.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
@@ -14,16 +15,26 @@ namespace plenko {
 
 class Director;
 class EventKeyBord;
+class EventMouse;
 class EventTouchListener;
 class Node;
 
-/// Once per frame hands the pointer's presses, releases and moves that the
-/// window system reported since the last frame, in the order they happened,
-/// to every registered touch listener, then the keys, likewise, to every
-/// registered keyboard listener. Listeners of each kind are called in
-/// registration order; a listener taken off during a dispatch is not called
-/// from then on, and never makes another listener miss the event. Owned by
-/// the director. Main thread only.
+/// Once per frame hands every pointer change that the window system
+/// reported since the last frame, in the order they happened, to the
+/// registered touch listeners and then to the mouse listeners, then the
+/// keys and typed characters, likewise, to every registered keyboard
+/// listener. Listeners of each kind are called in registration order; a
+/// listener taken off during a dispatch is not called from then on, and
+/// never makes another listener miss the event. Owned by the director. Main
+/// thread only.
+///
+/// The pointer outside the window: while a button is held the window keeps
+/// following it (a drag), so moves, the release and getCursorPosition() may
+/// lie outside the window (negative, or beyond its size). With no button
+/// held nothing outside the window is delivered: a move reported there is
+/// dropped, and getCursorPosition() stays within the window (the nearest
+/// pixel of the window to where the pointer was last seen).
+/// isCursorInWindow() tells whether the pointer is over the window.
 class PLENKO_API EventDispatcher : public Ref {
 public:
     /// Registers a TOUCH listener and retains it. Any other type registers
@@ -32,21 +43,38 @@ public:
     /// Registers a KEYBOARD listener and retains it. Any other type
     /// registers nothing and takes no reference.
     void addEventListener(EventType type, EventKeyBord* listener);
+    /// Registers a MOUSE listener and retains it. Any other type registers
+    /// nothing and takes no reference.
+    void addEventListener(EventType type, EventMouse* listener);
     /// Takes the listener off: it is marked dirty and its reference goes to
     /// the autorelease pool, so it stays valid until the frame ends. A
     /// listener that is not registered is left alone.
     void removeEventListener(EventTouchListener* listener);
     /// The same for a keyboard listener.
     void removeEventListener(EventKeyBord* listener);
-    /// Takes off every listener of either kind whose target is node, as
+    /// The same for a mouse listener.
+    void removeEventListener(EventMouse* listener);
+    /// Takes off every listener of any kind whose target is node, as
     /// removeEventListener does, and clears their target. Node's destructor
     /// calls it, so no handler is ever given a destroyed node.
     void removeEventListenersOf(Node* node);
 
-    /// Where the pointer rested at the last frame's input step, in window
-    /// pixels with the origin at the bottom-left corner (y up), whether or not
-    /// a button is held; (0, window height) before the first frame.
+    /// Where the pointer is, in window pixels with the origin at the
+    /// bottom-left corner (y up), whether or not a button is held: inside a
+    /// handler, as of the change being delivered; otherwise where it rested
+    /// at the last frame's input step. Outside the window only while a
+    /// button is held (see the class comment). (0, window height) before the
+    /// first frame.
     Vec2 getCursorPosition() const;
+    /// True while the pointer is over the window: inside a handler, as of
+    /// the change being delivered; otherwise as of the last frame's input
+    /// step. False before the first frame.
+    bool isCursorInWindow() const;
+    /// The modifier keys (Shift, Control, Alt, Super) held as of the key,
+    /// character or pointer change being delivered, when asked inside any
+    /// handler; otherwise as of the last one delivered. A modifier key's own
+    /// press counts it, its release no longer does.
+    KeyModifiers getModifiers() const;
     /// True while key is down, as far as the keys delivered so far tell
     /// (inside a handler: up to and including the key being handled).
     /// Always false for KeyCode::UNKNOWN.
@@ -64,21 +92,36 @@ protected:
     static EventDispatcher* create();
     EventDispatcher();
     /// The frame's input step: the queued pointer changes, then the queued
-    /// keys.
+    /// keys and characters.
     void pollEvents();
+    /// One queued pointer change: to the touch listeners (when it is the
+    /// left button's, or a move), then to the mouse listeners.
+    void deliverPointer(const PointerEvent& event);
     /// One pointer change: the cursor at (x, y) in the window system's
     /// coordinates with the left button held or not; dispatches the press,
     /// release or move it makes, if any.
     void pollWith(double x, double y, bool pressed);
-    /// Records the key's state, then calls every keyboard listener.
+    /// Records the key's state, then calls every keyboard listener (or hands
+    /// them the typed character).
     void deliverKey(const KeyEvent& event);
 
 private:
     void dispatcherEvent();
+    /// Calls call(listener) for every listener of list in registration
+    /// order, as one dispatch: removals meanwhile leave holes.
+    template <typename Listener, typename Call>
+    void walk(std::vector<RefPtr<Listener>>& list, const Call& call);
     /// A dispatch starts walking the lists: removals leave holes.
     void beginWalk();
     /// A dispatch is over: the last one out sweeps the holes.
     void endWalk();
+    /// True when (x, y), in the window system's coordinates, is on one of
+    /// the window's pixels.
+    bool isInsideWindow(double x, double y) const;
+    /// (x, y) from the window system's coordinates (top-left origin, y down)
+    /// to the engine's (bottom-left origin, y up): the one place where
+    /// pointer positions change their frame.
+    Vec2 toEngineSpace(double x, double y) const;
     /// Takes off every listener of list bound to node and clears its target.
     template <typename Listener>
     void takeOffAllOf(std::vector<RefPtr<Listener>>& list, Node* node);
@@ -89,8 +132,15 @@ private:
     double lastY;
     MouseEventType mouseEventType;
     int isMouseDown;
+    /// One bit per MouseButton held.
+    unsigned buttonsHeld;
+    /// False until the first poll took the position the window opened with.
+    bool cursorKnown;
+    bool cursorInWindow;
+    KeyModifiers modifiers;
     std::vector<RefPtr<EventTouchListener>> listeners;
     std::vector<RefPtr<EventKeyBord>> keyListeners;
+    std::vector<RefPtr<EventMouse>> mouseListeners;
     std::vector<bool> keysDown;
     /// Dispatches under way (a handler may start another).
     int walking;

@@ -95,11 +95,14 @@ void GLView::initWindow()
     releaseGlfwErrors();
     glfwSetWindowUserPointer(window, this);
     glfwSetKeyCallback(window, onKey);
+    glfwSetCharCallback(window, onChar);
     glfwSetCursorPosCallback(window, onCursorPos);
     glfwGetCursorPos(window, &cursorX, &cursorY);
     glfwSetMouseButtonCallback(window, onMouseButton);
     glfwSetFramebufferSizeCallback(window, onFramebufferSize);
     refitFrame();
+    glfwSetScrollCallback(window, onScroll);
+    glfwSetCursorEnterCallback(window, onCursorEnter);
     glfwMakeContextCurrent(window);
     glEnable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -119,46 +122,107 @@ void GLView::pollEvents()
     glfwPollEvents();
 }
 
-void GLView::onKey(GLFWwindow* window, int key, int, int action, int)
+GLView* GLView::viewOf(GLFWwindow* window)
 {
+    return static_cast<GLView*>(glfwGetWindowUserPointer(window));
+}
+
+void GLView::onKey(GLFWwindow* window, int key, int, int action, int mods)
+{
+    GLView* view = viewOf(window);
+    if (!view)
+        return;
+    const bool pressed = action != GLFW_RELEASE;
+    // Moves, wheel turns and typed characters come without the modifiers;
+    // they carry the ones the last key or button change left.
+    view->modifiers = modifiersAfterKey(mods, key, pressed);
     // A held key repeats as long as it is held; listeners hear it go down
     // once.
     if (action == GLFW_REPEAT)
         return;
-    GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
-    if (view)
-        view->pendingKeys.push_back(KeyEvent{keyCodeFromGlfw(key), action == GLFW_PRESS});
+    KeyEvent event{keyCodeFromGlfw(key), pressed};
+    event.modifiers = view->modifiers;
+    view->pendingKeys.push_back(event);
+}
+
+void GLView::onChar(GLFWwindow* window, unsigned int codepoint)
+{
+    GLView* view = viewOf(window);
+    if (!view)
+        return;
+    KeyEvent event{KeyCode::UNKNOWN, false};
+    event.modifiers = view->modifiers;
+    event.character = static_cast<char32_t>(codepoint);
+    view->pendingKeys.push_back(event);
+}
+
+void GLView::queuePointer(PointerEvent event)
+{
+    event.modifiers = modifiers;
+    toDesignPixels(event.x, event.y);
+    pendingPointer.push_back(event);
 }
 
 void GLView::onCursorPos(GLFWwindow* window, double x, double y)
 {
-    GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
+    GLView* view = viewOf(window);
     if (!view)
         return;
     view->cursorX = x;
     view->cursorY = y;
-    view->toDesignPixels(x, y);
-    view->pendingPointer.push_back(PointerEvent{PointerEvent::Kind::Move, x, y});
+    view->queuePointer(PointerEvent{PointerEvent::Kind::Move, x, y});
 }
 
-void GLView::onMouseButton(GLFWwindow* window, int button, int action, int)
+void GLView::onMouseButton(GLFWwindow* window, int button, int action, int mods)
 {
-    GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
-    if (!view || button != GLFW_MOUSE_BUTTON_LEFT)
+    GLView* view = viewOf(window);
+    if (!view)
         return;
+    PointerEvent event{action == GLFW_PRESS ? PointerEvent::Kind::Press : PointerEvent::Kind::Release, view->cursorX,
+                       view->cursorY};
+    switch (button) {
+    case GLFW_MOUSE_BUTTON_LEFT:
+        event.button = MouseButton::Left;
+        break;
+    case GLFW_MOUSE_BUTTON_RIGHT:
+        event.button = MouseButton::Right;
+        break;
+    case GLFW_MOUSE_BUTTON_MIDDLE:
+        event.button = MouseButton::Middle;
+        break;
+    default:
+        return;
+    }
     // The button's report carries no position. The moves before it were
     // reported first, so the last of them is where it happened (asking the
     // window system now would give where the pointer is by now).
-    const PointerEvent::Kind kind = action == GLFW_PRESS ? PointerEvent::Kind::Press : PointerEvent::Kind::Release;
-    double x = view->cursorX;
-    double y = view->cursorY;
-    view->toDesignPixels(x, y);
-    view->pendingPointer.push_back(PointerEvent{kind, x, y});
+    view->modifiers = modifiersFromGlfw(mods);
+    view->queuePointer(event);
+}
+
+void GLView::onScroll(GLFWwindow* window, double dx, double dy)
+{
+    GLView* view = viewOf(window);
+    if (!view)
+        return;
+    PointerEvent event{PointerEvent::Kind::Scroll, view->cursorX, view->cursorY};
+    event.scrollX = dx;
+    event.scrollY = dy;
+    view->queuePointer(event);
+}
+
+void GLView::onCursorEnter(GLFWwindow* window, int entered)
+{
+    GLView* view = viewOf(window);
+    if (!view)
+        return;
+    const PointerEvent::Kind kind = entered == GLFW_TRUE ? PointerEvent::Kind::Enter : PointerEvent::Kind::Leave;
+    view->queuePointer(PointerEvent{kind, view->cursorX, view->cursorY});
 }
 
 void GLView::onFramebufferSize(GLFWwindow* window, int, int)
 {
-    GLView* view = static_cast<GLView*>(glfwGetWindowUserPointer(window));
+    GLView* view = viewOf(window);
     if (view)
         view->refitFrame();
 }

@@ -17,10 +17,10 @@ class Letterbox;
 
 /// The engine's one window and its OpenGL context (GLFW). Created by the
 /// director, which owns it. Drawing uses the identity projection: device
-/// coordinates from -1 to 1. Keys and pointer changes reported by the window
-/// system while events are pumped are queued here until the event
-/// dispatcher takes them, so nothing that happens between two frames is
-/// lost.
+/// coordinates from -1 to 1. Keys, typed characters and pointer changes
+/// reported by the window system while events are pumped are queued here
+/// until the event dispatcher takes them, so nothing that happens between
+/// two frames is lost.
 ///
 /// The game keeps its design size (the size the window was opened at,
 /// getWindowSize()) whatever becomes of the window: when the framebuffer
@@ -46,11 +46,14 @@ public:
     /// Pumps the window system's events (this is when keys and pointer
     /// changes are queued).
     void pollEvents();
-    /// The keys pressed and released since the last call, oldest first
-    /// (auto-repeat left out); the queue is empty afterwards.
+    /// The keys pressed and released and the characters typed since the
+    /// last call, oldest first; the queue is empty afterwards.
     std::vector<KeyEvent> takeKeyEvents();
-    /// The pointer's moves and the left button's presses and releases since
-    /// the last call, oldest first; the queue is empty afterwards.
+    /// The pointer's moves, the presses and releases of the left, right and
+    /// middle buttons, the wheel's turns, and the pointer entering and
+    /// leaving the window, since the last call, oldest first; the queue is
+    /// empty afterwards. Positions are design pixels (see getCursorPosition):
+    /// while a button is held they may lie outside the window.
     std::vector<PointerEvent> takePointerEvents();
     /// Where the pointer was at the last reported move (or when the window
     /// opened), in design pixels counted like the window system's (origin
@@ -112,7 +115,9 @@ public:
 private:
     PLENKO_TEST_ACCESS
     GLView();
+    static GLView* viewOf(GLFWwindow* window);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void onChar(GLFWwindow* window, unsigned int codepoint);
     static void onCursorPos(GLFWwindow* window, double x, double y);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onFramebufferSize(GLFWwindow* window, int width, int height);
@@ -123,6 +128,10 @@ private:
     /// A position in the window system's coordinates as design pixels (y
     /// down): through the letterbox, x and y in place.
     void toDesignPixels(double& x, double& y) const;
+    static void onScroll(GLFWwindow* window, double dx, double dy);
+    static void onCursorEnter(GLFWwindow* window, int entered);
+    /// Queues a pointer change with the modifiers held now.
+    void queuePointer(PointerEvent event);
 
     /// The three status lines for the given figures: "%.1f/%.1f" of fps and
     /// 1/renderTime, "%d" of the object count, and "%f" of the render time
@@ -151,6 +160,8 @@ private:
     // the position of a button change.
     double cursorX;
     double cursorY;
+    // The modifiers as the last key or button change left them.
+    KeyModifiers modifiers;
 };
 
 } // namespace plenko

@@ -233,9 +233,13 @@ protected:
         return listener;
     }
 
-    // Presses and releases the key in one frame.
+    // Presses and releases the key in one frame. A key pressed again within
+    // a few milliseconds of its last change is taken by the window system
+    // for its own repeat (a lost release) or a duplicate (a lost press), so
+    // the tap waits that long first.
     void tap(const std::string& xName)
     {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
         keyboard.press(xName);
         keyboard.release(xName);
         testsupport::runFrame();
@@ -677,4 +681,85 @@ TEST_F(KeyboardTest, NodeDestroyedByAnEarlierHandlerIsNotHandedToItsListeners)
     keyboard.release("a");
     testsupport::runFrame();
     EXPECT_EQ(takeCalls(), (Calls{up("first", plenko::KeyCode::A), up("last", plenko::KeyCode::A)}));
+}
+
+// The modifiers of a key are the ones held once it went down or up: a
+// modifier key's own press counts it, and its release no longer does.
+TEST_F(KeyboardTest, ModifiersHeldWithAKeyAreToldInsideItsHandlers)
+{
+    const auto withHeld = [this](const std::string& call) {
+        const KeyModifiers held = dispatcher->getModifiers();
+        return call + (held.shift ? " shift" : "") + (held.control ? " control" : "") + (held.alt ? " alt" : "") +
+               (held.super ? " super" : "");
+    };
+    EventKeyBord* listener = listenToKeys("a");
+    listener->onKeyPressed = [this, withHeld](Node*, plenko::KeyCode key) {
+        if (key == plenko::KeyCode::X)
+            calls.push_back(withHeld("x down"));
+    };
+    listener->onKeyReleased = [this, withHeld](Node*, plenko::KeyCode key) {
+        if (key == plenko::KeyCode::X)
+            calls.push_back(withHeld("x up"));
+    };
+    struct Case {
+        std::vector<std::string> held; // X names, pressed in this order
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"Shift_L"}, " shift"},
+        {{"Control_L"}, " control"},
+        {{"Alt_L"}, " alt"},
+        {{"Super_L"}, " super"},
+        {{"Shift_R", "Control_R"}, " shift control"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        for (const std::string& name : c.held)
+            keyboard.press(name);
+        tap("x");
+        EXPECT_EQ(takeCalls(), (Calls{"x down" + c.expected, "x up" + c.expected}));
+        for (auto name = c.held.rbegin(); name != c.held.rend(); ++name)
+            keyboard.release(*name);
+        testsupport::runFrame();
+        EXPECT_EQ(dispatcher->getModifiers(), KeyModifiers());
+    }
+
+    listener->onKeyPressed = [this, withHeld](Node*, plenko::KeyCode) { calls.push_back(withHeld("down")); };
+    listener->onKeyReleased = [this, withHeld](Node*, plenko::KeyCode) { calls.push_back(withHeld("up")); };
+    tap("Shift_L");
+    EXPECT_EQ(takeCalls(), (Calls{"down shift", "up"}));
+}
+
+// Characters follow the layout and Shift, each right after the key press
+// that typed it; keys that type nothing, and Control combinations, give none.
+TEST_F(KeyboardTest, TypedCharactersArriveInOrderWithTheKeys)
+{
+    EventKeyBord* listener = listenToKeys("a");
+    listener->onTextEntered = [this](Node* node, char32_t character) {
+        EXPECT_EQ(node, target);
+        calls.push_back("text " + std::to_string(static_cast<unsigned>(character)));
+    };
+    const std::string a = std::to_string(static_cast<int>(plenko::KeyCode::A));
+    const std::string space = std::to_string(static_cast<int>(plenko::KeyCode::SPACE));
+    const std::string enter = std::to_string(static_cast<int>(plenko::KeyCode::ENTER));
+    const std::string unknown = std::to_string(static_cast<int>(plenko::KeyCode::UNKNOWN));
+
+    tap("a");
+    keyboard.press("Shift_L");
+    tap("a");
+    keyboard.release("Shift_L");
+    tap("space");
+    tap("Return");
+    keyboard.press("Control_L");
+    tap("a");
+    keyboard.release("Control_L");
+    testsupport::runFrame();
+    // Modifier keys have no name: they arrive as UNKNOWN, never down.
+    const std::string modifierDown = "a down " + unknown + " (not down?)";
+    EXPECT_EQ(takeCalls(), (Calls{"a down " + a, "text 97", "a up " + a,                                  // a
+                                  modifierDown, "a down " + a, "text 65", "a up " + a, "a up " + unknown, // A
+                                  "a down " + space, "text 32", "a up " + space,                          // space
+                                  "a down " + enter, "a up " + enter,                                     // Return
+                                  modifierDown, "a down " + a, "a up " + a, "a up " + unknown}));         // Control-a
 }

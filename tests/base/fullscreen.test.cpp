@@ -338,8 +338,16 @@ TEST_F(LetterboxTest, PointerPositionsAreDesignPixels)
             EXPECT_LT(pressedAt.y, 0);
             EXPECT_NEAR(pressedAt.x, 180, 1.5);
         }
-        EXPECT_EQ(dispatcher->getCursorPosition().x, pressedAt.x);
-        EXPECT_EQ(dispatcher->getCursorPosition().y, pressedAt.y);
+        // Released over a bar, the cursor the game reads rests on the edge of
+        // its picture nearest the pointer (no button held: never outside).
+        const Vec2 resting = dispatcher->getCursorPosition();
+        if (shape.x > 0) {
+            EXPECT_EQ(resting.x, 0.0f);
+            EXPECT_EQ(resting.y, pressedAt.y);
+        } else {
+            EXPECT_EQ(resting.x, pressedAt.x);
+            EXPECT_EQ(resting.y, 1.0f); // the bottom row, counted from 1 as y up
+        }
     }
     // Unscaled the window's (200, 330) would be on the button: in the full
     // screen's left bar it is not.

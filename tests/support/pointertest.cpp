@@ -26,8 +26,8 @@ void PointerTest::SetUp()
 
 void PointerTest::TearDown()
 {
-    if (pointer.held()) {
-        pointer.release();
+    if (pointer.anyHeld()) {
+        pointer.releaseAll();
         runFrame();
     }
     EngineTest::TearDown();

@@ -10,8 +10,14 @@ namespace testsupport {
 
 XTestPointer::~XTestPointer()
 {
-    if (_held)
-        release();
+    releaseAll();
+}
+
+void XTestPointer::releaseAll()
+{
+    for (unsigned button = 1; _held != 0 && button < 32; ++button)
+        if (_held & (1u << button))
+            release(button);
 }
 
 void XTestPointer::moveTo(int x, int y)
@@ -32,20 +38,26 @@ void XTestPointer::moveToWindow(int x, int y)
     XSync(display, False);
 }
 
-void XTestPointer::press()
+void XTestPointer::press(unsigned button)
 {
     Display* display = glfwGetX11Display();
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
     XSync(display, False);
-    _held = true;
+    _held |= 1u << button;
 }
 
-void XTestPointer::release()
+void XTestPointer::release(unsigned button)
 {
     Display* display = glfwGetX11Display();
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
     XSync(display, False);
-    _held = false;
+    _held &= ~(1u << button);
+}
+
+void XTestPointer::turnWheel(unsigned button)
+{
+    press(button);
+    release(button);
 }
 
 } // namespace testsupport

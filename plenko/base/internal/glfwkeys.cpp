@@ -45,4 +45,40 @@ KeyCode keyCodeFromGlfw(int glfwKey)
     }
 }
 
+KeyModifiers modifiersFromGlfw(int glfwMods)
+{
+    KeyModifiers modifiers;
+    modifiers.shift = (glfwMods & GLFW_MOD_SHIFT) != 0;
+    modifiers.control = (glfwMods & GLFW_MOD_CONTROL) != 0;
+    modifiers.alt = (glfwMods & GLFW_MOD_ALT) != 0;
+    modifiers.super = (glfwMods & GLFW_MOD_SUPER) != 0;
+    return modifiers;
+}
+
+KeyModifiers modifiersAfterKey(int glfwMods, int glfwKey, bool pressed)
+{
+    KeyModifiers modifiers = modifiersFromGlfw(glfwMods);
+    switch (glfwKey) {
+    case GLFW_KEY_LEFT_SHIFT:
+    case GLFW_KEY_RIGHT_SHIFT:
+        modifiers.shift = pressed;
+        break;
+    case GLFW_KEY_LEFT_CONTROL:
+    case GLFW_KEY_RIGHT_CONTROL:
+        modifiers.control = pressed;
+        break;
+    case GLFW_KEY_LEFT_ALT:
+    case GLFW_KEY_RIGHT_ALT:
+        modifiers.alt = pressed;
+        break;
+    case GLFW_KEY_LEFT_SUPER:
+    case GLFW_KEY_RIGHT_SUPER:
+        modifiers.super = pressed;
+        break;
+    default:
+        break;
+    }
+    return modifiers;
+}
+
 } // namespace plenko
