@@ -32,7 +32,8 @@ public:
     /// Holds nothing that needs freeing: the target is not owned.
     ~Event() override;
 
-    /// The touch point in window pixels (origin bottom-left, y up).
+    /// The touch point in design pixels (origin bottom-left, y up; the
+    /// window's pixels unless it was scaled, see GLView).
     virtual Vec2 getTouchGlobalPosition() = 0;
 
     /// The node the listener is bound to and hands to its handlers; not

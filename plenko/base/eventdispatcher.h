@@ -35,6 +35,11 @@ class Node;
 /// dropped, and getCursorPosition() stays within the window (the nearest
 /// pixel of the window to where the pointer was last seen).
 /// isCursorInWindow() tells whether the pointer is over the window.
+///
+/// Every position is in the game's design pixels (see GLView): the window's
+/// own pixels while it keeps the size it was opened with. When the window
+/// is scaled, "the window" above means the game's picture within it: the
+/// letterbox bars count as outside.
 class PLENKO_API EventDispatcher : public Ref {
 public:
     /// Registers a TOUCH listener and retains it. Any other type registers
@@ -59,7 +64,7 @@ public:
     /// calls it, so no handler is ever given a destroyed node.
     void removeEventListenersOf(Node* node);
 
-    /// Where the pointer is, in window pixels with the origin at the
+    /// Where the pointer is, in design pixels with the origin at the
     /// bottom-left corner (y up), whether or not a button is held: inside a
     /// handler, as of the change being delivered; otherwise where it rested
     /// at the last frame's input step. Outside the window only while a
