@@ -21,6 +21,7 @@
 #include "plenko/node/scene.h"
 #include "png_reader.h"
 #include "pointertest.h"
+#include "rootwindow.h"
 #include "sprite_pictures.h"
 
 using namespace plenko;
@@ -223,6 +224,21 @@ TEST_F(LetterboxTest, TheSceneIsScaledIntoTheFrameWithBlackBars)
         // The button's right edge at design x 230, scaled with the rest.
         EXPECT_TRUE(testsupport::colourNear(frame, frameX(shape, 225), frameY(shape, 320), 255, 255, 0, 8));
         EXPECT_TRUE(isGrey(frame, frameX(shape, 235), frameY(shape, 320)));
+
+        if (shape.fullscreen) {
+            // The window covers the screen: what the X server shows is that
+            // frame, bars and all (a frame later, once it was swapped).
+            testsupport::runFrame();
+            const testsupport::Frame screen = testsupport::readRootWindow();
+            ASSERT_EQ(screen.width, shape.width);
+            ASSERT_EQ(screen.height, shape.height);
+            EXPECT_TRUE(isBlack(screen, shape.x / 2, midY));
+            EXPECT_TRUE(testsupport::colourNear(screen, frameX(shape, 20), frameY(shape, 620), 255, 0, 0, 8));
+            for (int y = 0; y < shape.height; y += 9)
+                for (int x = 0; x < shape.width; x += 9)
+                    ASSERT_TRUE(testsupport::colourNear(screen, x, y, frame.channel(x, y, 0), frame.channel(x, y, 1),
+                                                        frame.channel(x, y, 2), 2));
+        }
     }
 }
 
