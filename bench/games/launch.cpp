@@ -79,11 +79,15 @@ Result run(std::vector<std::string> argv, const ScratchDir& dir)
     int channel[2];
     if (pipe(channel) != 0)
         return result;
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        environment.push_back(*entry);
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    environment.push_back("ALSOFT_DRIVERS=null");
+    // The sound outputs replace any the caller set: the first of two
+    // entries of one name is the one a program reads.
+    const std::vector<std::string> sound{"SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
+    std::vector<std::string> environment(sound);
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable(*entry);
+        if (variable.rfind("SDL_AUDIODRIVER=", 0) != 0 && variable.rfind("ALSOFT_DRIVERS=", 0) != 0)
+            environment.push_back(variable);
+    }
     const std::string errors = dir.file("stderr.txt");
 
     posix_spawn_file_actions_t actions;
