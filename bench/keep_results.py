@@ -11,6 +11,7 @@ BENCHES = {
     "pacing": {"pacing"},
     "launch": {"startup", "memory", "playcpu", "onesprite", "startup_breakdown", "onesprite_breakdown"},
     "micro": set(),
+    "games": {"games"},
 }
 
 

@@ -1,6 +1,6 @@
-"""The two pictures beside bench/run.sh's table: frame time against sprite
-count (engine, its per-sprite floor, the peer) and the frame-start intervals
-of the pacing run. Written as PNG into the results folder; skipped with one
+"""The pictures beside bench/run.sh's table: frame time against sprite count
+(engine, its per-sprite floor, the peer), the frame-start intervals of the
+pacing run, and the whole games' CPU and peak memory against their peers. Written as PNG into the results folder; skipped with one
 line when matplotlib is missing (bench/run.sh installs it)."""
 
 import os
@@ -18,7 +18,8 @@ def write(results, records):
     except ImportError:
         print("\n(no plots: python3-matplotlib is not installed)", file=sys.stderr)
         return
-    written = [frame_time_plot(pyplot, results, records), interval_plot(pyplot, results, records)]
+    written = [frame_time_plot(pyplot, results, records), interval_plot(pyplot, results, records),
+               games_plot(pyplot, results, records)]
     names = [os.path.basename(path) for path in written if path]
     if names:
         print("\nPlots: " + ", ".join(names) + " (in %s)" % results)
@@ -68,6 +69,43 @@ def interval_plot(pyplot, results, records):
     axis.set_title("Frame pacing, light scene (grey: 1/60 s)")
     axis.legend()
     return save(pyplot, figure, os.path.join(results, "frame-intervals.png"))
+
+
+def games_plot(pyplot, results, records):
+    """Per game: the median over rounds as a bar, each round as a dot, for
+    the engine and its SFML copy; the budget (0.8 x and 1.0 x the peer's
+    median) as a tick over the engine's bar."""
+    runs = {}
+    for r in records:
+        if r.get("bench") == "games":
+            runs.setdefault(r["game"], {}).setdefault(r["impl"], []).append(r)
+    games = [g for g in ("skimmo", "catch") if g in runs] + sorted(g for g in runs if g not in ("skimmo", "catch"))
+    if not games:
+        return None
+    figure, axes = pyplot.subplots(1, 2, figsize=(10, 4))
+    width = 0.38
+    for axis, (field, label, budget) in zip(axes, (("cpu_per_second", "CPU seconds per second", 0.8),
+                                                   ("peak_rss_mb", "peak RSS, MB", 1.0))):
+        for offset, impl, name, colour in ((-width / 2, "engine", "Plenko", "tab:blue"),
+                                           (width / 2, "sfml", "SFML", "tab:orange")):
+            for index, game in enumerate(games):
+                values = [r[field] for r in runs[game].get(impl, [])]
+                if not values:
+                    continue
+                x = index + offset
+                axis.bar(x, statistics.median(values), width, color=colour, label=name if index == 0 else None)
+                axis.plot([x] * len(values), values, "k.", markersize=4)
+                peer = [r[field] for r in runs[game].get("sfml", [])]
+                if impl == "engine" and peer:
+                    limit = budget * statistics.median(peer)
+                    axis.plot([x - width / 2, x + width / 2], [limit, limit], color="red", linewidth=1.5,
+                              label="budget" if index == 0 else None)
+        axis.set_xticks(range(len(games)))
+        axis.set_xticklabels(games)
+        axis.set_ylabel(label)
+        axis.set_title("Whole games: %s (dots: rounds)" % label)
+        axis.legend()
+    return save(pyplot, figure, os.path.join(results, "games.png"))
 
 
 def save(pyplot, figure, path):

@@ -71,8 +71,9 @@ class Table:
     def print(self):
         print("| Measure | Plenko | Floor / peer | Ratio | Budget | Verdict |")
         print("|---|---|---|---|---|---|")
+        # A bar inside a cell (|interval - 1/60 s|) would end the cell.
         for row in self.rows:
-            print("| " + " | ".join(row) + " |")
+            print("| " + " | ".join(cell.replace("|", "\\|") for cell in row) + " |")
 
 
 def verdict(value, limit, lower=None):
@@ -224,6 +225,8 @@ def math_rows(table, results):
 
 def churn_rows(table, results):
     churn = load_gbench(os.path.join(results, "churn.json"))
+    if not churn:
+        return
     per = lambda name, n: churn[name][0] / n if name in churn else None
     for kind, name in (("Ref", "BM_RefChurn"), ("plain heap object of the same size", "BM_PlainObjectChurn")):
         base = per(name + "/1000", 1000)
@@ -242,6 +245,8 @@ def churn_rows(table, results):
 
 def texture_rows(table, results):
     textures = load_gbench(os.path.join(results, "textures.json"))
+    if not textures:
+        return
     lookup = textures.get("BM_CacheLookup")
     if lookup:
         table.add("5. texture cache lookup of a cached name, ns", fmt(lookup[0]), "", "", "", "")
@@ -317,6 +322,35 @@ def launch_rows(table, records):
                   "<= %.1f x" % budget if budget else "", verdict(rate, budget) if budget else "")
 
 
+GAME_TITLES = {"skimmo": "Skimmo's play scene", "catch": "catch game"}
+
+
+def game_rows(table, records):
+    """Whole games against their SFML copies, run in turn: the medians over
+    the rounds, and the verdict on the median of the rounds' own ratios
+    (each pair ran seconds apart)."""
+    runs = {}
+    for r in records:
+        if r.get("bench") == "games":
+            runs.setdefault(r["game"], {}).setdefault(r["impl"], {})[r["round"]] = r
+    for game in sorted(runs, key=lambda g: list(GAME_TITLES).index(g) if g in GAME_TITLES else 99):
+        ours, peer = runs[game].get("engine", {}), runs[game].get("sfml", {})
+        rounds = sorted(set(ours) & set(peer))
+        if not rounds:
+            continue
+        title = "9. %s, %d frames" % (GAME_TITLES.get(game, game), ours[rounds[0]]["frames"])
+        for field, label, limit in (("cpu_per_second", "CPU seconds per second", 0.8),
+                                    ("peak_rss_mb", "peak RSS, MB", 1.0),
+                                    ("deviation_ms_p99", "p99 |interval - 1/60 s|, ms", None)):
+            mine = median([ours[n][field] for n in rounds])
+            theirs = median([peer[n][field] for n in rounds])
+            paired = median([ratio(ours[n][field], peer[n][field]) for n in rounds
+                             if ratio(ours[n][field], peer[n][field]) is not None])
+            rate = "%s (medians %s)" % (fmt(paired), fmt(ratio(mine, theirs))) if len(rounds) > 1 else paired
+            table.add("%s: %s (median of %d)" % (title, label, len(rounds)), fmt(mine), "SFML %s" % fmt(theirs),
+                      rate, "<= %.1f x SFML" % limit if limit else "", verdict(paired, limit) if limit else "")
+
+
 def breakdown_lines(records):
     """The start-up steps of the engine programs, milliseconds since spawn."""
     lines = []
@@ -352,6 +386,7 @@ def main():
     text_rows(table, results)
     long_label_rows(table, results)
     launch_rows(table, records)
+    game_rows(table, records)
     table.print()
     for line in breakdown_lines(records):
         print("\n" + line)

@@ -8,7 +8,7 @@
 #   bench/run.sh --rounds N repeat the side-by-side sprite runs N times
 #   bench/run.sh --only pacing,launch
 #                           measure only these parts (sprites, pacing, micro,
-#                           launch) again, keeping the other parts' results of
+#                           launch, games) again, keeping the other parts' results of
 #                           the previous run, and print the whole table
 #
 # Side-by-side figures are measured in the same run, interleaved, and
@@ -22,7 +22,8 @@ if [ "${1:-}" != "--measure" ]; then
     cmake -S "$root" -B "$build" -Wno-dev -DCMAKE_BUILD_TYPE=Release -DPLENKO_BUILD_BENCH=ON >/dev/null
     cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprites_sfml bench_pacing \
         bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch bench_onesprite \
-        bench_onesprite_sfml >/dev/null
+        bench_onesprite_sfml bench_games bench_skimmo_engine bench_skimmo_sfml bench_catch_engine bench_catch_sfml \
+        >/dev/null
     exec "$root/scripts/with-display.sh" "$0" --measure "$@"
 fi
 shift
@@ -48,7 +49,10 @@ if [ -z "$only" ]; then
     rm -rf "$out"
     mkdir -p "$out"
 else
-    # Drop the earlier records of the parts measured again.
+    # Drop the earlier records of the parts measured again (there are none
+    # before the first run).
+    mkdir -p "$out"
+    touch "$out/frames.jsonl"
     /usr/bin/python3 "$root/bench/keep_results.py" "$out/frames.jsonl" "$only"
 fi
 frames=300
@@ -138,6 +142,20 @@ measure_launch() {
         --frames $([ $quick -eq 1 ] && echo 120 || echo 600) >>"$out/frames.jsonl"
 }
 wanted launch && measure_launch
+
+measure_games() {
+    # 9. Whole games: each engine program and its SFML copy as fresh
+    # processes, in turn, a few rounds.
+    gameRounds=3
+    gameFrames=600
+    [ $quick -eq 1 ] && gameRounds=2 && gameFrames=120
+    for game in skimmo catch; do
+        log "games: $game"
+        "$bin/bench_games" "$game" --skimmo "$build/skimmo" --engine "$bin/bench_${game}_engine" \
+            --peer "$bin/bench_${game}_sfml" --rounds "$gameRounds" --frames "$gameFrames" >>"$out/frames.jsonl"
+    done
+}
+wanted games && measure_games
 
 echo "{\"bench\": \"machine_after\", \"load_after\": \"$(cut -d' ' -f1-3 /proc/loadavg)\"}" >>"$out/frames.jsonl"
 # Debian's interpreter: the plotting library comes from its package.

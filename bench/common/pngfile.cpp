@@ -8,16 +8,17 @@
 namespace {
 
 // Kept apart so that no local of the caller lives across libpng's longjmp.
-bool encode(png_structp png, png_infop info, std::FILE* file, const std::vector<unsigned char>& pixels, int size)
+bool encode(png_structp png, png_infop info, std::FILE* file, const std::vector<unsigned char>& pixels, int width,
+            int height)
 {
     if (setjmp(png_jmpbuf(png)) != 0)
         return false;
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8, PNG_COLOR_TYPE_RGBA,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < size; ++y)
-        png_write_row(png, &pixels[static_cast<std::size_t>(y) * size * 4]);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, &pixels[static_cast<std::size_t>(y) * width * 4]);
     png_write_end(png, nullptr);
     return true;
 }
@@ -38,13 +39,19 @@ bool writeTestPng(const std::string& path, int size, int variant)
             texel[3] = (x == 0 && y == 0 && size > 2) ? 0 : 255;
         }
     }
+    return writeRgbaPng(path, size, size, pixels);
+}
 
+bool writeRgbaPng(const std::string& path, int width, int height, const std::vector<unsigned char>& pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4)
+        return false;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = png && info && encode(png, info, file, pixels, size);
+    const bool written = png && info && encode(png, info, file, pixels, width, height);
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
     return std::fclose(file) == 0 && written;
 }
