@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,27 +22,9 @@
 #include "pointertest.h"
 #include "rootwindow.h"
 #include "sprite_pictures.h"
+#include "swappedframe.h"
 
 using namespace plenko;
-
-namespace {
-
-// The last frame the director finished, the whole framebuffer, read just
-// before it was swapped.
-testsupport::Frame lastSwappedFrame;
-
-} // namespace
-
-// A back buffer's content after a swap is the driver's choice, so the frame
-// is read before it: this definition comes first in symbol lookup and hands
-// over to the window library's own.
-extern "C" void glfwSwapBuffers(GLFWwindow* window)
-{
-    using Swap = void (*)(GLFWwindow*);
-    static const Swap librarySwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glfwSwapBuffers"));
-    lastSwappedFrame = testsupport::readFramebuffer();
-    librarySwap(window);
-}
 
 namespace {
 
@@ -184,9 +165,9 @@ TEST_F(LetterboxTest, TheSceneIsScaledIntoTheFrameWithBlackBars)
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         takeShape(shape);
-        lastSwappedFrame = {};
+        testsupport::lastSwappedFrame() = {};
         testsupport::runFrame();
-        const testsupport::Frame frame = lastSwappedFrame;
+        const testsupport::Frame frame = testsupport::lastSwappedFrame();
         ASSERT_TRUE(frame.captured());
         ASSERT_EQ(frame.width, shape.width);
         ASSERT_EQ(frame.height, shape.height);
@@ -250,9 +231,9 @@ TEST_F(LetterboxTest, StatusTextAndScreenshotFollowTheFrame)
     takeShape(shape);
     Director::getInstance()->setShowDisplayStatus(true);
     Director::getInstance()->saveScreenshot("full.png");
-    lastSwappedFrame = {};
+    testsupport::lastSwappedFrame() = {};
     testsupport::runFrame();
-    const testsupport::Frame frame = lastSwappedFrame;
+    const testsupport::Frame frame = testsupport::lastSwappedFrame();
     ASSERT_TRUE(frame.captured());
     EXPECT_GT(whitePixels(frame, shape.x, 0, 200, 60), 50);
     EXPECT_EQ(whitePixels(frame, 0, 0, shape.x, shape.height), 0);
@@ -295,12 +276,12 @@ TEST_F(LetterboxTest, LeavingFullScreenRestoresTheWindow)
     EXPECT_EQ(height, kDesignHeight);
     EXPECT_FALSE(view->isResizable());
 
-    lastSwappedFrame = {};
+    testsupport::lastSwappedFrame() = {};
     testsupport::runFrame();
-    ASSERT_TRUE(lastSwappedFrame.captured());
-    EXPECT_EQ(lastSwappedFrame.width, kDesignWidth);
-    EXPECT_TRUE(testsupport::colourNear(lastSwappedFrame, 0, 639, 255, 0, 0, 8));
-    EXPECT_TRUE(isGrey(lastSwappedFrame, 0, 320));
+    ASSERT_TRUE(testsupport::lastSwappedFrame().captured());
+    EXPECT_EQ(testsupport::lastSwappedFrame().width, kDesignWidth);
+    EXPECT_TRUE(testsupport::colourNear(testsupport::lastSwappedFrame(), 0, 639, 255, 0, 0, 8));
+    EXPECT_TRUE(isGrey(testsupport::lastSwappedFrame(), 0, 320));
     clickAtWindow(180, 320);
     EXPECT_EQ(clicks, 1);
     const Vec2 cursor = Director::getInstance()->getEventDispatcher()->getCursorPosition();

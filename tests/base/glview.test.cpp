@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <string>
@@ -14,13 +13,11 @@
 #include "plenko/base/director.h"
 #include "plenko/base/glview.h"
 #include "plenko/node/scene.h"
+#include "swappedframe.h"
 
 using namespace plenko;
 
 namespace {
-
-// The last frame the director finished, read just before it was swapped.
-testsupport::Frame lastSwappedFrame;
 
 // How many 9-pixel character cells, counted from the left edge, the white
 // text between rows bottom and top (exclusive) reaches into.
@@ -33,23 +30,6 @@ int characterCells(const testsupport::Frame& frame, int bottom, int top)
                 rightmost = std::max(rightmost, x);
     return rightmost < 0 ? 0 : rightmost / 9 + 1;
 }
-
-} // namespace
-
-// What a back buffer holds after a swap is the driver's choice (kept, the
-// frame before, or nothing), so a frame is read before its swap. The
-// engine swaps through the window library; this definition in the test
-// program comes first in symbol lookup, reads the finished frame, then
-// hands over to the library's own.
-extern "C" void glfwSwapBuffers(GLFWwindow* window)
-{
-    using Swap = void (*)(GLFWwindow*);
-    static const Swap librarySwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glfwSwapBuffers"));
-    lastSwappedFrame = testsupport::readBackBuffer();
-    librarySwap(window);
-}
-
-namespace {
 
 // Counts white pixels in the bottom-left corner, where the status text sits.
 int whitePixelsInStatusCorner(const testsupport::Frame& frame)
@@ -118,13 +98,13 @@ TEST(GLView, TheDirectorDrawsTheStatusOnlyWhileItIsSwitchedOn)
     testsupport::startEngine();
     Director::getInstance()->runWithScene(new Scene);
     testsupport::runFrame();
-    ASSERT_TRUE(lastSwappedFrame.captured());
-    EXPECT_GT(whitePixelsInStatusCorner(lastSwappedFrame), 50);
+    ASSERT_TRUE(testsupport::lastSwappedFrame().captured());
+    EXPECT_GT(whitePixelsInStatusCorner(testsupport::lastSwappedFrame()), 50);
     Director::getInstance()->setShowDisplayStatus(false);
-    lastSwappedFrame = {};
+    testsupport::lastSwappedFrame() = {};
     testsupport::runFrame();
-    ASSERT_TRUE(lastSwappedFrame.captured());
-    EXPECT_EQ(whitePixelsInStatusCorner(lastSwappedFrame), 0);
+    ASSERT_TRUE(testsupport::lastSwappedFrame().captured());
+    EXPECT_EQ(whitePixelsInStatusCorner(testsupport::lastSwappedFrame()), 0);
 }
 
 TEST(GLView, ACloseRequestEndsTheRunAfterTheFrame)

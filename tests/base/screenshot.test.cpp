@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
-#include <dlfcn.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,26 +19,9 @@
 #include "plenko/node/drawnode.h"
 #include "plenko/node/scene.h"
 #include "png_reader.h"
+#include "swappedframe.h"
 
 using namespace plenko;
-
-namespace {
-
-// The last frame the director finished, read just before it was swapped.
-testsupport::Frame lastSwappedFrame;
-
-} // namespace
-
-// A back buffer's content after a swap is the driver's choice, so the frame
-// is read before it, where the engine reads its screenshot: this definition
-// comes first in symbol lookup and hands over to the window library's own.
-extern "C" void glfwSwapBuffers(GLFWwindow* window)
-{
-    using Swap = void (*)(GLFWwindow*);
-    static const Swap librarySwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glfwSwapBuffers"));
-    lastSwappedFrame = testsupport::readBackBuffer();
-    librarySwap(window);
-}
 
 namespace {
 
@@ -143,10 +125,10 @@ TEST(Screenshot, TheFileHoldsTheFrameAsShownStatusTextAndOrientationIncluded)
     Director::getInstance()->saveScreenshot("first.png");
     Director::getInstance()->saveScreenshot(dir.file("shots/second.png"));
     ASSERT_EQ(chdir(dir.file("elsewhere").c_str()), 0);
-    lastSwappedFrame = {};
+    testsupport::lastSwappedFrame() = {};
     testsupport::runFrame();
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    const testsupport::Frame shown = lastSwappedFrame;
+    const testsupport::Frame shown = testsupport::lastSwappedFrame();
     ASSERT_TRUE(shown.captured());
     // The next frame differs, and must not end up in the files.
     Director::getInstance()->setClearColor(Color4B(200, 200, 0, 255));
@@ -217,10 +199,10 @@ TEST(Screenshot, AnUnwritablePathGivesOneWarningAndTheGameGoesOn)
         EXPECT_NE(log.err().find(c.reason), std::string::npos) << log.err();
         EXPECT_EQ(log.out(), "");
 
-        lastSwappedFrame = {};
+        testsupport::lastSwappedFrame() = {};
         testsupport::runFrame();
-        ASSERT_TRUE(lastSwappedFrame.captured());
-        EXPECT_TRUE(testsupport::colourNear(lastSwappedFrame, 5, 634, 255, 0, 0, 8));
+        ASSERT_TRUE(testsupport::lastSwappedFrame().captured());
+        EXPECT_TRUE(testsupport::colourNear(testsupport::lastSwappedFrame(), 5, 634, 255, 0, 0, 8));
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("adir")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("adir")));
@@ -241,9 +223,9 @@ TEST(Screenshot, TheEngineEndsOnlyAfterThePictureIsWritten)
     constexpr int kPictures = 40;
     for (int i = 0; i < kPictures; ++i)
         Director::getInstance()->saveScreenshot("last" + std::to_string(i) + ".png");
-    lastSwappedFrame = {};
+    testsupport::lastSwappedFrame() = {};
     testsupport::runFrame();
-    const testsupport::Frame shown = lastSwappedFrame;
+    const testsupport::Frame shown = testsupport::lastSwappedFrame();
     ASSERT_TRUE(shown.captured());
     Director::getInstance()->saveScreenshot("never.png");
     testsupport::LogCapture log;
