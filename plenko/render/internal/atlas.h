@@ -10,8 +10,11 @@ class AtlasPage;
 /// Where a picture went: its page (shared with the page's other pictures)
 /// and the texel position of its first pixel there.
 struct AtlasPlace {
+    /// The page, or null when the picture keeps a texture of its own.
     std::shared_ptr<AtlasPage> page;
+    /// Texel column of the picture's first pixel.
     int x = 0;
+    /// Texel row of the picture's first buffer row.
     int y = 0;
 };
 
