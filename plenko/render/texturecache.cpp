@@ -43,8 +43,6 @@ bool atlasByDefault()
             on = true;
         else if (setting)
             logAt(LogLevel::Warning, "[TextureCache]: PLENKO_ATLAS=%s is neither 0 nor 1: ignored", setting);
-        if (setting)
-            logAt(LogLevel::Debug, "[TextureCache]: atlas pages %s (PLENKO_ATLAS)", on ? "on" : "off");
         return on;
     }();
     return enabled;
