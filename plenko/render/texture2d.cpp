@@ -6,6 +6,8 @@
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/render/image.h"
+#include "plenko/render/internal/atlas.h"
+#include "plenko/render/internal/atlaspage.h"
 #include "plenko/render/internal/texturedquad.h"
 
 namespace plenko {
@@ -52,20 +54,39 @@ Texture2D* Texture2D::create(const std::string& fileName)
     return texture;
 }
 
-Texture2D::Texture2D() : _textureid(0), _coords(s_topDownCoords)
+Texture2D* Texture2D::createIn(const std::string& fileName, Atlas& atlas)
+{
+    auto* texture = new Texture2D;
+    auto* image = new Image;
+    image->initWithFile(fileName);
+    texture->initWithImageIn(image, &atlas);
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::Texture2D() : _textureid(0), _coords(s_topDownCoords), _place()
 {
     requireWindow("Texture2D");
 }
 
 Texture2D::~Texture2D()
 {
-    deleteTextureName(_textureid);
+    // A page's name is the page's to delete, when its last picture goes.
+    if (!_page)
+        deleteTextureName(_textureid);
 }
 
 void Texture2D::initWithImage(Image* image)
 {
+    initWithImageIn(image, nullptr);
+}
+
+void Texture2D::initWithImageIn(Image* image, Atlas* atlas)
+{
     _image = RefPtr<Image>::adopt(image);
-    deleteTextureName(_textureid);
+    if (!_page)
+        deleteTextureName(_textureid);
+    _page.reset();
     _textureid = 0;
     _coords = s_topDownCoords;
     // A bad file leaves an empty image: there are no pixels to upload, so no
@@ -90,6 +111,8 @@ void Texture2D::initWithImage(Image* image)
     }
 
     const StartupLog::Span span("upload");
+    if (atlas && placeInAtlas(*atlas, format, alignment))
+        return;
     glGenTextures(1, &_textureid);
     if (_textureid == 0)
         PLENKO_ASSERT(false, "render/texture2d");
@@ -100,6 +123,30 @@ void Texture2D::initWithImage(Image* image)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->_width, image->_height, 0, format, GL_UNSIGNED_BYTE,
                  image->getData());
     glBindTexture(GL_TEXTURE_2D, _textureid);
+}
+
+bool Texture2D::placeInAtlas(Atlas& atlas, unsigned int format, int alignment)
+{
+    const int width = _image->_width;
+    const int height = _image->_height;
+    AtlasPlace place = atlas.place(width, height);
+    if (!place.page)
+        return false;
+    place.page->upload(place.x, place.y, width, height, format, alignment, _image->getData());
+    // The whole buffer, as a texture of its own maps it from 0 to 1 (a BMP's
+    // rescaled buffer included). The page's side is a power of two, so these
+    // fractions are exact.
+    const float side = static_cast<float>(place.page->getSide());
+    const float s[2] = {place.x / side, (place.x + width) / side};
+    const float t[2] = {place.y / side, (place.y + height) / side};
+    for (int k = 0; k < 4; ++k) {
+        _place[2 * k] = s[_coords[2 * k] == 0.0f ? 0 : 1];
+        _place[2 * k + 1] = t[_coords[2 * k + 1] == 0.0f ? 0 : 1];
+    }
+    _coords = _place;
+    _textureid = place.page->getTextureID();
+    _page = std::move(place.page);
+    return true;
 }
 
 float* Texture2D::getCoord2fPoints() const
@@ -125,6 +172,11 @@ const Vec2& Texture2D::getRect() const
 unsigned int Texture2D::getTextureID() const
 {
     return _textureid;
+}
+
+bool Texture2D::isInAtlas() const
+{
+    return static_cast<bool>(_page);
 }
 
 } // namespace plenko

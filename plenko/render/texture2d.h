@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "plenko/base/export.h"
@@ -9,6 +10,8 @@
 
 namespace plenko {
 
+class Atlas;
+class AtlasPage;
 class Image;
 
 /// One decoded Image uploaded as an OpenGL texture, plus the texture
@@ -19,6 +22,13 @@ class Image;
 /// only reference to its image and deletes the GL texture when destroyed.
 /// A texture made from an empty image (bad file) has no GL texture: its ID
 /// is 0 and its rect (0, 0), so a sprite using it draws nothing.
+///
+/// Textures made by the TextureCache may share one GL texture (an atlas
+/// page) with other small pictures: their coordinates then name their place
+/// in the page, and their GL name is the page's. Whoever draws a texture
+/// therefore binds getTextureID() and maps getCoord2fPoints() (or a region
+/// worked out from those four corners), never 0 to 1. The page lives as long
+/// as any texture placed in it.
 /// Needs the window's GL context current. Frame-loop thread only.
 class PLENKO_API Texture2D : public Ref {
 public:
@@ -36,8 +46,10 @@ public:
     /// glGenTextures fails the engine assertion (render/texture2d).
     void initWithImage(Image* image);
 
-    /// 8 floats, shared and read-only: the (s, t) of the quad's corners in
-    /// the order bottom-left, bottom-right, top-right, top-left.
+    /// 8 floats, read-only, valid while the texture lives: the (s, t) of the
+    /// quad's corners in the order bottom-left, bottom-right, top-right,
+    /// top-left. 0 and 1 for a texture of its own; within (0, 1) for one in
+    /// an atlas page, the corners of its place there.
     float* getCoord2fPoints() const;
     /// The file name of the image it was made from, as given; empty without
     /// an image.
@@ -47,15 +59,33 @@ public:
     /// The picture's size in pixels, the size a sprite draws it at, even
     /// when the GL texture itself was rescaled.
     const Vec2& getRect() const;
-    /// The GL texture name for glBindTexture; 0 for an empty image.
+    /// The GL texture name for glBindTexture; 0 for an empty image. For a
+    /// texture in an atlas page it is the page's name, shared with the
+    /// page's other pictures: do not delete it or change its parameters.
     unsigned int getTextureID() const;
+    /// True when the picture lives in a shared atlas page.
+    bool isInAtlas() const;
 
 private:
+    // Makes textures in its atlas pages (createIn).
+    friend class TextureCache;
     PLENKO_TEST_ACCESS
+
+    /// As create(), but a small picture is copied into a page of atlas
+    /// instead of getting a GL texture of its own.
+    static Texture2D* createIn(const std::string& fileName, Atlas& atlas);
+    /// initWithImage, with the same choice as createIn when atlas is given.
+    void initWithImageIn(Image* image, Atlas* atlas);
+    /// Copies the image's buffer into a page of atlas and takes its place
+    /// there; false (nothing changed) when the picture does not go in pages.
+    bool placeInAtlas(Atlas& atlas, unsigned int format, int alignment);
 
     unsigned int _textureid;
     RefPtr<Image> _image;
     float* _coords;
+    // Set while the picture lives in a page; _coords then points at _place.
+    std::shared_ptr<AtlasPage> _page;
+    float _place[8];
 };
 
 } // namespace plenko

@@ -2,12 +2,16 @@
 
 #include <xxhash.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/log.h"
+#include "plenko/render/internal/atlas.h"
+#include "plenko/render/internal/atlaspage.h"
 #include "plenko/render/texture2d.h"
 
 namespace plenko {
@@ -17,6 +21,32 @@ namespace {
 // Reset by the destructor, so a later getInstance() builds a fresh cache
 // instead of handing out a dead one.
 TextureCache* s_instance = nullptr;
+
+// Off until pictures packed into pages draw within one level of textures of
+// their own everywhere: at 3x magnification a quad's edge that falls on a
+// pixel centre samples exactly halfway between two texels, and the page's
+// coordinates round that half either way (up to two levels where both axes
+// and blending meet).
+constexpr bool kAtlasByDefault = false;
+
+// PLENKO_ATLAS=1 or 0 turns the atlas on or off for every cache that does
+// not say otherwise: a way to compare frames or draw calls without
+// rebuilding.
+bool atlasByDefault()
+{
+    static const bool enabled = [] {
+        const char* setting = std::getenv("PLENKO_ATLAS");
+        bool on = kAtlasByDefault;
+        if (setting && std::strcmp(setting, "0") == 0)
+            on = false;
+        else if (setting && std::strcmp(setting, "1") == 0)
+            on = true;
+        else if (setting)
+            logAt(LogLevel::Warning, "[TextureCache]: PLENKO_ATLAS=%s is neither 0 nor 1: ignored", setting);
+        return on;
+    }();
+    return enabled;
+}
 
 } // namespace
 
@@ -36,7 +66,9 @@ void endTextureCache()
     }
 }
 
-TextureCache::TextureCache() = default;
+TextureCache::TextureCache() : _atlas(new Atlas), _atlasenabled(atlasByDefault())
+{
+}
 
 TextureCache::~TextureCache()
 {
@@ -51,7 +83,7 @@ Texture2D* TextureCache::addFile(const std::string& fileName)
     auto found = find(fileName, key);
     if (found != _textures.end())
         return found->second.texture.get();
-    Texture2D* texture = Texture2D::create(fileName);
+    Texture2D* texture = _atlasenabled ? Texture2D::createIn(fileName, *_atlas) : Texture2D::create(fileName);
     _textures.emplace(key, NamedTexture{fileName, RefPtr<Texture2D>(texture)});
     return texture;
 }
@@ -101,6 +133,26 @@ void TextureCache::printInfo()
               int(texture->getRect().y), texture->getReferenceCount());
     }
     logAt(LogLevel::Debug, "[TextureCache]:total %d Kb  %d files\n", int(totalBytes / 1024), count);
+}
+
+void TextureCache::setAtlasEnabled(bool enabled)
+{
+    _atlasenabled = enabled;
+}
+
+bool TextureCache::isAtlasEnabled() const
+{
+    return _atlasenabled;
+}
+
+int TextureCache::getAtlasPageCount() const
+{
+    return _atlas->pageCount();
+}
+
+int TextureCache::livePageCount()
+{
+    return AtlasPage::liveCount();
 }
 
 unsigned int TextureCache::Hash(const std::string& fileName)

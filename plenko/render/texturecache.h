@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -9,6 +10,7 @@
 
 namespace plenko {
 
+class Atlas;
 class EngineLifetime;
 
 class Texture2D;
@@ -18,6 +20,16 @@ class Texture2D;
 /// Entries are found by XXH32 (seed 0) of the name exactly as passed, and a
 /// hit also compares the name itself: two names with equal hashes are two
 /// entries with textures of their own.
+///
+/// With the atlas on (setAtlasEnabled), small pictures are packed into
+/// shared atlas pages as they load, so that sprites of different pictures
+/// can be drawn in one call: such a texture keeps its own size, file name
+/// and image size, but its coordinates are its place in the page and its GL
+/// name the page's (see Texture2D). The pixels drawn are those of a texture
+/// of its own up to rounding (see setAtlasEnabled). Which pictures go in and
+/// how large a page is: render/internal/atlas.h. A page is freed when the
+/// last texture in it goes; a picture too large for a page keeps its own
+/// texture.
 ///
 /// Ownership: the cache holds one reference on every cached texture. The
 /// texture pointers it returns are not retained for the caller: a caller
@@ -49,6 +61,19 @@ public:
     /// (see setLogLevel).
     void printInfo();
 
+    /// Whether pictures loaded from now on are packed into atlas pages (off
+    /// by default: see texturecache.cpp for the pixels that differ).
+    /// Pictures already loaded stay where they are. The environment variable
+    /// PLENKO_ATLAS=1 (or 0), read once per process, only changes the
+    /// default: a call here wins over it, for this cache (a new engine's
+    /// cache starts from the default again).
+    void setAtlasEnabled(bool enabled);
+    /// See setAtlasEnabled.
+    bool isAtlasEnabled() const;
+    /// Atlas pages made by this cache that are still alive (held by cached
+    /// textures or by textures a sprite or animation still holds).
+    int getAtlasPageCount() const;
+
     /// Releases every cached texture; textures with other holders live on.
     ~TextureCache() override;
 
@@ -67,10 +92,14 @@ private:
 
     TextureCache();
     unsigned int Hash(const std::string& fileName);
+    // Atlas pages alive in the process, whichever cache made them.
+    static int livePageCount();
     // The entry cached under fileName, or end().
     Entries::iterator find(const std::string& fileName, unsigned int key);
 
     Entries _textures;
+    std::unique_ptr<Atlas> _atlas;
+    bool _atlasenabled;
 };
 
 } // namespace plenko

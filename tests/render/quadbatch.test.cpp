@@ -1,14 +1,18 @@
 // Sprites, labels and shapes drawn in batches must leave exactly the pixels
 // of the same scene drawn one quad (one node's shapes) at a time. Each scene
 // of the table is built twice in a real window, once per way of drawing, and
-// the two frames are compared byte for byte. The draw calls are counted too:
-// batches that silently fell apart would pass the pixel comparison.
+// the two frames are compared byte for byte. The same table checks the
+// texture cache's atlas: pictures packed into shared pages, drawn in
+// batches, against every picture in a texture of its own drawn one quad at a
+// time. The draw calls are counted too: batches that silently fell apart
+// would pass the pixel comparison.
 #include <GL/gl.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
@@ -26,6 +30,8 @@
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
+#include "plenko/render/spritesheet.h"
+#include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 #include "scene_actions.h"
 #include "sprite_pictures.h"
@@ -77,6 +83,34 @@ const Rgba kYellow{255, 255, 0, 255};
 void setBatching(bool on)
 {
     PlenkoTestAccess<Director>::setQuadBatching(Director::getInstance(), on);
+}
+
+// For pictures loaded from now on.
+void setAtlas(bool on)
+{
+    TextureCache::getInstance()->setAtlasEnabled(on);
+}
+
+// A sheet of two frames: one stored turned clockwise, one trimmed.
+const char* const kSheetJson =
+    "{\"frames\":{"
+    "\"turned\":{\"frame\":{\"x\":2,\"y\":2,\"w\":17,\"h\":11},\"rotated\":true,\"trimmed\":false,"
+    "\"spriteSourceSize\":{\"x\":0,\"y\":0,\"w\":17,\"h\":11},\"sourceSize\":{\"w\":17,\"h\":11}},"
+    "\"trimmed\":{\"frame\":{\"x\":16,\"y\":3,\"w\":13,\"h\":9},\"rotated\":false,\"trimmed\":true,"
+    "\"spriteSourceSize\":{\"x\":3,\"y\":2,\"w\":13,\"h\":9},\"sourceSize\":{\"w\":19,\"h\":15}}},"
+    "\"meta\":{\"image\":\"sheet.png\"}}";
+
+// Every pixel its own colour, so that a texel read from the wrong place
+// shows.
+Picture gradientPicture(int width, int height)
+{
+    Picture picture = testsupport::solidPicture(width, height, kWhite);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.at(x, y) = Rgba{static_cast<unsigned char>(255 * x / (width - 1)),
+                                    static_cast<unsigned char>(255 * y / (height - 1)),
+                                    static_cast<unsigned char>((x * 37 + y * 91) % 256), 255};
+    return picture;
 }
 
 // A picture whose rim fades out: fully transparent outside, then texels of
@@ -515,6 +549,41 @@ const SceneCase kScenes[] = {
          });
          addSprite(scene, "white.png", 200, 300)->setOpacity(0.4f);
      }},
+    {"regions, sheet frames and BMP pictures, at sub-pixel places, turned, mirrored and tinted",
+     [](Scene* scene) {
+         // 37 x 23 as BMP: stored bottom row first and rescaled to 64 x 32.
+         const char* pictures[] = {"gradient.png", "gradient.bmp", "quadrants.png", "rimmed.png"};
+         for (int i = 0; i < 12; ++i) {
+             Sprite* sprite = addSprite(scene, pictures[i % 4], 40.37f + 27.3f * i, 80.81f + 43.7f * i);
+             sprite->setRotation(i % 3 ? 13.0f * i : 0.0f);
+             sprite->setScale(i % 2 ? 1.5f : 0.8f, i % 5 ? 1.5f : 2.2f);
+             sprite->setFlipX(i % 4 == 1);
+             sprite->setFlipY(i % 3 == 2);
+             if (i % 4 == 3)
+                 sprite->setColor(Color3B(200, 90, 255));
+             sprite->setOpacity(i % 5 == 4 ? 0.6f : 1.0f);
+         }
+         const Rect regions[] = {Rect(0, 0, 37, 23), Rect(3, 2, 20, 15), Rect(17, 9, 1, 1), Rect(30, 0, 7, 23)};
+         for (int i = 0; i < 8; ++i) {
+             Sprite* sprite = Sprite::create(i % 2 ? "gradient.bmp" : "gradient.png", regions[i % 4]);
+             sprite->setPosition(60.5f + 33.25f * i, 560.3f - 21.9f * i);
+             sprite->setScale(i % 4 == 2 ? 9.0f : 1.0f + 0.45f * i);
+             sprite->setRotation(i % 3 ? -21.0f * i : 0.0f);
+             sprite->setFlipX(i % 3 == 1);
+             scene->addChild(sprite);
+         }
+         SpriteSheet* sheet = SpriteSheet::create("sheet.json");
+         for (int i = 0; i < 6; ++i) {
+             Sprite* sprite = Sprite::createFromSheet(sheet, i % 2 ? "trimmed" : "turned");
+             sprite->setPosition(250.6f + 7.1f * i, 150.2f + 29.4f * i);
+             sprite->setScale(1.0f + 0.7f * i);
+             sprite->setRotation(i % 2 ? 0.0f : 31.0f * i);
+             sprite->setFlipY(i % 3 == 1);
+             scene->addChild(sprite);
+         }
+         Sprite* drawnAlone = addSprite(scene, "gradient.bmp", 300.5f, 600.25f);
+         drawnAlone->setScale(1.25f);
+     }},
 };
 
 class QuadBatchTest : public testsupport::EngineTest, public ::testing::WithParamInterface<SceneCase> {
@@ -531,6 +600,10 @@ protected:
         ASSERT_TRUE(testsupport::writePng("white.png", testsupport::solidPicture(64, 64, kWhite)));
         ASSERT_TRUE(testsupport::writePng("only.png", testsupport::solidPicture(30, 30, kGreen)));
         ASSERT_TRUE(testsupport::writeFile("notapicture.png", "not a picture"));
+        ASSERT_TRUE(testsupport::writePng("gradient.png", gradientPicture(37, 23)));
+        ASSERT_TRUE(testsupport::writeBmp("gradient.bmp", gradientPicture(37, 23)));
+        ASSERT_TRUE(testsupport::writePng("sheet.png", gradientPicture(31, 20)));
+        ASSERT_TRUE(testsupport::writeFile("sheet.json", kSheetJson));
         EngineTest::SetUp();
         Director::getInstance()->setShowDisplayStatus(false);
     }
@@ -542,10 +615,11 @@ protected:
     }
 
     // Builds the scene afresh and returns its first frame, drawn the given
-    // way.
-    Frame drawScene(const SceneCase& c, bool batching)
+    // way, its pictures loaded into atlas pages or not.
+    Frame drawScene(const SceneCase& c, bool batching, bool atlas = true)
     {
         setBatching(batching);
+        setAtlas(atlas);
         Scene* fresh = new Scene;
         Director::getInstance()->runWithScene(fresh);
         c.build(fresh);
@@ -569,20 +643,32 @@ std::string differences(const std::vector<unsigned char>& a, const std::vector<u
     std::ostringstream out;
     int pixels = 0;
     int largest = 0;
+    int byOne = 0;
     for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
         int worst = 0;
         for (int c = 0; c < 3; ++c)
             worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
         if (worst == 0)
             continue;
+        byOne += worst == 1 ? 1 : 0;
         largest = std::max(largest, worst);
-        if (++pixels <= 5) {
+        if (++pixels <= 5 || (worst == largest && worst > 1 && pixels <= 50)) {
             const int p = static_cast<int>(i / 4);
             out << " (" << p % width << ", " << p / width << "): " << int(a[i]) << "," << int(a[i + 1]) << ","
                 << int(a[i + 2]) << " vs " << int(b[i]) << "," << int(b[i + 1]) << "," << int(b[i + 2]) << ";";
         }
     }
-    return std::to_string(pixels) + " pixels differ, by up to " + std::to_string(largest) + ":" + out.str();
+    return std::to_string(pixels) + " pixels differ (" + std::to_string(byOne) + " by one level), by up to " +
+           std::to_string(largest) + ":" + out.str();
+}
+
+int largestDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (i % 4 != 3)
+            largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
 }
 
 int litPixels(const std::vector<unsigned char>& pixels)
@@ -602,6 +688,24 @@ TEST_P(QuadBatchTest, BatchesLeaveThePixelsOfQuadsDrawnOneByOne)
     ASSERT_EQ(batched.pixels.size(), single.pixels.size());
     EXPECT_GT(litPixels(single.pixels), 1000) << "the scene drew next to nothing";
     EXPECT_TRUE(batched.pixels == single.pixels) << differences(batched.pixels, single.pixels, single.width);
+}
+
+// Packed and batched, every picture draws the pixels it draws from a texture
+// of its own, one quad at a time, up to rounding: where a pixel samples
+// exactly halfway between two texels (a quad's edge on a pixel centre, 3x
+// magnified), the page's coordinates round that half the other way, one level
+// per axis, and blending can add one more. A picture sampled from the wrong
+// place, or without its transparent gutter, differs by far more.
+TEST_P(QuadBatchTest, AtlasPagesLeaveThePixelsOfTexturesOfTheirOwn)
+{
+    const Frame packed = drawScene(GetParam(), true, true);
+    const Frame alone = drawScene(GetParam(), false, false);
+    ASSERT_EQ(packed.pixels.size(), alone.pixels.size());
+    EXPECT_GT(litPixels(alone.pixels), 1000) << "the scene drew next to nothing";
+    const int largest = largestDifference(packed.pixels, alone.pixels);
+    RecordProperty("largest_difference", largest);
+    std::printf("largest difference: %d\n", largest);
+    EXPECT_LE(largest, 2) << differences(packed.pixels, alone.pixels, alone.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, QuadBatchTest, ::testing::ValuesIn(kScenes),
@@ -631,6 +735,9 @@ protected:
 
 TEST_F(QuadBatchCallsTest, QuadsOnOneTextureTakeOneCallAndEachChangeOfTextureOneMore)
 {
+    // Every picture a GL texture of its own: the rule counted here is the
+    // batcher's, per GL texture.
+    setAtlas(false);
     // Inside the window, over each other.
     const auto at = [](int i) { return Vec2(40.0f + i, 40.0f + 1.8f * i); };
     const auto oneTexture = [at](Scene* scene) {
@@ -729,5 +836,46 @@ TEST_F(QuadBatchCallsTest, OnlyNodesWhoseDrawTheEngineKnowsLeaveTheBatchWhole)
             true);
         EXPECT_EQ(g_arrayDraws, c.draws);
         EXPECT_EQ(g_begins, c.begins);
+    }
+}
+
+TEST_F(QuadBatchCallsTest, PicturesSharingAnAtlasPageTakeOneCallAndALargePictureItsOwn)
+{
+    ASSERT_TRUE(testsupport::writePng("large.png", testsupport::solidPicture(600, 500, kBlue)));
+    const char* const four[] = {"quadrants.png", "rimmed.png", "white.png", "only.png"};
+    const auto inTurn = [&four](int count, const char* between) {
+        return [&four, count, between](Scene* scene) {
+            for (int i = 0; i < count; ++i) {
+                addSprite(scene, four[i % 4], 40.0f + (i * 7) % 280, 40.0f + (i * 11) % 560);
+                if (between && i % 4 == 3)
+                    addSprite(scene, between, 180, 320)->setScale(0.1f);
+            }
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(Scene*)> build;
+        int atlasDraws;
+        int ownDraws;
+    } cases[] = {
+        {"four pictures in turn, 400 sprites", inTurn(400, nullptr), 1, 400},
+        // 600 x 500 covers more than a quarter of a page.
+        {"a large picture after every fourth", inTurn(40, "large.png"), 20, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setAtlas(true);
+        countFrame(c.build, true);
+        EXPECT_EQ(g_arrayDraws, c.atlasDraws);
+        EXPECT_TRUE(TextureCache::getInstance()->addFile("quadrants.png")->isInAtlas());
+        EXPECT_FALSE(TextureCache::getInstance()->addFile("large.png")->isInAtlas());
+        EXPECT_EQ(TextureCache::getInstance()->getAtlasPageCount(), 1);
+        TextureCache::getInstance()->removeAllTextures();
+
+        setAtlas(false);
+        countFrame(c.build, true);
+        EXPECT_EQ(g_arrayDraws, c.ownDraws);
+        EXPECT_EQ(TextureCache::getInstance()->getAtlasPageCount(), 0);
+        TextureCache::getInstance()->removeAllTextures();
     }
 }

@@ -108,6 +108,9 @@ TEST_F(TextureCacheTest, TextureOutlivesTheCacheEntryWhileASpriteHoldsIt)
 
 TEST_F(TextureCacheTest, RemovingByNameDropsOnlyThatEntry)
 {
+    // Textures of their own, whose GL names go with them (atlas pages:
+    // atlas.test.cpp).
+    cache->setAtlasEnabled(false);
     Texture2D* a = cache->addFile("a.png");
     Texture2D* b = cache->addFile("b.png");
     testsupport::drainPool();
@@ -185,6 +188,7 @@ TEST_F(TextureCacheTest, EmptyCachePrintsOnlyTheTotal)
 
 TEST_F(TextureCacheTest, ReleasingTheCacheFreesTexturesNobodyElseHolds)
 {
+    cache->setAtlasEnabled(false); // as above
     Texture2D* kept = cache->addFile("a.png");
     Texture2D* dropped = cache->addFile("b.png");
     testsupport::drainPool();
