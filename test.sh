@@ -43,6 +43,9 @@ run_suites() {
     return $status
 }
 export -f run_suites
+# run_suites runs in a shell of its own (under the display wrapper): it needs
+# the job count too, or ctest would run one test at a time.
+export jobs
 
 # The tests make their temporary folders under $TMPDIR: give this run a
 # parent of its own, so that nothing outlives the run even when a test
