@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +66,30 @@ FT_Library freeType(FT_Library& library, bool& initialised)
     return library;
 }
 
+// Opens the face of the font file at path from a copy of the file in memory,
+// kept as long as the process (faces are never closed). A face mapped from
+// the file itself would read whatever is later written over it, and fault
+// past the end of a file cut short, which an editor saving the font or live
+// reload's truncated writes both do.
+FT_Error openFace(FT_Library library, const std::string& path, FT_Face* face)
+{
+    static auto* copies = new std::vector<std::unique_ptr<std::string>>;
+    auto bytes = std::make_unique<std::string>();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return FT_Err_Cannot_Open_Resource;
+    char chunk[64 * 1024];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes->append(chunk, count);
+    std::fclose(file);
+    const FT_Error code = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                                             static_cast<FT_Long>(bytes->size()), 0, face);
+    if (code == 0)
+        copies->push_back(std::move(bytes));
+    return code;
+}
+
 // Faces of the fonts that labels chose, by path as given, opened once each
 // and kept for the whole run; null for a path that could not be opened.
 std::unordered_map<std::string, FT_Face>& chosenFaces()
@@ -94,7 +119,7 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
         return found->second;
     FT_Face face = nullptr;
     const StartupLog::Span span("font");
-    if (FT_New_Face(library, ResourcePath::find(path).c_str(), 0, &face) != 0) {
+    if (openFace(library, ResourcePath::find(path), &face) != 0) {
         face = nullptr;
         logAt(LogLevel::Warning, "Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
     }
@@ -108,7 +133,7 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
 bool replaceFace(FT_Library library, const std::string& path, FT_Face& face, std::string& reason)
 {
     FT_Face fresh = nullptr;
-    const FT_Error code = FT_New_Face(library, ResourcePath::find(path).c_str(), 0, &fresh);
+    const FT_Error code = openFace(library, ResourcePath::find(path), &fresh);
     if (code != 0) {
         reason = freetypeErrorText(code);
         return false;
@@ -206,7 +231,7 @@ bool Text::loadFont(std::string* error)
     if (s_face)
         return true;
     const StartupLog::Span span("font");
-    FT_Error code = FT_New_Face(library, ResourcePath::find(kFontFile).c_str(), 0, &s_face);
+    FT_Error code = openFace(library, ResourcePath::find(kFontFile), &s_face);
     if (code == 0) {
         ResourceWatch::noteLoaded(kFontFile);
         return true;

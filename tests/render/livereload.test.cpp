@@ -280,12 +280,20 @@ TEST_F(LiveReloadTest, RewrittenFontChangesALabel)
     const testsupport::Frame after = drawFrame();
     EXPECT_NE(before.pixels, after.pixels);
 
-    // A font cut short keeps the label as it was.
+    // A font cut short keeps the label as it was, and the font in use still
+    // renders characters it has not rendered yet: it does not read the file
+    // that was cut.
     testsupport::LogCapture log;
     ASSERT_TRUE(testsupport::writeFile("label.ttf", sans.substr(0, 100)));
     drawFrame();
     EXPECT_EQ(drawFrame().pixels, after.pixels);
     EXPECT_EQ(countOf(log.err(), "label.ttf"), 1) << log.err();
+    label->setString("Wim QXZ@&");
+    const testsupport::Frame longer = drawFrame();
+    int ink = 0;
+    for (int x = 0; x < 360; ++x)
+        ink += longer.channel(x, 300, 0) > 128 ? 1 : 0;
+    EXPECT_GT(ink, 10);
 }
 
 TEST_F(LiveReloadTest, OffByDefaultNoWatchIsMade)
