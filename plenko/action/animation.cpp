@@ -5,6 +5,7 @@
 
 #include "plenko/base/internal/logat.h"
 #include "plenko/node/sprite.h"
+#include "plenko/render/internal/sheetframes.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
@@ -51,6 +52,8 @@ bool Animation::addFrameFromSheet(SpriteSheet* sheet, const std::string& name)
     shown.texture.set(sheet->getTexture2D());
     shown.hasFrame = true;
     shown.frame = *found;
+    shown.sheet = sheet->sheetFrames();
+    shown.name = name;
     frames.push_back(std::move(shown));
     return true;
 }
@@ -90,10 +93,17 @@ void Animation::setTarget(Node* node)
     origin.hasFrame = shown != nullptr;
     if (shown)
         origin.frame = *shown;
+    origin.sheet = sprite->sheet;
+    origin.name = sprite->sheetFrameName;
 }
 
 void Animation::show(const Shown& shown)
 {
+    // By name while the sheet still has it: live reload may have changed it.
+    if (shown.sheet && shown.sheet->find(shown.name)) {
+        sprite->showSheetFrame(shown.sheet, shown.name);
+        return;
+    }
     sprite->setSpriteFrame(shown.texture.get(), shown.hasFrame ? &shown.frame : nullptr);
 }
 

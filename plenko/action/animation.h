@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ class Node;
 class Sprite;
 class SpriteSheet;
 class Texture2D;
+struct SheetFrames;
 
 /// An action that flips a sprite through a list of textures, one per fixed
 /// delay (counted in 1/60 s steps), for a number of passes or for ever, and
@@ -73,11 +75,15 @@ protected:
     void clear();
 
 private:
-    // A texture and what of it is shown: the whole picture, or a frame.
+    // A texture and what of it is shown: the whole picture, or a frame. A
+    // sheet's frame also keeps the sheet and the name, so that a reloaded
+    // sheet's frame of that name is shown.
     struct Shown {
         RefPtr<Texture2D> texture;
         bool hasFrame = false;
         SpriteSheet::Frame frame;
+        std::shared_ptr<SheetFrames> sheet;
+        std::string name;
     };
     // Gives the sprite what shown holds.
     void show(const Shown& shown);

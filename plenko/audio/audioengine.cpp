@@ -2,6 +2,7 @@
 
 #include "plenko/audio/internal/audioengine_sdlmixer.h"
 #include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/reloadfamilies.h"
 #include "plenko/base/internal/serviceends.h"
 
 namespace plenko {
@@ -15,6 +16,18 @@ AudioEngine* s_instance = nullptr;
 AudioEngine* AudioEngine::getInstance()
 {
     return EngineLifetime::instance<AudioEngine, AudioEngineSDLMixer>(s_instance, "AudioEngine");
+}
+
+// The engine's only implementation is the one getInstance() makes.
+void listLoadedSounds(std::vector<std::string>& names)
+{
+    if (s_instance)
+        static_cast<AudioEngineSDLMixer*>(s_instance)->listFiles(names);
+}
+
+bool reloadSounds(const std::string& path)
+{
+    return s_instance && static_cast<AudioEngineSDLMixer*>(s_instance)->reloadFile(path);
 }
 
 void endAudioEngine()

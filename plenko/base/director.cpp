@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <typeinfo>
 
@@ -17,6 +19,7 @@
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/internal/screenshotwriter.h"
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/internal/startuplog.h"
@@ -85,6 +88,7 @@ Director::Director()
 Director::~Director()
 {
     EngineLifetime::beginEnd();
+    _resourcewatch.reset();
     endHttpClient();
     for (const std::string& path : _screenshotpaths)
         logAt(LogLevel::Warning, "Screenshot not saved to \"%s\": the engine ended before the next frame",
@@ -123,6 +127,10 @@ void Director::init(Application* app)
     _glview = RefPtr<GLView>::adopt(
         GLView::create(app->getTitle(), static_cast<float>(app->getWidth()), static_cast<float>(app->getHeight())));
     GLView::logGLInfo();
+    // A way to work on a game's art without touching its code.
+    const char* watch = std::getenv("PLENKO_WATCH");
+    if (watch && std::strcmp(watch, "1") == 0)
+        setWatchResources(true);
 }
 
 void Director::prepareFirstFrame()
@@ -137,6 +145,8 @@ void Director::mainLoop()
     StartupLog::mark("frame");
     markFrameStart();
     processOtherThreadFunc();
+    if (_resourcewatch)
+        _resourcewatch->reloadChanged();
     _scheduler->update(0.0f);
     _glview->pollEvents();
     _eventdispatcher->pollEvents();
@@ -295,6 +305,19 @@ void Director::setGLView(GLView* view)
 {
     _glview.detach();
     _glview = RefPtr<GLView>::adopt(view);
+}
+
+void Director::setWatchResources(bool watch)
+{
+    if (watch && !_resourcewatch)
+        _resourcewatch = std::make_unique<ResourceWatch>();
+    else if (!watch)
+        _resourcewatch.reset();
+}
+
+bool Director::isWatchingResources() const
+{
+    return static_cast<bool>(_resourcewatch);
 }
 
 void Director::addFuncToMainThread(const std::function<void()>& func)

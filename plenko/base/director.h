@@ -23,6 +23,7 @@ class GLView;
 class Node;
 class Scene;
 class Scheduler;
+class ResourceWatch;
 class ScreenshotWriter;
 
 /// The engine-wide singleton that owns the running scene, the scheduler, the
@@ -111,6 +112,30 @@ public:
     /// engine ends leaves one such line too. Frame-loop thread.
     void saveScreenshot(const std::string& path);
 
+    /// Live reload, for working on a game's art while it runs: with watch on,
+    /// the pictures, sprite sheets, sound effects and fonts that the game
+    /// loaded (and loads from now on) are watched on disk, and each one that
+    /// is written (closed after writing) or replaced by a rename is loaded
+    /// again at the start of the next frame. Everything using it takes the
+    /// new contents without the game doing anything: a Texture2D keeps its
+    /// identity and takes the new pixels and size (see
+    /// Texture2D::getReloadCount), so sprites showing the whole picture take
+    /// its new size; a sprite showing a region keeps that region, cut to
+    /// the new picture; sprites and animations showing a sheet's frame by
+    /// name take the frame the sheet now gives under that name; effects
+    /// play the new sound (copies playing the old one stop); labels are
+    /// laid out again in the new font. A file written in several steps or
+    /// replaced by a rename is taken once, whole. A file that does not
+    /// decode keeps the old contents and writes one Warning line naming it;
+    /// a later write that decodes is taken. Off by default, and then
+    /// costs nothing (no watch exists); PLENKO_WATCH=1 in the environment
+    /// turns it on when the application starts. Linux only (inotify); where
+    /// the system gives no watch, one Warning line says so and nothing is
+    /// reloaded. Frame-loop thread.
+    void setWatchResources(bool watch);
+    /// Whether resources are watched (setWatchResources).
+    bool isWatchingResources() const;
+
     /// Queues func for the start of the next frame on the frame-loop thread.
     /// Callable from any thread, a queued function included (what it queues
     /// runs in the next frame).
@@ -184,6 +209,8 @@ private:
     std::vector<std::string> _screenshottargets;
     /// Made by the first frame that saves a screenshot.
     std::unique_ptr<ScreenshotWriter> _screenshotwriter;
+    /// Made only while resources are watched (setWatchResources).
+    std::unique_ptr<ResourceWatch> _resourcewatch;
 };
 
 } // namespace plenko

@@ -1,5 +1,7 @@
 #include "plenko/node/sprite.h"
 
+#include <algorithm>
+
 #include "plenko/base/director.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/windowcheck.h"
@@ -7,6 +9,7 @@
 #include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/screentransform.h"
 #include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/sheetframes.h"
 #include "plenko/render/internal/sheetparser.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
@@ -41,7 +44,8 @@ QuadColour tinted(const Color3B& color, float opacity)
 } // namespace
 
 Sprite::Sprite()
-    : flipX(false), flipY(false), color(255, 255, 255), hasFrame(false), frameFits(true), frame(), frameCoords()
+    : flipX(false), flipY(false), color(255, 255, 255), hasFrame(false), frameFits(true), frame(), frameCoords(),
+      seenReloads(0), plainRegion(false), askedRegion(), seenSheetGeneration(0)
 {
     requireWindow("Sprite");
 }
@@ -69,7 +73,7 @@ Sprite* Sprite::createFromSheet(SpriteSheet* sheet, const std::string& name)
     ++Ref::s_objectcount;
     const SpriteSheet::Frame* found = sheet ? sheet->getFrame(name) : nullptr;
     if (found) {
-        sprite->setSpriteFrame(sheet->getTexture2D(), found);
+        sprite->showSheetFrame(sheet->sheetFrames(), name);
     } else if (!sheet) {
         logAt(LogLevel::Warning, "[Sprite]: no sheet to take frame \"%s\" from: nothing is drawn", name.c_str());
     } else if (sheet->isLoaded()) {
@@ -96,6 +100,7 @@ void Sprite::draw()
     // its children are not drawn.
     if (!visible)
         return;
+    followReloads();
     if (hasPicture())
         drawQuad(texture->getTextureID());
     stepAndDrawChildren();
@@ -153,6 +158,7 @@ void Sprite::drawQuad(unsigned int textureId)
 
 void Sprite::draw1()
 {
+    followReloads();
     if (!visible || !hasPicture())
         return;
 
@@ -193,6 +199,7 @@ void Sprite::draw1()
 const Vec2& Sprite::getSize() const
 {
     static const Vec2 none;
+    catchUp();
     if (hasFrame)
         return frame.sourceSize;
     return texture ? texture->getRect() : none;
@@ -225,10 +232,13 @@ void Sprite::setTextureRect(const Rect& region)
     plain.region = region;
     plain.sourceSize = Vec2(region.width, region.height);
     setSpriteFrame(texture.get(), &plain);
+    plainRegion = true;
+    askedRegion = region;
 }
 
 Rect Sprite::getTextureRect() const
 {
+    catchUp();
     if (hasFrame)
         return frame.region;
     const Vec2& picture = getSize();
@@ -240,20 +250,69 @@ void Sprite::setSpriteFrame(Texture2D* newTexture, const SpriteSheet::Frame* new
     texture.set(newTexture);
     hasFrame = newFrame != nullptr;
     frameFits = true;
+    plainRegion = false;
+    sheet.reset();
+    sheetFrameName.clear();
     if (hasFrame) {
         frame = *newFrame;
         applyFrame();
     }
 }
 
+void Sprite::showSheetFrame(const std::shared_ptr<SheetFrames>& frames, const std::string& name)
+{
+    setSpriteFrame(frames->texture.get(), frames->find(name));
+    sheet = frames;
+    sheetFrameName = name;
+    seenSheetGeneration = frames->generation;
+}
+
+void Sprite::followReloads()
+{
+    if (!hasFrame)
+        return;
+    if (sheet && sheet->generation != seenSheetGeneration) {
+        seenSheetGeneration = sheet->generation;
+        if (const SpriteSheet::Frame* renewed = sheet->find(sheetFrameName)) {
+            texture.set(sheet->texture.get());
+            frame = *renewed;
+            applyFrame();
+            return;
+        }
+    }
+    if (!texture || texture->getReloadCount() == seenReloads)
+        return;
+    if (plainRegion) {
+        // Cut to the picture, from the region as asked, so a picture that
+        // grows back gives the whole region again.
+        const Vec2& picture = texture->getRect();
+        const float left = std::max(askedRegion.x, 0.0f);
+        const float top = std::max(askedRegion.y, 0.0f);
+        const float right = std::min(askedRegion.x + askedRegion.width, picture.x);
+        const float bottom = std::min(askedRegion.y + askedRegion.height, picture.y);
+        frame.region = Rect(left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f));
+        frame.sourceSize = Vec2(frame.region.width, frame.region.height);
+    }
+    applyFrame();
+}
+
+void Sprite::catchUp() const
+{
+    // The accessors are const for the caller; what they catch up with is
+    // the picture's state, not the sprite's.
+    const_cast<Sprite*>(this)->followReloads();
+}
+
 const SpriteSheet::Frame* Sprite::getSpriteFrame() const
 {
+    catchUp();
     return hasFrame ? &frame : nullptr;
 }
 
 void Sprite::applyFrame()
 {
     const Vec2 picture = texture ? texture->getRect() : Vec2();
+    seenReloads = texture ? texture->getReloadCount() : 0;
     const Rect& r = frame.region;
     frameFits = frameFitsPicture(frame, picture);
     if (!frameFits) {

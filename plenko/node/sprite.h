@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "plenko/base/color3b.h"
@@ -10,7 +11,9 @@
 
 namespace plenko {
 
+class Animation;
 class Texture2D;
+struct SheetFrames;
 
 /// A node that shows one picture, or one region of a picture: a single
 /// textured quad the size of the picture (or region), placed by the node's
@@ -23,6 +26,16 @@ class Texture2D;
 /// the frame's untrimmed size and shows its region upright at its untrimmed
 /// place. A region not wholly inside its picture writes one Warning line
 /// naming the file and the region, and the sprite draws no quad.
+///
+/// Live reload (Director::setWatchResources) changes a sprite's picture
+/// under it: a sprite showing the whole picture takes the new picture's
+/// size and coordinates; one showing a region (setTextureRect) keeps the
+/// region as it was asked, cut to the new picture (its size follows the
+/// cut, and comes back whole when a later picture is large enough again);
+/// one showing a sheet's frame (createFromSheet) takes the sheet's new
+/// frame of that name, and keeps its frame when the name is gone. The
+/// sprite catches up when it is drawn or asked for its size, region or
+/// frame.
 ///
 /// Ownership: create() returns an autoreleased sprite; a parent (addChild)
 /// or another holder keeps it. The sprite holds one reference on its
@@ -110,8 +123,19 @@ public:
 
 private:
     PLENKO_TEST_ACCESS
+    // Shows sheet frames by name (showSheetFrame) and keeps the sprite's.
+    friend class Animation;
 
     Sprite();
+    /// Shows the frame called name of sheet (it must have one), and takes
+    /// the sheet's frame of that name again whenever the sheet is reloaded.
+    void showSheetFrame(const std::shared_ptr<SheetFrames>& sheet, const std::string& name);
+    /// Takes what live reload changed since the frame was worked out: the
+    /// sheet's new frame, or the picture's new size (see the class comment).
+    void followReloads();
+    /// followReloads() for the accessors: what they answer is what the next
+    /// draw shows.
+    void catchUp() const;
     /// False for an empty texture or a region outside its picture: nothing
     /// to draw.
     bool hasPicture() const;
@@ -136,6 +160,16 @@ private:
     // The texture coordinates of the frame's upright corners, in the order
     // of Texture2D::getCoord2fPoints.
     float frameCoords[8];
+    // The texture's reload count when frameCoords were worked out.
+    unsigned int seenReloads;
+    // Set by setTextureRect: the region as asked, before any cut to a
+    // reloaded picture.
+    bool plainRegion;
+    Rect askedRegion;
+    // Set while a sheet's frame is shown by name.
+    std::shared_ptr<SheetFrames> sheet;
+    std::string sheetFrameName;
+    unsigned int seenSheetGeneration;
 };
 
 } // namespace plenko

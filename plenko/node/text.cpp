@@ -12,10 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/reloadfamilies.h"
+#include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/log.h"
@@ -61,22 +66,82 @@ FT_Library freeType(FT_Library& library, bool& initialised)
     return library;
 }
 
+// Opens the face of the font file at path from a copy of the file in memory,
+// kept as long as the process (faces are never closed). A face mapped from
+// the file itself would read whatever is later written over it, and fault
+// past the end of a file cut short, which an editor saving the font or live
+// reload's truncated writes both do.
+FT_Error openFace(FT_Library library, const std::string& path, FT_Face* face)
+{
+    static auto* copies = new std::vector<std::unique_ptr<std::string>>;
+    auto bytes = std::make_unique<std::string>();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return FT_Err_Cannot_Open_Resource;
+    char chunk[64 * 1024];
+    std::size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes->append(chunk, count);
+    std::fclose(file);
+    const FT_Error code = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                                             static_cast<FT_Long>(bytes->size()), 0, face);
+    if (code == 0)
+        copies->push_back(std::move(bytes));
+    return code;
+}
+
 // Faces of the fonts that labels chose, by path as given, opened once each
 // and kept for the whole run; null for a path that could not be opened.
+std::unordered_map<std::string, FT_Face>& chosenFaces()
+{
+    static auto* faces = new std::unordered_map<std::string, FT_Face>;
+    return *faces;
+}
+
+// Faces that live reload replaced. Never closed: cached glyph images are
+// keyed by face address, and a closed face's address could come back for
+// another font while labels still hold its glyphs.
+std::vector<FT_Face>& retiredFaces()
+{
+    static auto* faces = new std::vector<FT_Face>;
+    return *faces;
+}
+
+// Counts the fonts live reload replaced; a label that saw fewer looks its
+// face up again.
+unsigned int s_fontReloads = 0;
+
 FT_Face chosenFace(FT_Library library, const std::string& path)
 {
-    static std::unordered_map<std::string, FT_Face> faces;
+    auto& faces = chosenFaces();
     auto found = faces.find(path);
     if (found != faces.end())
         return found->second;
     FT_Face face = nullptr;
     const StartupLog::Span span("font");
-    if (FT_New_Face(library, ResourcePath::find(path).c_str(), 0, &face) != 0) {
+    if (openFace(library, ResourcePath::find(path), &face) != 0) {
         face = nullptr;
         logAt(LogLevel::Warning, "Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
     }
     faces.emplace(path, face);
+    ResourceWatch::noteLoaded(path);
     return face;
+}
+
+// A new face for a font file that changed, in place of *face; false (the
+// old face kept) with the reason when it does not open.
+bool replaceFace(FT_Library library, const std::string& path, FT_Face& face, std::string& reason)
+{
+    FT_Face fresh = nullptr;
+    const FT_Error code = openFace(library, ResourcePath::find(path), &fresh);
+    if (code != 0) {
+        reason = freetypeErrorText(code);
+        return false;
+    }
+    if (face)
+        retiredFaces().push_back(face);
+    face = fresh;
+    return true;
 }
 
 const char* const kFontFile = "3.ttf";
@@ -166,9 +231,11 @@ bool Text::loadFont(std::string* error)
     if (s_face)
         return true;
     const StartupLog::Span span("font");
-    FT_Error code = FT_New_Face(library, ResourcePath::find(kFontFile).c_str(), 0, &s_face);
-    if (code == 0)
+    FT_Error code = openFace(library, ResourcePath::find(kFontFile), &s_face);
+    if (code == 0) {
+        ResourceWatch::noteLoaded(kFontFile);
         return true;
+    }
     s_face = nullptr;
     if (error)
         *error = describeFontFailure(code);
@@ -249,6 +316,52 @@ Vec2 Text::measureBox() const
     const Typesetter typesetter(face, fontSize);
     const std::u16string units = decodeUtf8(text);
     return typesetter.layout(units, typesetter.advancesOf(units), maxLineWidth, alignment).size;
+}
+
+void listLoadedFonts(std::vector<std::string>& names)
+{
+    if (Text::s_face)
+        names.push_back(kFontFile);
+    for (const auto& entry : chosenFaces()) {
+        if (entry.second)
+            names.push_back(entry.first);
+    }
+}
+
+bool reloadFonts(const std::string& path)
+{
+    if (!Text::s_library)
+        return false;
+    bool reloaded = false;
+    auto reloadOne = [&](const std::string& name, FT_Face& face) {
+        if (FileWatcher::canonicalPath(ResourcePath::find(name)) != path)
+            return;
+        std::string reason;
+        if (replaceFace(Text::s_library, name, face, reason))
+            reloaded = true;
+        else
+            logAt(LogLevel::Warning, "Text: the font \"%s\" changed but does not open (%s): the old font stays",
+                  name.c_str(), reason.c_str());
+    };
+    if (Text::s_face)
+        reloadOne(kFontFile, Text::s_face);
+    for (auto& entry : chosenFaces())
+        reloadOne(entry.first, entry.second);
+    if (reloaded)
+        ++s_fontReloads;
+    return reloaded;
+}
+
+void Text::followFontReloads()
+{
+    if (seenFontReloads == s_fontReloads)
+        return;
+    seenFontReloads = s_fontReloads;
+    FT_Face current = fontFile.empty() ? s_face : chosenFace(s_library, fontFile);
+    if (current != face) {
+        face = current;
+        invalidateLayout();
+    }
 }
 
 void Text::invalidateLayout()
@@ -468,6 +581,7 @@ void Text::draw()
 {
     const bool fromWalk = DrawWalk::enter();
     if (visible) {
+        followFontReloads();
         refreshGlyphs();
         if (colorDirty) {
             updateColor();

@@ -34,7 +34,9 @@ class CharBitMap;
 /// its distinct characters and its visible part do. The label's string
 /// length in bytes is counted in Ref::s_objectcount while it lives.
 /// Main thread only; needs the GL context (Director::init) to be made and
-/// drawn, but not to be measured (getContentSize).
+/// drawn, but not to be measured (getContentSize). With live reload on
+/// (Director::setWatchResources), a font file that changes is opened again
+/// and the labels in it are laid out again in the new font when next drawn.
 class PLENKO_API Text : public Node {
 public:
     /// Font size 30, white, empty string, the default font. Opens "3.ttf" the
@@ -222,6 +224,15 @@ private:
     mutable Vec2 measuredSize;
     /// Whether measuredSize belongs to the current string, font and size.
     mutable bool measured;
+
+    /// Takes the face live reload put in place of this label's font, and
+    /// lays the label out again in it.
+    void followFontReloads();
+    // Live reload of fonts (base/internal/reloadfamilies.h).
+    friend void listLoadedFonts(std::vector<std::string>& names);
+    friend bool reloadFonts(const std::string& path);
+    /// How many font reloads the label has taken into account.
+    unsigned int seenFontReloads = 0;
 
     static FT_LibraryRec_* s_library;
     static FT_FaceRec_* s_face;

@@ -21,8 +21,14 @@ namespace {
 
 using Decoder = bool (*)(const unsigned char*, std::size_t, DecodedPixels&, std::string&);
 
+// Set while a changed file is decoded again: its caller tells the failure in
+// a line of its own, which says what is kept.
+bool s_quiet = false;
+
 void reportFailure(const std::string& path, const std::string& reason)
 {
+    if (s_quiet)
+        return;
     logAt(LogLevel::Warning, "[Image]: cannot load %s: %s", path.c_str(), reason.c_str());
 }
 
@@ -65,6 +71,14 @@ void Image::initWithFile(const std::string& path)
         return;
     }
     decode(bytes.data(), bytes.size());
+}
+
+bool Image::initWithFileQuietly(const std::string& path)
+{
+    s_quiet = true;
+    initWithFile(path);
+    s_quiet = false;
+    return _data != nullptr;
 }
 
 void Image::initWithData(const std::string& name, const unsigned char* data, std::size_t size)

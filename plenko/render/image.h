@@ -52,6 +52,9 @@ private:
     friend class Texture2D;
     PLENKO_TEST_ACCESS
 
+    /// initWithFile without the failure's Warning line: the reason is left
+    /// in getError() for the caller's own line. True when pixels came out.
+    bool initWithFileQuietly(const std::string& path);
     /// Decodes size bytes at data as the contents of a picture file called
     /// name, which picks the decoder and names the picture in log lines: what
     /// initWithFile does once it has read the file. Call once per image.

@@ -2,9 +2,14 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/reloadfamilies.h"
+#include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/resourcepath.h"
+#include "plenko/render/internal/sheetframes.h"
 #include "plenko/render/internal/sheetparser.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
@@ -47,23 +52,60 @@ bool fileReadable(const std::string& path)
 
 } // namespace
 
-SpriteSheet::SpriteSheet() = default;
+void listLoadedSheets(std::vector<std::string>& names)
+{
+    for (const auto& sheet : SheetFrames::alive()) {
+        names.push_back(sheet->jsonFile);
+        if (!sheet->picture.empty())
+            names.push_back(sheet->picture);
+    }
+}
+
+bool reloadSheets(const std::string& path)
+{
+    bool reloaded = false;
+    for (const auto& sheet : SheetFrames::alive()) {
+        const bool ofJson = FileWatcher::canonicalPath(ResourcePath::find(sheet->jsonFile)) == path;
+        const bool ofPicture =
+            !sheet->picture.empty() && FileWatcher::canonicalPath(ResourcePath::find(sheet->picture)) == path;
+        if (!ofJson && !ofPicture)
+            continue;
+        SheetFrames fresh;
+        std::string error;
+        if (!SpriteSheet::load(sheet->jsonFile, fresh, error)) {
+            logAt(LogLevel::Warning, "[SpriteSheet]: %s changed but cannot be used (%s): the old frames stay",
+                  sheet->jsonFile.c_str(), error.c_str());
+            continue;
+        }
+        sheet->picture = std::move(fresh.picture);
+        sheet->frames = std::move(fresh.frames);
+        sheet->texture = std::move(fresh.texture);
+        ++sheet->generation;
+        reloaded = true;
+    }
+    return reloaded;
+}
+
+SpriteSheet::SpriteSheet() : _sheet(std::make_shared<SheetFrames>())
+{
+}
 
 SpriteSheet* SpriteSheet::create(const std::string& jsonFile)
 {
     auto* sheet = new SpriteSheet;
     sheet->_filename = jsonFile;
-    if (!sheet->load(jsonFile, sheet->_error)) {
-        sheet->_frames.clear();
-        sheet->_texture.reset();
+    sheet->_sheet->jsonFile = jsonFile;
+    if (!load(jsonFile, *sheet->_sheet, sheet->_error))
         logAt(LogLevel::Warning, "[SpriteSheet]: %s cannot be used: %s; the sheet is empty", jsonFile.c_str(),
               sheet->_error.c_str());
-    }
+    // Even one that did not load: a later write may make it usable.
+    SheetFrames::track(sheet->_sheet);
+    ResourceWatch::noteLoaded(jsonFile);
     sheet->autorelease();
     return sheet;
 }
 
-bool SpriteSheet::load(const std::string& jsonFile, std::string& error)
+bool SpriteSheet::load(const std::string& jsonFile, SheetFrames& sheet, std::string& error)
 {
     const std::string path = ResourcePath::find(jsonFile);
     std::string text;
@@ -87,45 +129,52 @@ bool SpriteSheet::load(const std::string& jsonFile, std::string& error)
         error = "its picture " + picture + " does not load";
         return false;
     }
+    std::map<std::string, Frame> frames;
     for (const auto& [name, frame] : parsed.frames) {
         if (!frameFitsPicture(frame, texture->getRect())) {
             error = "frame \"" + name + "\" lies outside its picture " + picture;
             return false;
         }
-        _frames[name] = frame;
+        frames[name] = frame;
     }
-    _texture.set(texture);
+    sheet.picture = picture;
+    sheet.frames = std::move(frames);
+    sheet.texture.set(texture);
     return true;
+}
+
+const std::shared_ptr<SheetFrames>& SpriteSheet::sheetFrames() const
+{
+    return _sheet;
 }
 
 bool SpriteSheet::isLoaded() const
 {
-    return static_cast<bool>(_texture);
+    return static_cast<bool>(_sheet->texture);
 }
 
 bool SpriteSheet::hasFrame(const std::string& name) const
 {
-    return _frames.count(name) != 0;
+    return _sheet->find(name) != nullptr;
 }
 
 const SpriteSheet::Frame* SpriteSheet::getFrame(const std::string& name) const
 {
-    const auto found = _frames.find(name);
-    return found == _frames.end() ? nullptr : &found->second;
+    return _sheet->find(name);
 }
 
 std::vector<std::string> SpriteSheet::getFrameNames() const
 {
     std::vector<std::string> names;
-    names.reserve(_frames.size());
-    for (const auto& entry : _frames)
+    names.reserve(_sheet->frames.size());
+    for (const auto& entry : _sheet->frames)
         names.push_back(entry.first);
     return names;
 }
 
 Texture2D* SpriteSheet::getTexture2D() const
 {
-    return _texture.get();
+    return _sheet->texture.get();
 }
 
 const std::string& SpriteSheet::getFileName() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +12,10 @@
 
 namespace plenko {
 
+class Animation;
+class Sprite;
 class Texture2D;
+struct SheetFrames;
 
 /// Many named pictures packed into one picture file, described by a JSON
 /// file as sheet packers write it: "frames" either an object keyed by frame
@@ -26,7 +29,10 @@ class Texture2D;
 /// Ownership: reference counted; create() returns an autoreleased sheet
 /// that holds one reference on its texture (the texture cache holds
 /// another). Sprites and animations made from it keep the texture, not the
-/// sheet: the sheet may go once they are made.
+/// sheet: the sheet may go once they are made. With live reload on
+/// (Director::setWatchResources), a change of the JSON file or of its
+/// picture loads the sheet again, and they take the new frame of the same
+/// name (one that no longer exists leaves them as they were).
 /// Failure: a sheet that cannot be used (unreadable or not JSON, a missing
 /// or mistyped field, a frame outside its picture, a picture that does not
 /// load) writes one Warning line naming the JSON file and the reason, and
@@ -62,7 +68,7 @@ public:
     /// Whether a frame is called name.
     bool hasFrame(const std::string& name) const;
     /// The frame called name, or null (the pointer lives as long as the
-    /// sheet).
+    /// sheet, or until live reload loads the sheet again).
     const Frame* getFrame(const std::string& name) const;
     /// Every frame's name, sorted.
     std::vector<std::string> getFrameNames() const;
@@ -77,16 +83,23 @@ public:
 
 private:
     PLENKO_TEST_ACCESS
+    // Keep the frames they show by name (sheetFrames()).
+    friend class Sprite;
+    friend class Animation;
+    // Live reload (base/internal/reloadfamilies.h).
+    friend void listLoadedSheets(std::vector<std::string>& names);
+    friend bool reloadSheets(const std::string& path);
 
     SpriteSheet();
-    /// Fills the sheet from jsonFile; false (sheet left empty) with the
+    /// Fills sheet from jsonFile; false (sheet left as it was) with the
     /// reason in `error`.
-    bool load(const std::string& jsonFile, std::string& error);
+    static bool load(const std::string& jsonFile, SheetFrames& sheet, std::string& error);
+    /// What the sheet loaded, shared with those showing its frames.
+    const std::shared_ptr<SheetFrames>& sheetFrames() const;
 
     std::string _filename;
     std::string _error;
-    std::map<std::string, Frame> _frames;
-    RefPtr<Texture2D> _texture;
+    std::shared_ptr<SheetFrames> _sheet;
 };
 
 } // namespace plenko

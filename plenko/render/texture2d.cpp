@@ -8,6 +8,7 @@
 #include "plenko/render/image.h"
 #include "plenko/render/internal/atlas.h"
 #include "plenko/render/internal/atlaspage.h"
+#include "plenko/render/internal/quadbatch.h"
 #include "plenko/render/internal/texturedquad.h"
 
 namespace plenko {
@@ -64,7 +65,7 @@ Texture2D* Texture2D::createIn(const std::string& fileName, Atlas& atlas)
     return texture;
 }
 
-Texture2D::Texture2D() : _textureid(0), _coords(s_topDownCoords), _place()
+Texture2D::Texture2D() : _textureid(0), _coords(s_topDownCoords), _place(), _placex(0), _placey(0), _reloads(0)
 {
     requireWindow("Texture2D");
 }
@@ -81,17 +82,19 @@ void Texture2D::initWithImage(Image* image)
     initWithImageIn(image, nullptr);
 }
 
-void Texture2D::initWithImageIn(Image* image, Atlas* atlas)
+void Texture2D::initWithImageIn(Image* image, Atlas* atlas, bool keepName)
 {
     _image = RefPtr<Image>::adopt(image);
-    if (!_page)
+    const bool hasPixels = image && image->getData();
+    const unsigned int kept = keepName && hasPixels && !_page ? _textureid : 0;
+    if (!_page && kept == 0)
         deleteTextureName(_textureid);
     _page.reset();
-    _textureid = 0;
+    _textureid = kept;
     _coords = s_topDownCoords;
     // A bad file leaves an empty image: there are no pixels to upload, so no
     // GL texture is made and sprites draw a quad of size 0.
-    if (!image || !image->getData())
+    if (!hasPixels)
         return;
 
     GLenum format = GL_RGBA;
@@ -113,7 +116,8 @@ void Texture2D::initWithImageIn(Image* image, Atlas* atlas)
     const StartupLog::Span span("upload");
     if (atlas && placeInAtlas(*atlas, format, alignment))
         return;
-    glGenTextures(1, &_textureid);
+    if (_textureid == 0)
+        glGenTextures(1, &_textureid);
     if (_textureid == 0)
         PLENKO_ASSERT(false, "render/texture2d");
     glBindTexture(GL_TEXTURE_2D, _textureid);
@@ -146,6 +150,42 @@ bool Texture2D::placeInAtlas(Atlas& atlas, unsigned int format, int alignment)
     _coords = _place;
     _textureid = place.page->getTextureID();
     _page = std::move(place.page);
+    _placex = place.x;
+    _placey = place.y;
+    return true;
+}
+
+bool Texture2D::reloadFromFile(std::string& error)
+{
+    const std::string fileName = getFileName();
+    auto* image = new Image;
+    if (!image->initWithFileQuietly(fileName)) {
+        error = image->getError();
+        image->release();
+        return false;
+    }
+    // Quads of this frame's batch may still wait on the old pixels.
+    QuadBatch::shared().flush();
+    if (reuseAtlasRoom(*image)) {
+        _image = RefPtr<Image>::adopt(image);
+    } else {
+        // Out of the page: its room fits the old picture only, and a texture
+        // of its own is the one place that always fits. A texture of its own
+        // keeps its name, so nothing that binds it goes stale.
+        initWithImageIn(image, nullptr, true);
+    }
+    ++_reloads;
+    return true;
+}
+
+bool Texture2D::reuseAtlasRoom(const Image& image)
+{
+    if (!_page || !_image || _image->_width != image._width || _image->_height != image._height ||
+        const_cast<Image&>(*_image).getImageType() != const_cast<Image&>(image).getImageType())
+        return false;
+    const ImageType type = const_cast<Image&>(image).getImageType();
+    const unsigned int format = type == JPG ? GL_RGB : type == BMP ? GL_BGR_EXT : GL_RGBA;
+    _page->upload(_placex, _placey, image._width, image._height, format, type == BMP ? 4 : 1, image.getData());
     return true;
 }
 
@@ -177,6 +217,11 @@ unsigned int Texture2D::getTextureID() const
 bool Texture2D::isInAtlas() const
 {
     return static_cast<bool>(_page);
+}
+
+unsigned int Texture2D::getReloadCount() const
+{
+    return _reloads;
 }
 
 } // namespace plenko

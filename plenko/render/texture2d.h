@@ -65,6 +65,14 @@ public:
     unsigned int getTextureID() const;
     /// True when the picture lives in a shared atlas page.
     bool isInAtlas() const;
+    /// How many times live reload (Director::setWatchResources) has put new
+    /// pixels in this texture since it was made; 0 until then. A reload
+    /// keeps the texture object (and, for a texture of its own, its GL
+    /// name) but may change its rect, coordinates and ID: a picture that no
+    /// longer matches its room in an atlas page moves to a texture of its
+    /// own. Whoever keeps something worked out from those values compares
+    /// this count to know when to work it out again.
+    unsigned int getReloadCount() const;
 
 private:
     // Makes textures in its atlas pages (createIn).
@@ -75,10 +83,19 @@ private:
     /// instead of getting a GL texture of its own.
     static Texture2D* createIn(const std::string& fileName, Atlas& atlas);
     /// initWithImage, with the same choice as createIn when atlas is given.
-    void initWithImageIn(Image* image, Atlas* atlas);
+    /// keepName reuses the GL name of a texture of its own for the new
+    /// pixels instead of making another.
+    void initWithImageIn(Image* image, Atlas* atlas, bool keepName = false);
     /// Copies the image's buffer into a page of atlas and takes its place
     /// there; false (nothing changed) when the picture does not go in pages.
     bool placeInAtlas(Atlas& atlas, unsigned int format, int alignment);
+    /// Decodes the file again and, when it decodes, shows its pixels from
+    /// now on (see getReloadCount); otherwise changes nothing and leaves the
+    /// decoder's reason in error.
+    bool reloadFromFile(std::string& error);
+    /// Uploads image's pixels over those of a picture of the same size and
+    /// kind in the same page room; false (nothing changed) otherwise.
+    bool reuseAtlasRoom(const Image& image);
 
     unsigned int _textureid;
     RefPtr<Image> _image;
@@ -86,6 +103,10 @@ private:
     // Set while the picture lives in a page; _coords then points at _place.
     std::shared_ptr<AtlasPage> _page;
     float _place[8];
+    // The room's first texel in the page, while _page is set.
+    int _placex;
+    int _placey;
+    unsigned int _reloads;
 };
 
 } // namespace plenko

@@ -2,14 +2,19 @@
 
 #include <xxhash.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/reloadfamilies.h"
+#include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/log.h"
+#include "plenko/base/resourcepath.h"
 #include "plenko/render/internal/atlas.h"
 #include "plenko/render/internal/atlaspage.h"
 #include "plenko/render/texture2d.h"
@@ -55,6 +60,17 @@ TextureCache* TextureCache::getInstance()
     return EngineLifetime::instance<TextureCache>(s_instance, "TextureCache");
 }
 
+void listLoadedPictures(std::vector<std::string>& names)
+{
+    if (s_instance)
+        s_instance->listFiles(names);
+}
+
+bool reloadPictures(const std::string& path)
+{
+    return s_instance && s_instance->reloadFile(path);
+}
+
 void endTextureCache()
 {
     // The engine's reference goes whoever else holds the cache: the next
@@ -85,6 +101,7 @@ Texture2D* TextureCache::addFile(const std::string& fileName)
         return found->second.texture.get();
     Texture2D* texture = _atlasenabled ? Texture2D::createIn(fileName, *_atlas) : Texture2D::create(fileName);
     _textures.emplace(key, NamedTexture{fileName, RefPtr<Texture2D>(texture)});
+    ResourceWatch::noteLoaded(fileName);
     return texture;
 }
 
@@ -153,6 +170,37 @@ int TextureCache::getAtlasPageCount() const
 int TextureCache::livePageCount()
 {
     return AtlasPage::liveCount();
+}
+
+void TextureCache::listFiles(std::vector<std::string>& names) const
+{
+    for (const auto& entry : _textures) {
+        if (!entry.second.texture->getFileName().empty())
+            names.push_back(entry.second.texture->getFileName());
+    }
+}
+
+bool TextureCache::reloadFile(const std::string& path)
+{
+    // One texture may be cached under two names (addTexture2D): it is
+    // decoded once.
+    std::vector<Texture2D*> done;
+    bool reloaded = false;
+    for (auto& entry : _textures) {
+        Texture2D* texture = entry.second.texture.get();
+        const std::string& fileName = texture->getFileName();
+        if (fileName.empty() || std::find(done.begin(), done.end(), texture) != done.end() ||
+            FileWatcher::canonicalPath(ResourcePath::find(fileName)) != path)
+            continue;
+        done.push_back(texture);
+        std::string error;
+        if (texture->reloadFromFile(error))
+            reloaded = true;
+        else
+            logAt(LogLevel::Warning, "[TextureCache]: %s changed but does not load (%s): the old picture stays",
+                  fileName.c_str(), error.c_str());
+    }
+    return reloaded;
 }
 
 unsigned int TextureCache::Hash(const std::string& fileName)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
@@ -92,6 +93,12 @@ private:
 
     TextureCache();
     unsigned int Hash(const std::string& fileName);
+    // For live reload (base/internal/reloadfamilies.h): the file names of
+    // the cached textures, and the reload of those made from path.
+    friend void listLoadedPictures(std::vector<std::string>& names);
+    friend bool reloadPictures(const std::string& path);
+    void listFiles(std::vector<std::string>& names) const;
+    bool reloadFile(const std::string& path);
     // Atlas pages alive in the process, whichever cache made them.
     static int livePageCount();
     // The entry cached under fileName, or end().

@@ -16,6 +16,8 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.environ["PLENKO_SOURCE_DIR"], "tools"))
 import skimmo_driver as driver  # noqa: E402
+import struct  # noqa: E402
+import zlib  # noqa: E402
 
 SOURCE = os.environ["PLENKO_SOURCE_DIR"]
 BUILT = os.environ["PLENKO_EXAMPLES_DIR"]
@@ -24,6 +26,17 @@ WIDTH, HEIGHT = 480, 320  # every example's window
 
 def resource(name):
     return driver.Picture(os.path.join(SOURCE, "res", name), alpha=True)
+
+
+def png_bytes(width, height, rgba):
+    """An 8-bit RGBA PNG of one colour."""
+    rows = b"".join(b"\0" + bytes(rgba) * width for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
 
 
 def close_to(colour, expected, tolerance=12):
@@ -356,6 +369,37 @@ class Examples(unittest.TestCase):
         width, height = int(found.group(1)), int(found.group(2))
         self.assertTrue(300 < width <= 400, output)
         self.assertGreater(height, 3 * 24, output)
+
+    def test_live_reload(self):
+        swatch = os.path.join(self.work, "swatch.png")
+        with open(swatch, "wb") as out:
+            out.write(png_bytes(8, 8, (200, 40, 40, 255)))
+        run = self.start("live-reload", "--frames", "900")
+        run.find_window()
+
+        def centre_is(colour):
+            return close_to(run.screenshot().pixel(240, HEIGHT - 1 - 160), colour)
+
+        self.wait_for(lambda: centre_is((200, 40, 40)), run, "the first picture")
+        # Saved as editors save: a temporary file renamed over the old one.
+        blue = png_bytes(16, 4, (40, 40, 200, 255))
+        with open(swatch + ".part", "wb") as out:
+            out.write(blue)
+        os.rename(swatch + ".part", swatch)
+        self.wait_for(lambda: centre_is((40, 40, 200)), run, "the saved picture")
+        # A save cut short: the last good picture stays.
+        with open(swatch, "wb") as out:
+            out.write(blue[:len(blue) // 2])
+        time.sleep(1.0)
+        self.assertTrue(centre_is((40, 40, 200)))
+        with open(swatch, "wb") as out:
+            out.write(png_bytes(4, 4, (40, 200, 40, 255)))
+        self.wait_for(lambda: centre_is((40, 200, 40)), run, "the next good save")
+
+        output = self.finished(run)
+        self.assertIn("live-reload: swatch.png is 16 x 4, reload 1", output)
+        self.assertIn("live-reload: swatch.png is 4 x 4, reload 2", output)
+        self.assertEqual(len(re.findall(r"swatch\.png.*the old picture stays", output)), 1, output)
 
 
 if __name__ == "__main__":

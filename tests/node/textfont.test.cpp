@@ -11,6 +11,7 @@
 #include "engine.h"
 #include "enginetest.h"
 #include "logcapture.h"
+#include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/text.h"
 
@@ -45,23 +46,6 @@ int countLines(const std::string& text, const std::string& part)
     int count = 0;
     for (std::string line; std::getline(in, line);)
         count += line.find(part) != std::string::npos ? 1 : 0;
-    return count;
-}
-
-// How many times the process has the file open or mapped: FreeType keeps a
-// face's file either way while the face lives.
-int timesOpen(const std::string& path)
-{
-    const std::string wanted = std::filesystem::canonical(path).string();
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code error;
-        if (std::filesystem::read_symlink(entry.path(), error).string() == wanted)
-            ++count;
-    }
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        count += line.size() >= wanted.size() && line.compare(line.size() - wanted.size(), wanted.size(), wanted) == 0;
     return count;
 }
 
@@ -127,8 +111,10 @@ TEST_F(TextFontTest, ALabelsOwnFontIsOpenedOncePerPathAndShared)
     // Monospaced i's are as wide as any letter: far wider than in the default font.
     EXPECT_GT(mono[0]->getContentSize().x, sansWidth * 1.5f);
     EXPECT_EQ(mono[1]->getContentSize().x, mono[0]->getContentSize().x);
-    EXPECT_EQ(timesOpen(kMono), 1);
     EXPECT_NE(litColumns(drawFrame()).first, -1);
+    // One face for the path: the three labels share the image of their
+    // "i" (images are kept per face), beside the default font's.
+    EXPECT_EQ(GlyphCache::getImageCount(), 2u);
 
     // Back to the default font.
     mono[0]->setFontFile("");

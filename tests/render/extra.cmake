@@ -1,7 +1,8 @@
 # The image tests write their own PNG and JPEG files with libpng and libjpeg
 # (tests/support/render_files.*).
 foreach(target test_render_image test_render_texture2d test_render_texturecache test_render_corpus
-               test_render_quadbatch test_render_spritesheet test_render_sheetpacker test_render_atlas)
+               test_render_quadbatch test_render_spritesheet test_render_sheetpacker test_render_atlas
+               test_render_livereload)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
     endif()

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "plenko/audio/internal/sdlmixerlibrary.h"
+#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
@@ -148,7 +150,43 @@ Mix_Chunk* AudioEngineSDLMixer::getSound(const std::string& path)
         return found->second;
     Mix_Chunk* chunk = loadSound(path);
     sounds.emplace(path, chunk);
+    ResourceWatch::noteLoaded(path);
     return chunk;
+}
+
+void AudioEngineSDLMixer::listFiles(std::vector<std::string>& names) const
+{
+    for (const auto& entry : sounds)
+        names.push_back(entry.first);
+}
+
+bool AudioEngineSDLMixer::reloadFile(const std::string& path)
+{
+    if (!_openingstarted || !ensureOpen())
+        return false;
+    bool reloaded = false;
+    for (auto& entry : sounds) {
+        if (FileWatcher::canonicalPath(ResourcePath::find(entry.first)) != path)
+            continue;
+        Mix_Chunk* fresh = _mix->loadWav(ResourcePath::find(entry.first).c_str());
+        if (!fresh) {
+            logAt(LogLevel::Warning, "AudioEngine: \"%s\" changed but cannot be played (%s): the old sound stays",
+                  entry.first.c_str(), _mix->getError());
+            continue;
+        }
+        if (Mix_Chunk* old = entry.second) {
+            // The mixer reads a chunk for as long as a channel plays it.
+            for (int channel = 0; channel < kMixingChannels; ++channel) {
+                if (_mix->getChunk(channel) == old)
+                    _mix->haltChannel(channel);
+            }
+            _mix->freeChunk(old);
+        }
+        entry.second = fresh;
+        _failedpaths.erase(entry.first);
+        reloaded = true;
+    }
+    return reloaded;
 }
 
 int AudioEngineSDLMixer::playOnFreeChannel(Mix_Chunk* chunk, float volume, bool loop) const

@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "plenko/audio/audioengine.h"
 
@@ -51,6 +52,15 @@ public:
     void playEffect(const std::string& path) override;
     void playEffect(const std::string& path, float volume) override;
     bool preloadEffect(const std::string& path, std::string* error) override;
+
+    /// Adds the path of every effect loaded so far, as given (live reload).
+    void listFiles(std::vector<std::string>& names) const;
+    /// Decodes again each effect loaded from path (canonical, see
+    /// FileWatcher) and plays the new sound from then on; copies of the old
+    /// one still playing are stopped before it is freed. A file that does
+    /// not decode keeps the old sound, with one Warning line. True when a
+    /// new sound was taken.
+    bool reloadFile(const std::string& path);
 
 private:
     /// Starts the opener thread, once.

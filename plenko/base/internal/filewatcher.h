@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace plenko {
+
+/// Tells which of a set of files were written or replaced, through inotify.
+///
+/// The folders of the files are watched, not the files: a file replaced by
+/// a rename (as editors and exporters save) is a new inode that a watch on
+/// the old one would never see. A file counts as changed when a writer
+/// closes it (IN_CLOSE_WRITE) or another file is renamed onto its name
+/// (IN_MOVED_TO), so a file written in several steps is seen once, whole,
+/// when its writer is done.
+///
+/// Internal. Not thread-safe: one thread owns it.
+class FileWatcher {
+public:
+    /// Opens a non-blocking inotify descriptor; isOpen() tells whether the
+    /// system gave one.
+    FileWatcher();
+    /// Closes the descriptor (and with it every watch).
+    ~FileWatcher();
+    FileWatcher(const FileWatcher&) = delete;
+    FileWatcher& operator=(const FileWatcher&) = delete;
+
+    /// True when the inotify descriptor is open.
+    bool isOpen() const;
+    /// Adds path (as canonicalPath gives it) to the watched files, watching
+    /// its folder. False when the folder cannot be watched; watching a file
+    /// twice changes nothing.
+    bool watch(const std::string& path);
+    /// Whether path (canonical) is watched.
+    bool isWatched(const std::string& path) const;
+    /// Reads every event waiting, without blocking, and gives the watched
+    /// files that changed since the last call, each once, in the order of
+    /// their first change.
+    std::vector<std::string> takeChanges();
+
+    /// The path a loader opening `path` reads, made absolute with its
+    /// folder's symbolic links resolved (the file's own name is kept, so a
+    /// file that is missing for a moment still has a name); the path itself
+    /// when its folder does not exist.
+    static std::string canonicalPath(const std::string& path);
+
+private:
+    int fd;
+    // Watch descriptor -> folder (canonical, no trailing slash).
+    std::unordered_map<int, std::string> folders;
+    std::unordered_map<std::string, int> watchOfFolder;
+    std::unordered_set<std::string> files;
+};
+
+} // namespace plenko

@@ -1,0 +1,65 @@
+#include "plenko/base/internal/resourcewatch.h"
+
+#include <vector>
+
+#include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/reloadfamilies.h"
+#include "plenko/base/resourcepath.h"
+
+namespace plenko {
+
+namespace {
+
+// The watch that loaders report to; null while watching is off.
+ResourceWatch* s_active = nullptr;
+
+} // namespace
+
+ResourceWatch::ResourceWatch()
+{
+    if (!watcher.isOpen()) {
+        logAt(LogLevel::Warning, "[ResourceWatch]: the system gives no file watch: files are not reloaded");
+        return;
+    }
+    s_active = this;
+    std::vector<std::string> names;
+    listLoadedPictures(names);
+    listLoadedSheets(names);
+    listLoadedSounds(names);
+    listLoadedFonts(names);
+    for (const std::string& name : names)
+        watchName(name);
+}
+
+ResourceWatch::~ResourceWatch()
+{
+    if (s_active == this)
+        s_active = nullptr;
+}
+
+void ResourceWatch::noteLoaded(const std::string& name)
+{
+    if (s_active)
+        s_active->watchName(name);
+}
+
+void ResourceWatch::watchName(const std::string& name)
+{
+    watcher.watch(FileWatcher::canonicalPath(ResourcePath::find(name)));
+}
+
+void ResourceWatch::reloadChanged()
+{
+    for (const std::string& path : watcher.takeChanges()) {
+        // Pictures first: a sheet whose picture changed checks its frames
+        // against the new size.
+        bool taken = reloadPictures(path);
+        taken = reloadSheets(path) || taken;
+        taken = reloadSounds(path) || taken;
+        taken = reloadFonts(path) || taken;
+        if (taken)
+            logAt(LogLevel::Debug, "[ResourceWatch]: reloaded %s", path.c_str());
+    }
+}
+
+} // namespace plenko

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "plenko/base/internal/filewatcher.h"
+
+namespace plenko {
+
+/// Live reload: watches the pictures, sheets, sounds and fonts the game
+/// loaded and, once per frame, loads again the ones that changed on disk, so
+/// that everything showing or playing them takes the new contents without
+/// the game doing anything (see Director::setWatchResources).
+///
+/// Made by the director only while watching is on: with it off there is no
+/// inotify descriptor and nothing is done per frame or per load beyond one
+/// test of a null pointer. Each file whose new contents were taken writes
+/// one Debug line, "[ResourceWatch]: reloaded <file>"; one that does not
+/// decode keeps the old contents and writes one Warning line (its family's).
+///
+/// Internal. Frame-loop thread only, with the GL context current.
+class ResourceWatch {
+public:
+    /// Opens the watcher and watches every file loaded so far. Logs one
+    /// Warning line when the system gives no inotify descriptor (nothing is
+    /// then reloaded).
+    ResourceWatch();
+    /// Stops watching.
+    ~ResourceWatch();
+    ResourceWatch(const ResourceWatch&) = delete;
+    ResourceWatch& operator=(const ResourceWatch&) = delete;
+
+    /// Called by the loaders with each file they load, named as they were
+    /// given it (found as ResourcePath says): watched from now on while a
+    /// watch is on; nothing otherwise.
+    static void noteLoaded(const std::string& name);
+
+    /// Once per frame: loads again every watched file that was written or
+    /// replaced since the last call, each once, in the order pictures,
+    /// sheets, sounds, fonts.
+    void reloadChanged();
+
+private:
+    void watchName(const std::string& name);
+
+    FileWatcher watcher;
+};
+
+} // namespace plenko
