@@ -1,6 +1,7 @@
 #include "plenko/audio/audioengine.h"
 
 #include "plenko/audio/internal/audioengine_sdlmixer.h"
+#include "plenko/audio/internal/playingsounds.h"
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/serviceends.h"
 
@@ -15,6 +16,13 @@ AudioEngine* s_instance = nullptr;
 AudioEngine* AudioEngine::getInstance()
 {
     return EngineLifetime::instance<AudioEngine, AudioEngineSDLMixer>(s_instance, "AudioEngine");
+}
+
+int playingSoundCount()
+{
+    // The engine's own implementation is the only one there is.
+    const auto* engine = dynamic_cast<const AudioEngineSDLMixer*>(s_instance);
+    return engine ? engine->playingCount() : 0;
 }
 
 void endAudioEngine()

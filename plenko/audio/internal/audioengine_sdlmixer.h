@@ -52,6 +52,11 @@ public:
     void playEffect(const std::string& path, float volume) override;
     bool preloadEffect(const std::string& path, std::string* error) override;
 
+    /// Channels playing now (effects and music); 0 without a device, and
+    /// while the device is still being opened (nothing has played yet). Never
+    /// waits.
+    int playingCount() const;
+
 private:
     /// Starts the opener thread, once.
     void startOpening();
