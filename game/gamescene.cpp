@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "debugkeys.h"
 #include "gameconstants.h"
 
 using namespace plenko;
@@ -138,6 +139,7 @@ void GameScene::keyPressed(KeyCode key)
         exitGame(this);
         break;
     default:
+        handleDebugKey(key);
         break;
     }
 }

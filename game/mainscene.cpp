@@ -1,5 +1,6 @@
 #include "mainscene.h"
 
+#include "debugkeys.h"
 #include "gameconstants.h"
 #include "gamescene.h"
 
@@ -80,4 +81,6 @@ void MainScene::keyPressed(KeyCode key)
         startPlay(this);
     else if (key == KeyCode::ESCAPE)
         exitGame(this);
+    else
+        handleDebugKey(key);
 }

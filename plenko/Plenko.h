@@ -17,6 +17,7 @@
 #include "plenko/base/eventmouse.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/export.h"
+#include "plenko/base/framecounters.h"
 #include "plenko/base/glview.h"
 #include "plenko/base/keycode.h"
 #include "plenko/base/keyevent.h"

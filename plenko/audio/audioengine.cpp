@@ -1,6 +1,7 @@
 #include "plenko/audio/audioengine.h"
 
 #include "plenko/audio/internal/audioengine_sdlmixer.h"
+#include "plenko/audio/internal/playingsounds.h"
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/reloadfamilies.h"
 #include "plenko/base/internal/serviceends.h"
@@ -28,6 +29,13 @@ void listLoadedSounds(std::vector<std::string>& names)
 bool reloadSounds(const std::string& path)
 {
     return s_instance && static_cast<AudioEngineSDLMixer*>(s_instance)->reloadFile(path);
+}
+
+int playingSoundCount()
+{
+    // The engine's own implementation is the only one there is.
+    const auto* engine = dynamic_cast<const AudioEngineSDLMixer*>(s_instance);
+    return engine ? engine->playingCount() : 0;
 }
 
 void endAudioEngine()

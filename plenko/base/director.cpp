@@ -10,6 +10,7 @@
 #include <mutex>
 #include <typeinfo>
 
+#include "plenko/audio/internal/playingsounds.h"
 #include "plenko/base/application.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/eventdispatcher.h"
@@ -18,17 +19,22 @@
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/framecount.h"
+#include "plenko/base/internal/inspector.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/resourcewatch.h"
+#include "plenko/base/internal/scenedump.h"
 #include "plenko/base/internal/screenshotwriter.h"
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/scheduler.h"
+#include "plenko/network/internal/httppending.h"
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/texturememory.h"
 #include "plenko/render/texturecache.h"
 
 namespace plenko {
@@ -160,14 +166,19 @@ void Director::mainLoop()
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_TEXTURE_2D);
+    FrameCount::beginFrame();
     if (_currentscene)
         _currentscene->drawScene();
     // Quads still waiting belong to this frame, under the status text.
     QuadBatch::shared().flush();
+    _lastdrawing = FrameCount::drawing();
     glDisable(GL_TEXTURE_2D);
     StartupLog::mark("drawn");
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
+
+    if (_inspector)
+        _inspector->draw(getFrameCounters(), _glview->getWindowSize());
 
     if (_showdisplaystatus) {
         loadIdentityMatrices();
@@ -252,6 +263,8 @@ void Director::markFrameStart()
     if (_framestart >= 0) {
         const double seconds = static_cast<double>(now - _framestart) / static_cast<double>(Clock::frequency());
         _deltatime = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(kMaxDeltaTime)));
+        if (_inspector)
+            _inspector->recordFrameTime(seconds);
     }
     _framestart = now;
 }
@@ -299,6 +312,39 @@ void Director::setShowDisplayStatus(bool show)
 bool Director::isShowDisplayStatus() const
 {
     return _showdisplaystatus;
+}
+
+void Director::setInspectorVisible(bool visible)
+{
+    if (!visible)
+        _inspector.reset();
+    else if (!_inspector) {
+        _inspector = std::make_unique<Inspector>();
+        // The overlay writes with the status text's bitmap font.
+        if (_glview)
+            _glview->prepareStatus();
+    }
+}
+
+bool Director::isInspectorVisible() const
+{
+    return _inspector != nullptr;
+}
+
+FrameCounters Director::getFrameCounters() const
+{
+    FrameCounters counters = _lastdrawing;
+    counters.textures = TextureMemory::count();
+    counters.textureBytes = TextureMemory::bytes();
+    counters.soundsPlaying = playingSoundCount();
+    counters.httpPending = HttpPending::count();
+    return counters;
+}
+
+void Director::dumpScene() const
+{
+    for (const std::string& line : describeTree(_currentscene.get()))
+        logAt(LogLevel::Info, "%s", line.c_str());
 }
 
 void Director::setGLView(GLView* view)

@@ -8,6 +8,7 @@
 
 #include "plenko/base/color4b.h"
 #include "plenko/base/export.h"
+#include "plenko/base/framecounters.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
@@ -20,6 +21,7 @@ class Application;
 class Application_Win32;
 class EventDispatcher;
 class GLView;
+class Inspector;
 class Node;
 class Scene;
 class Scheduler;
@@ -91,6 +93,29 @@ public:
     void setShowDisplayStatus(bool show);
     /// Whether the status lines are drawn.
     bool isShowDisplayStatus() const;
+
+    /// Shows or hides the inspector, an overlay at the top left drawn after
+    /// the scene (over it, under the status lines): a graph of the last 120
+    /// frame times (the intervals between frame starts; a bar per frame,
+    /// green, or red past 1.1 x 1/60 s) against a yellow 1/60 s line half way
+    /// up the graph, and the frame's counters (getFrameCounters()) as text.
+    /// Hidden by default; hidden, it keeps no history and draws nothing, and
+    /// the graph starts empty each time it is shown. Games bind it to a key
+    /// of their choosing (Skimmo: F1).
+    void setInspectorVisible(bool visible);
+    /// Whether the inspector is shown.
+    bool isInspectorVisible() const;
+    /// What the last frame cost: its drawing counts (the scene's draw calls,
+    /// quads, nodes visited and actions stepped, as the engine counted them)
+    /// and the state now (textures held and their memory, sounds playing,
+    /// HTTP requests waiting). All zero before the first frame.
+    FrameCounters getFrameCounters() const;
+    /// Logs the running scene's tree at Info level, a line per node in
+    /// drawing order, indented two spaces a level: the class, the name in
+    /// quotes (or the tag when the name was never set), the position, the
+    /// content size, visible or hidden, the drawing order and the number of
+    /// actions. Logs nothing without a scene.
+    void dumpScene() const;
     /// Replaces the view without retaining or releasing either: the director
     /// takes over the caller's reference to view, and its reference to the
     /// old view passes to the caller.
@@ -211,6 +236,10 @@ private:
     std::unique_ptr<ScreenshotWriter> _screenshotwriter;
     /// Made only while resources are watched (setWatchResources).
     std::unique_ptr<ResourceWatch> _resourcewatch;
+    /// The drawing counts of the last frame's scene.
+    FrameCounters _lastdrawing;
+    /// The overlay while it is shown; null while hidden.
+    std::unique_ptr<Inspector> _inspector;
 };
 
 } // namespace plenko

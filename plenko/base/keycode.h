@@ -53,6 +53,18 @@ enum class KeyCode : int {
     NUM_7,
     NUM_8,
     NUM_9,
+    F1, ///< F1 to F12: the function keys
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     /// Not a key: the number of values above, for tables indexed by key.
     /// Stays last, so a key added above it grows every such table with it.
     KEY_COUNT,

@@ -16,6 +16,7 @@
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
 #include "plenko/network/internal/curllibrary.h"
+#include "plenko/network/internal/httppending.h"
 
 namespace plenko {
 
@@ -58,6 +59,7 @@ void deliver(HttpRequest* request, HttpRespone* response)
     // A copy, so a callback that replaces the request's callback does not
     // destroy the function object it is running in.
     HttpRequest::Callback callback = request->getHttpCallback();
+    HttpPending::answered();
     if (callback)
         callback(request, response);
 }
@@ -163,6 +165,7 @@ void HttpClient::stop()
         dropUnanswered(hold.detach(), nullptr);
     for (const auto& [request, response] : unanswered)
         dropUnanswered(request, response);
+    HttpPending::dropAll();
 }
 
 void HttpClient::send(HttpRequest* request)
@@ -172,6 +175,7 @@ void HttpClient::send(HttpRequest* request)
         return;
     }
     RefPtr<HttpRequest> hold(request);
+    HttpPending::sent();
     {
         std::lock_guard<std::mutex> lock(mutex);
         requests.push_back(std::move(hold));

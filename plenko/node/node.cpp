@@ -11,6 +11,7 @@
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/framecount.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
@@ -115,7 +116,9 @@ void Node::draw()
 void Node::stepAndDrawChildren()
 {
     // An action's step may run a game's function, which may use GL.
-    if (actionMgr->getActionCount() != 0)
+    const int actions = actionMgr->getActionCount();
+    FrameCount::nodeVisited(actions);
+    if (actions != 0)
         QuadBatch::shared().closeState();
     actionMgr->update();
     if (!visible)
@@ -517,6 +520,11 @@ bool Node::isVisible() const
 void Node::setVisible(bool value)
 {
     visible = value;
+}
+
+int Node::getDrawOrder() const
+{
+    return order;
 }
 
 int Node::getTag() const

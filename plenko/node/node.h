@@ -210,17 +210,22 @@ public:
     void setVisible(bool visible);
     ///@}
     ///@{
-    /// A number of the game's own choosing (0 by default); the engine never
-    /// reads it.
+    /// A number of the game's own choosing (0 by default); the engine only
+    /// shows it (Director::dumpScene).
     int getTag() const;
     void setTag(int tag);
     ///@}
     ///@{
     /// A name of the game's own choosing ("unnamed" by default); the engine
-    /// never reads it. The pointer stays valid until the next setName.
+    /// only shows it (Director::dumpScene). The pointer stays valid until
+    /// the next setName.
     const char* getName() const;
     void setName(const std::string& name);
     ///@}
+
+    /// The drawing order the node was added with (addChild's integer; 0 for
+    /// addChild(child)).
+    int getDrawOrder() const;
 
 protected:
     /// The body of draw(): steps this node's actions, then (if visible) draws

@@ -10,6 +10,7 @@
 #include "plenko/render/internal/atlaspage.h"
 #include "plenko/render/internal/quadbatch.h"
 #include "plenko/render/internal/texturedquad.h"
+#include "plenko/render/internal/texturememory.h"
 
 namespace plenko {
 
@@ -126,6 +127,7 @@ void Texture2D::initWithImageIn(Image* image, Atlas* atlas, bool keepName)
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->_width, image->_height, 0, format, GL_UNSIGNED_BYTE,
                  image->getData());
+    TextureMemory::uploaded(_textureid, image->_width, image->_height);
     glBindTexture(GL_TEXTURE_2D, _textureid);
 }
 

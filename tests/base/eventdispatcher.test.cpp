@@ -557,7 +557,8 @@ TEST_F(KeyboardTest, NamedKeysArriveAsTheirKeyCodesAndOthersAsUnknown)
         {"Escape", plenko::KeyCode::ESCAPE}, {"BackSpace", plenko::KeyCode::BACKSPACE},
         {"Tab", plenko::KeyCode::TAB},       {"Left", plenko::KeyCode::LEFT},
         {"Right", plenko::KeyCode::RIGHT},   {"Up", plenko::KeyCode::UP},
-        {"Down", plenko::KeyCode::DOWN},     {"F1", plenko::KeyCode::UNKNOWN},
+        {"Down", plenko::KeyCode::DOWN},     {"F1", plenko::KeyCode::F1},
+        {"F12", plenko::KeyCode::F12},       {"Insert", plenko::KeyCode::UNKNOWN},
     };
     for (int i = 0; i < 26; ++i)
         keys.emplace_back(std::string(1, static_cast<char>('a' + i)),

@@ -1,7 +1,8 @@
 # The resource path and engine lifetime tests load pictures they write
 # themselves (libpng) with the helpers in tests/support; the screenshot and
 # full-screen tests read the engine's files back with them.
-foreach(target test_base_resourcepath test_base_enginelifetime test_base_screenshot test_base_fullscreen)
+foreach(target test_base_resourcepath test_base_enginelifetime test_base_screenshot test_base_fullscreen
+               test_base_inspector)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG)
     endif()

@@ -329,6 +329,33 @@ class Examples(unittest.TestCase):
         self.assertTrue(26 <= int(found.group(2)) <= 34, output)
         self.assertEqual(found.group(3), "yes", output)
 
+    def test_inspector(self):
+        run = self.start("inspector", "--frames", "1200")
+        run.find_window()
+        dot = (80, 200, 120)  # the first dot's colour
+        # The 1/60 s line: a pixel row 25 pixels up a 50-pixel graph whose
+        # top is 4 pixels under the window's top, 240 pixels long.
+        line_row, yellow = 4 + 50 - 25 - 1, (255, 217, 0)
+
+        def line_pixels():
+            return count_colour(run.screenshot(), yellow, 4, line_row, 244, line_row + 1)
+
+        self.wait_for(lambda: count_colour(run.screenshot(), dot) > 50, run, "the dots")
+        self.assertEqual(line_pixels(), 0, "the inspector is hidden at start")
+        run.key("F1")
+        self.wait_for(lambda: line_pixels() > 200, run, "the inspector's graph")
+        run.key("F2")
+        run.key("F1")
+        self.wait_for(lambda: line_pixels() == 0, run, "the inspector hidden again")
+        run.key("Escape")
+        output = self.finished(run)
+        # Twelve dots of flat triangles in one batch, one action each.
+        self.assertIn("inspector: draws 1 quads 0 nodes 13 actions 12", output)
+        tree = [line for line in output.splitlines() if "DotsScene tag 0" in line or line.startswith("  DrawNode ")]
+        self.assertEqual(len(tree), 13, output)
+        self.assertRegex(tree[0], r"^DotsScene tag 0 at \(0, 0\) size 0x0 visible z 0 actions 0$")
+        self.assertRegex(tree[1], r'^  DrawNode "even dot" at \(40, [\d.]+\) size [\d.]+x[\d.]+ visible z 0 actions 1$')
+
     def test_typeset_text(self):
         # Ten seconds of frames: time to look at it before it ends by itself.
         run = self.start("typeset-text", "--frames", "600")

@@ -13,7 +13,8 @@ endif()
 # source is built into the test, which finds the shipped art in the source
 # folder.
 if(TARGET test_game_scorelabel)
-    target_sources(test_game_scorelabel PRIVATE ${PROJECT_SOURCE_DIR}/game/gamescene.cpp)
+    target_sources(test_game_scorelabel PRIVATE ${PROJECT_SOURCE_DIR}/game/gamescene.cpp
+        ${PROJECT_SOURCE_DIR}/game/debugkeys.cpp)
     target_include_directories(test_game_scorelabel PRIVATE ${PROJECT_SOURCE_DIR}/game)
     target_compile_definitions(test_game_scorelabel PRIVATE PLENKO_RES_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()

@@ -15,7 +15,7 @@ int main()
     setLogLevel(LogLevel::None);
     const bool quiet = getLogLevel() == LogLevel::None;
     setLogLevel(LogLevel::Debug);
-    const int keys = static_cast<int>(KeyCode::KEY_COUNT) - static_cast<int>(KeyCode::NUM_9);
+    const int keys = static_cast<int>(KeyCode::KEY_COUNT) - static_cast<int>(KeyCode::F12);
     std::printf("macros %d %d %d %d %d\n", DEBUG, ERROR, NONE, errorKept && quiet, keys);
     return 0;
 }

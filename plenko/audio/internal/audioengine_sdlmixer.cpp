@@ -87,6 +87,14 @@ bool AudioEngineSDLMixer::ensureOpen()
     return _open;
 }
 
+int AudioEngineSDLMixer::playingCount() const
+{
+    // Not joined yet: no operation has played anything.
+    if (_opener.joinable() || !_open)
+        return 0;
+    return _mix->playing(-1);
+}
+
 void AudioEngineSDLMixer::openDevice()
 {
     const StartupLog::Span span("sound-device");

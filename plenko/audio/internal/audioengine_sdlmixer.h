@@ -61,6 +61,10 @@ public:
     /// not decode keeps the old sound, with one Warning line. True when a
     /// new sound was taken.
     bool reloadFile(const std::string& path);
+    /// Channels playing now (effects and music); 0 without a device, and
+    /// while the device is still being opened (nothing has played yet). Never
+    /// waits.
+    int playingCount() const;
 
 private:
     /// Starts the opener thread, once.

@@ -6,8 +6,8 @@ namespace plenko {
 
 namespace {
 
-// GLFW numbers the letters and digits as their ASCII codes, in runs that
-// match the runs of the engine's names.
+// GLFW numbers the letters and digits as their ASCII codes, and the
+// function keys one after another, in runs that match the runs of the engine's names.
 KeyCode offsetFrom(KeyCode first, int steps)
 {
     return static_cast<KeyCode>(static_cast<int>(first) + steps);
@@ -21,6 +21,8 @@ KeyCode keyCodeFromGlfw(int glfwKey)
         return offsetFrom(KeyCode::A, glfwKey - GLFW_KEY_A);
     if (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9)
         return offsetFrom(KeyCode::NUM_0, glfwKey - GLFW_KEY_0);
+    if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F12)
+        return offsetFrom(KeyCode::F1, glfwKey - GLFW_KEY_F1);
     switch (glfwKey) {
     case GLFW_KEY_SPACE:
         return KeyCode::SPACE;

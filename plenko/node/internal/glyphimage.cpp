@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "plenko/render/internal/texturedquad.h"
+#include "plenko/render/internal/texturememory.h"
 
 namespace plenko {
 
@@ -61,6 +62,7 @@ void GlyphImage::uploadTexture()
     glBindTexture(GL_TEXTURE_2D, textureID);
     setTextureSampling();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.get());
+    TextureMemory::uploaded(textureID, width, height);
 }
 
 void GlyphImage::deleteTexture()

@@ -6,6 +6,7 @@
 
 #include "plenko/render/internal/quadbatch.h"
 #include "plenko/render/internal/texturedquad.h"
+#include "plenko/render/internal/texturememory.h"
 
 namespace plenko {
 
@@ -29,6 +30,7 @@ AtlasPage::AtlasPage(int pageSide) : textureId(0), side(pageSide), top(kGutter)
     setTextureSampling();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
+    TextureMemory::uploaded(textureId, side, side);
 }
 
 AtlasPage::~AtlasPage()

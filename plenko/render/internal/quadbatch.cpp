@@ -1,5 +1,7 @@
 #include "plenko/render/internal/quadbatch.h"
 
+#include "plenko/base/internal/framecount.h"
+
 #include <GL/gl.h>
 
 #include "plenko/render/internal/drawstate.h"
@@ -73,6 +75,8 @@ void QuadBatch::startBatch(unsigned int texture, bool crossing)
 // compared with.
 void QuadBatch::drawOne(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords)
 {
+    FrameCount::drawCall();
+    FrameCount::quads(1);
     glColor4f(colour.r, colour.g, colour.b, colour.a);
     beginTexturedQuad(texture);
     for (int k = 0; k < 4; ++k) {
@@ -84,6 +88,7 @@ void QuadBatch::drawOne(unsigned int texture, const QuadColour& colour, const fl
 
 void QuadBatch::drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount)
 {
+    FrameCount::drawCall();
     beginFlatDraw();
     glBegin(GL_TRIANGLES);
     for (std::size_t v = 0; v < vertexCount; ++v) {
@@ -168,7 +173,9 @@ void QuadBatch::drawBatch()
         glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
 
     glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
+    FrameCount::drawCall();
     if (!flat) {
+        FrameCount::quads(static_cast<int>(count / 4));
         lastS = corners[count - 1].s;
         lastT = corners[count - 1].t;
         drewQuads = true;

@@ -4,6 +4,7 @@
 
 #include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/texturememory.h"
 
 namespace plenko {
 
@@ -23,6 +24,7 @@ void deleteTextureName(unsigned int textureId)
     if (textureId == 0)
         return;
     QuadBatch::shared().forgetTexture(textureId);
+    TextureMemory::deleted(textureId);
     GLuint name = textureId;
     glDeleteTextures(1, &name);
 }

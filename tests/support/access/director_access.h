@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/inspector.h"
 
 namespace plenko {
 
@@ -13,6 +14,7 @@ struct PlenkoTestAccess<plenko::Director> {
     static void setFPS(plenko::Director* director, float fps) { director->setFPS(fps); }
     static void setRenderTime(plenko::Director* director, float seconds) { director->setRenderTime(seconds); }
     static void setQuadBatching(plenko::Director* director, bool on) { director->setQuadBatching(on); }
+    static const plenko::Inspector* inspector(plenko::Director* director) { return director->_inspector.get(); }
 };
 
 } // namespace plenko

@@ -1,0 +1,7 @@
+#include "plenko/base/internal/framecount.h"
+
+namespace plenko {
+
+FrameCounters FrameCount::s_counts;
+
+} // namespace plenko

@@ -1,0 +1,65 @@
+#include "plenko/base/internal/scenedump.h"
+
+#include <cstdio>
+#include <cstring>
+#include <typeinfo>
+
+#include "plenko/action/actionmgr.h"
+#include "plenko/base/internal/classname.h"
+#include "plenko/node/node.h"
+
+namespace plenko {
+
+namespace {
+
+// Nodes start with this name: one that still has it is told by its tag.
+constexpr const char* kUnnamed = "unnamed";
+
+// A game's classes often live in an unnamed namespace; the dump names the
+// class alone.
+std::string className(const Node* node)
+{
+    static const std::string unnamed = "(anonymous namespace)::";
+    std::string name = readableClassName(typeid(*node));
+    for (std::size_t at = name.find(unnamed); at != std::string::npos; at = name.find(unnamed, at))
+        name.erase(at, unnamed.size());
+    return name;
+}
+
+std::string describeNode(const Node* node, int depth)
+{
+    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+    line += className(node);
+    char text[200];
+    if (std::strcmp(node->getName(), kUnnamed) != 0)
+        std::snprintf(text, sizeof text, " \"%s\"", node->getName());
+    else
+        std::snprintf(text, sizeof text, " tag %d", node->getTag());
+    line += text;
+    const Vec2& position = node->getPosition();
+    const Vec2 size = node->getContentSize();
+    std::snprintf(text, sizeof text, " at (%g, %g) size %gx%g %s z %d actions %d", position.x, position.y, size.x,
+                  size.y, node->getVisible() ? "visible" : "hidden", node->getDrawOrder(),
+                  node->getActionMgr()->getActionCount());
+    line += text;
+    return line;
+}
+
+void describeInto(Node* node, int depth, std::vector<std::string>& lines)
+{
+    lines.push_back(describeNode(node, depth));
+    for (int i = 0; i < node->getChildCount(); ++i)
+        describeInto(node->getChildAt(i), depth + 1, lines);
+}
+
+} // namespace
+
+std::vector<std::string> describeTree(Node* root)
+{
+    std::vector<std::string> lines;
+    if (root)
+        describeInto(root, 0, lines);
+    return lines;
+}
+
+} // namespace plenko
