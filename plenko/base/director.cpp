@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <typeinfo>
 
@@ -16,6 +17,8 @@
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/frameinput.h"
+#include "plenko/base/internal/inputsession.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/screenshotwriter.h"
 #include "plenko/base/internal/serviceends.h"
@@ -56,7 +59,7 @@ Director* Director::getInstance()
 
 Director::Director()
     : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _frequency(1), _interval(0),
-      _renderstart(0), _renderend(0), _framestart(-1), _deltatime(0.0f), _clearcolor(0, 0, 0, 255)
+      _renderstart(0), _renderend(0), _framestart(-1), _deltatime(0.0f), _clearcolor(0, 0, 0, 255), _inputfailed(false)
 {
 }
 
@@ -123,6 +126,7 @@ void Director::init(Application* app)
     _glview = RefPtr<GLView>::adopt(
         GLView::create(app->getTitle(), static_cast<float>(app->getWidth()), static_cast<float>(app->getHeight())));
     GLView::logGLInfo();
+    startInputSessionFromEnvironment();
 }
 
 void Director::prepareFirstFrame()
@@ -139,7 +143,7 @@ void Director::mainLoop()
     processOtherThreadFunc();
     _scheduler->update(0.0f);
     _glview->pollEvents();
-    _eventdispatcher->pollEvents();
+    deliverInput();
 
     _renderstart = Clock::counter();
     glClearColor(_clearcolor.r / 255.0f, _clearcolor.g / 255.0f, _clearcolor.b / 255.0f, _clearcolor.a / 255.0f);
@@ -171,6 +175,7 @@ void Director::mainLoop()
     StartupLog::mark("swap");
     _glview->swapBuffers();
     StartupLog::finish();
+    endInputFrame();
     AutoReleasePool::getInstance()->clear();
 
     // Players expect the title bar's close button to end the game the way an
@@ -351,6 +356,63 @@ void Director::takeScreenshots()
     _screenshotwriter->submit(std::move(pixels), std::move(_screenshotpaths), std::move(_screenshottargets));
     _screenshotpaths.clear();
     _screenshottargets.clear();
+}
+
+bool Director::startRecording(const std::string& path)
+{
+    _inputsession = InputSession::record(path, getWindowSize());
+    return _inputsession != nullptr;
+}
+
+bool Director::startReplay(const std::string& path)
+{
+    _inputsession = InputSession::replay(path, getWindowSize());
+    return _inputsession != nullptr;
+}
+
+void Director::startInputSessionFromEnvironment()
+{
+    const char* replay = std::getenv("PLENKO_REPLAY");
+    const char* record = std::getenv("PLENKO_RECORD");
+    if (replay && *replay) {
+        if (record && *record)
+            logAt(LogLevel::Warning, "PLENKO_REPLAY and PLENKO_RECORD are both set: replaying, not recording");
+        // A replay that cannot start must not turn into a run on real input
+        // that a test or a developer would take for the replay.
+        if (!startReplay(replay)) {
+            _inputfailed = true;
+            end();
+        }
+    } else if (record && *record) {
+        startRecording(record);
+    }
+}
+
+void Director::deliverInput()
+{
+    FrameInput input = FrameInput::takeFrom(*_glview);
+    if (_inputsession)
+        _inputsession->filterInput(input);
+    _eventdispatcher->deliver(input);
+}
+
+void Director::endInputFrame()
+{
+    if (!_inputsession || _inputsession->endFrame(_currentscene.get()))
+        return;
+    _inputfailed = _inputfailed || _inputsession->hasFailed();
+    _inputsession.reset();
+    end();
+}
+
+bool Director::isUnpaced() const
+{
+    return _inputsession && _inputsession->isUnpaced();
+}
+
+int Director::getExitStatus() const
+{
+    return _inputfailed ? 1 : 0;
 }
 
 void Director::setFPS(float fps)
