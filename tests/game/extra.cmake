@@ -25,3 +25,16 @@ endif()
 if(TARGET test_game_scorelabel AND TARGET SkimmoRunFolder)
     add_dependencies(test_game_scorelabel SkimmoRunFolder)
 endif()
+# The recorded rounds are replayed through the game's own scenes: their
+# sources are built into the test, which runs in a folder of the run folder's
+# art.
+if(TARGET test_game_replay)
+    target_sources(test_game_replay PRIVATE ${PROJECT_SOURCE_DIR}/game/gamescene.cpp
+        ${PROJECT_SOURCE_DIR}/game/mainscene.cpp)
+    target_include_directories(test_game_replay PRIVATE ${PROJECT_SOURCE_DIR}/game)
+    target_compile_definitions(test_game_replay PRIVATE
+        PLENKO_GAME_RECORDINGS="${CMAKE_CURRENT_LIST_DIR}/recordings")
+    if(TARGET SkimmoRunFolder)
+        add_dependencies(test_game_replay SkimmoRunFolder)
+    endif()
+endif()
