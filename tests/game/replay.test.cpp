@@ -115,7 +115,6 @@ TEST_F(SkimmoReplay, AnEventMovedByAFrameIsCaughtAtTheFrameItLeft)
     const Outcome outcome = replay(dir.file("moved.rec"));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.log.find("differs at frame 6: expected hash "), std::string::npos) << outcome.log;
-    EXPECT_NE(outcome.log.find("first node that differs: node 2, Sprite at /0/0"), std::string::npos)
-        << outcome.log;
+    EXPECT_NE(outcome.log.find("first node that differs: node 2, Sprite at /0/0"), std::string::npos) << outcome.log;
     EXPECT_EQ(outcome.log.find("replay matched"), std::string::npos);
 }
