@@ -1,6 +1,7 @@
 # The library's interface is exactly the engine's classes, all in namespace plenko (every class
 # declared PLENKO_API), the undecorated getName and getVersion, the two
-# logging functions and the level setter and getter. Hidden visibility does
+# logging functions and the level setter and getter, and the random-number
+# functions. Hidden visibility does
 # most of it; the version script
 # also keeps out template instantiations of the standard library that would
 # otherwise leak into the dynamic symbol table.
@@ -20,6 +21,9 @@ function(plenko_limit_exports target headers)
     set(script "{\n  global:\n    getName;\n    getVersion;\n    extern \"C++\" {\n")
     string(APPEND script "      \"plenko::log(char const*, ...)\";\n      \"plenko::log1(char const*, ...)\";\n")
     string(APPEND script "      \"plenko::setLogLevel(plenko::LogLevel)\";\n      \"plenko::getLogLevel()\";\n")
+    string(APPEND script "      \"plenko::random()\";\n      \"plenko::randomInt(int, int)\";\n")
+    string(APPEND script "      \"plenko::randomFloat(float, float)\";\n")
+    string(APPEND script "      \"plenko::setRandomSeed(unsigned long)\";\n      \"plenko::getRandomSeed()\";\n")
     foreach(class ${classes})
         set(qualified plenko::${class})
         string(APPEND script "      ${qualified}::*;\n      typeinfo?for?${qualified};\n      typeinfo?name?for?${qualified};\n")

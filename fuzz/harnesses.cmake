@@ -1,7 +1,7 @@
 # What each fuzz target is built from, shared by the libFuzzer build
 # (fuzz/CMakeLists.txt) and the corpus replay in the test suite
 # (tests/fuzz/extra.cmake). Each target's corpus is fuzz/corpus/<target>.
-set(PLENKO_FUZZ_TARGETS image_png image_jpg image_bmp savefile utf8 spritesheet)
+set(PLENKO_FUZZ_TARGETS image_png image_jpg image_bmp savefile utf8 spritesheet recording)
 set(PLENKO_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 if(NOT TARGET PkgConfig::PLENKO_EGL)
@@ -30,6 +30,12 @@ function(plenko_fuzz_harness name target)
             ${PROJECT_SOURCE_DIR}/plenko/render/internal/sheetparser.cpp ${ARGN})
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
+    elseif(target STREQUAL "recording")
+        # The reader of recordings given to a replay, hidden inside the
+        # library as well.
+        add_executable(${name} ${PLENKO_FUZZ_DIR}/recording_fuzzer.cpp
+            ${PROJECT_SOURCE_DIR}/plenko/base/internal/recordingreader.cpp ${ARGN})
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     else()
         message(FATAL_ERROR "no fuzz harness called ${target}")
     endif()

@@ -22,7 +22,8 @@ constexpr float kPairGap = 500.0f;
 /// A pair that passes kLeftScreenX comes back at kRecycleX.
 constexpr float kRecycleX = 500.0f;
 constexpr float kLeftScreenX = -20.0f;
-/// The recycled lower pipe's y is rand() % kGapRange.
+/// The recycled lower pipe's y is a whole number from 0 to kGapRange - 1
+/// (plenko::randomInt).
 constexpr int kGapRange = 200;
 
 /// The bird is level with a pair while their centres are less than this

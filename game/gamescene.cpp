@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "debugkeys.h"
 #include "gameconstants.h"
@@ -163,8 +162,8 @@ void GameScene::movePair(Sprite* pipeDown, Sprite* pipeUp)
     if (pipeDown->getPositionX() < kLeftScreenX) {
         pipeDown->setPositionX(kRecycleX);
         pipeUp->setPositionX(kRecycleX);
-        // Never seeded: every start of the game repeats the same gaps.
-        pipeUp->setPositionY(static_cast<float>(std::rand() % kGapRange));
+        // The engine's numbers: a recorded round replays with the same gaps.
+        pipeUp->setPositionY(static_cast<float>(randomInt(0, kGapRange - 1)));
         pipeDown->setPositionY(pipeUp->getPositionY() + kPairGap);
         addScore();
     }

@@ -11,6 +11,7 @@ using namespace skimmo;
 
 int main()
 {
+    int status = 0;
     {
         Application_Win32 application("skimmo", kWindowWidth, kWindowHeight);
         std::string unusable = findUnusableResources();
@@ -19,9 +20,10 @@ int main()
             std::exit(1);
         }
         Director::getInstance()->runWithScene(new MainScene);
-        application.run();
+        // Not 0 only after a replay that differed from its recording.
+        status = application.run();
         Director::getInstance()->release();
     }
     Ref::printTrack();
-    return 0;
+    return status;
 }

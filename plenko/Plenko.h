@@ -24,6 +24,7 @@
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/pointerevent.h"
+#include "plenko/base/random.h"
 #include "plenko/base/rect.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"

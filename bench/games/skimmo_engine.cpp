@@ -19,6 +19,7 @@
 #include "playtrace.h"
 #include "plenko/Plenko.h"
 #include "skimmopilot.h"
+#include "skimmoplay.h"
 
 using namespace plenko;
 
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
     std::string result;
     {
         Application_Win32 application("skimmo", skimmo::kWindowWidth, skimmo::kWindowHeight);
+        // The peer draws its gaps from the same generator and seed.
+        setRandomSeed(kPipeSeed);
         registerFlyAnimation();
         GameScene* scene = new GameScene();
         Director::getInstance()->runWithScene(scene);

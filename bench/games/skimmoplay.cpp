@@ -1,14 +1,13 @@
 #include "skimmoplay.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "gameconstants.h"
 
 using namespace skimmo;
 
 SkimmoPlay::SkimmoPlay()
-    : _birdX(kWindowWidth / 2.0f - 100.0f),
+    : _random(kPipeSeed), _birdX(kWindowWidth / 2.0f - 100.0f),
       _birdY(kWindowHeight / 2.0f + 100.0f), _pairs{{400.0f, 0.0f}, {650.0f, 0.0f}}
 {
 }
@@ -40,7 +39,8 @@ void SkimmoPlay::movePair(skimmopilot::Pair& pair)
     pair.x -= kScrollPerFrame;
     if (pair.x < kLeftScreenX) {
         pair.x = kRecycleX;
-        pair.lowerY = static_cast<float>(std::rand() % kGapRange);
+        // As the game's plenko::randomInt(0, kGapRange - 1) draws it.
+        pair.lowerY = static_cast<float>(_random.intBetween(0, kGapRange - 1));
         ++_score;
     }
 }

@@ -45,7 +45,7 @@ int Application_Win32::run()
         // since the previous frame started. Most of the wait is one timed
         // sleep that ends a margin before that moment; the rest polls the
         // counter, so the frame starts as precisely as polling alone would.
-        if (now - last <= interval) {
+        if (now - last <= interval && !director->isUnpaced()) {
             const std::int64_t due = last + interval + 1;
             const std::int64_t wake = due - margin.margin();
             if (Clock::canSleepUntil() && wake > now) {
@@ -69,7 +69,7 @@ int Application_Win32::run()
         director->setFPS(1.0f / elapsed);
         last = now;
     }
-    return 0;
+    return director->getExitStatus();
 }
 
 void Application_Win32::init()

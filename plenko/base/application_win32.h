@@ -19,7 +19,9 @@ public:
     /// The same with the title "Plenko" and a 1300 x 600 window.
     Application_Win32();
 
-    /// Runs frames until the director is told to end; returns 0.
+    /// Runs frames until the director is told to end; returns 0, or 1 after
+    /// a replay that differed or could not start (Director::startReplay): a
+    /// game returns it from main.
     int run() override;
     /// Does nothing.
     void init() override;

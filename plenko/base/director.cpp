@@ -20,6 +20,8 @@
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/framecount.h"
+#include "plenko/base/internal/frameinput.h"
+#include "plenko/base/internal/inputsession.h"
 #include "plenko/base/internal/inspector.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/resourcewatch.h"
@@ -65,7 +67,7 @@ Director* Director::getInstance()
 
 Director::Director()
     : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _frequency(1), _interval(0),
-      _renderstart(0), _renderend(0), _framestart(-1), _deltatime(0.0f), _clearcolor(0, 0, 0, 255)
+      _renderstart(0), _renderend(0), _framestart(-1), _deltatime(0.0f), _clearcolor(0, 0, 0, 255), _inputfailed(false)
 {
 }
 
@@ -137,6 +139,7 @@ void Director::init(Application* app)
     const char* watch = std::getenv("PLENKO_WATCH");
     if (watch && std::strcmp(watch, "1") == 0)
         setWatchResources(true);
+    startInputSessionFromEnvironment();
 }
 
 void Director::prepareFirstFrame()
@@ -155,7 +158,7 @@ void Director::mainLoop()
         _resourcewatch->reloadChanged();
     _scheduler->update(0.0f);
     _glview->pollEvents();
-    _eventdispatcher->pollEvents();
+    deliverInput();
 
     _renderstart = Clock::counter();
     glClearColor(_clearcolor.r / 255.0f, _clearcolor.g / 255.0f, _clearcolor.b / 255.0f, _clearcolor.a / 255.0f);
@@ -192,6 +195,7 @@ void Director::mainLoop()
     StartupLog::mark("swap");
     _glview->swapBuffers();
     StartupLog::finish();
+    endInputFrame();
     AutoReleasePool::getInstance()->clear();
 
     // Players expect the title bar's close button to end the game the way an
@@ -420,6 +424,63 @@ void Director::takeScreenshots()
     _screenshotwriter->submit(std::move(pixels), std::move(_screenshotpaths), std::move(_screenshottargets));
     _screenshotpaths.clear();
     _screenshottargets.clear();
+}
+
+bool Director::startRecording(const std::string& path)
+{
+    _inputsession = InputSession::record(path, getWindowSize());
+    return _inputsession != nullptr;
+}
+
+bool Director::startReplay(const std::string& path)
+{
+    _inputsession = InputSession::replay(path, getWindowSize());
+    return _inputsession != nullptr;
+}
+
+void Director::startInputSessionFromEnvironment()
+{
+    const char* replay = std::getenv("PLENKO_REPLAY");
+    const char* record = std::getenv("PLENKO_RECORD");
+    if (replay && *replay) {
+        if (record && *record)
+            logAt(LogLevel::Warning, "PLENKO_REPLAY and PLENKO_RECORD are both set: replaying, not recording");
+        // A replay that cannot start must not turn into a run on real input
+        // that a test or a developer would take for the replay.
+        if (!startReplay(replay)) {
+            _inputfailed = true;
+            end();
+        }
+    } else if (record && *record) {
+        startRecording(record);
+    }
+}
+
+void Director::deliverInput()
+{
+    FrameInput input = FrameInput::takeFrom(*_glview);
+    if (_inputsession)
+        _inputsession->filterInput(input);
+    _eventdispatcher->deliver(input);
+}
+
+void Director::endInputFrame()
+{
+    if (!_inputsession || _inputsession->endFrame(_currentscene.get()))
+        return;
+    _inputfailed = _inputfailed || _inputsession->hasFailed();
+    _inputsession.reset();
+    end();
+}
+
+bool Director::isUnpaced() const
+{
+    return _inputsession && _inputsession->isUnpaced();
+}
+
+int Director::getExitStatus() const
+{
+    return _inputfailed ? 1 : 0;
 }
 
 void Director::setFPS(float fps)

@@ -21,6 +21,7 @@ class Application;
 class Application_Win32;
 class EventDispatcher;
 class GLView;
+class InputSession;
 class Inspector;
 class Node;
 class Scene;
@@ -160,6 +161,48 @@ public:
     void setWatchResources(bool watch);
     /// Whether resources are watched (setWatchResources).
     bool isWatchingResources() const;
+    /// Records this run from the next frame on to the file at path (made or
+    /// emptied): the random seed (the sequence starts again from it, see
+    /// random()), the window's design size, every input record the event
+    /// dispatcher is given (pointer moves, buttons, wheel, entering and
+    /// leaving, keys, typed characters) with the number of the frame it was
+    /// delivered in, and at the end of every frame a 64-bit hash of the
+    /// running scene's tree (each node's class, position, rotation, scale,
+    /// opacity, visibility, texture file and region, and a label's string, in
+    /// tree order), with the hashes of the nodes that changed. Text, one line
+    /// per record, each starting with its frame number (the format:
+    /// docs/recording-format.md); each frame's lines are written in one write
+    /// at the frame's end, so a killed game leaves every whole frame. Setting
+    /// PLENKO_RECORD=path does this when the application starts. Call it
+    /// before the first runWithScene: a replay starts with the game. True when
+    /// recording; false, with one Warning line, when the file cannot be
+    /// written. A write that fails later stops the recording with one
+    /// Warning line. Replaces a recording or replay under way. Frame-loop
+    /// thread.
+    bool startRecording(const std::string& path);
+    /// Replays the recording at path: sets its seed now (call it before the
+    /// first runWithScene, so the game's first scene draws the same numbers),
+    /// then gives every frame the recorded input instead of the real one
+    /// (which is dropped; the window's close button still ends the game) and
+    /// compares the scene's hash at each frame's end. The first frame that
+    /// differs is told in one Error line (frame number, expected and actual
+    /// hash, the first node in tree order that differs, by class and path of
+    /// child indices) and the game ends after it, run() returning 1; a replay
+    /// that reaches the recording's end writes the Info line "replay matched
+    /// N frames" and the game ends, run() returning 0. With
+    /// PLENKO_REPLAY_FAST=1 frames run back to back, unpaced (each still
+    /// steps 1/60 s). The recording must come from a game of the same design
+    /// size (the real window may be resized or full screen: positions are
+    /// design pixels). Setting PLENKO_REPLAY=path does this when the
+    /// application starts (and wins over PLENKO_RECORD); a replay that cannot
+    /// start then ends the game before its first frame, run() returning 1.
+    /// False, with one Error line naming the file and, for a malformed one,
+    /// the line, when the file cannot be read, is not a recording or comes
+    /// from another window size; a recording whose last frame was cut short
+    /// replays its whole frames, with one Warning line. Replies from other
+    /// threads (HTTP answers) and the real clock are not replayed. Frame-loop
+    /// thread.
+    bool startReplay(const std::string& path);
 
     /// Queues func for the start of the next frame on the frame-loop thread.
     /// Callable from any thread, a queued function included (what it queues
@@ -211,6 +254,19 @@ private:
     /// reference the batches are compared with.
     void setQuadBatching(bool on);
 
+    /// PLENKO_REPLAY or else PLENKO_RECORD, when set (init()).
+    void startInputSessionFromEnvironment();
+    /// The frame's input step: the view's queued input (or a replay's) to
+    /// the event dispatcher, past a recording or replay.
+    void deliverInput();
+    /// The frame is drawn: a recording writes it, a replay checks it.
+    void endInputFrame();
+    /// True while frames should run back to back (a fast replay).
+    bool isUnpaced() const;
+    /// What run() returns: 1 after a replay that differed or could not
+    /// start, else 0.
+    int getExitStatus() const;
+
     bool _isend;
     bool _showdisplaystatus;
     float _fps;
@@ -240,6 +296,9 @@ private:
     FrameCounters _lastdrawing;
     /// The overlay while it is shown; null while hidden.
     std::unique_ptr<Inspector> _inspector;
+    /// The recording or replay under way, if any.
+    std::unique_ptr<InputSession> _inputsession;
+    bool _inputfailed;
 };
 
 } // namespace plenko

@@ -8,6 +8,7 @@
 #include "plenko/base/eventmouse.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/glview.h"
+#include "plenko/base/internal/frameinput.h"
 
 namespace plenko {
 
@@ -225,22 +226,25 @@ bool EventDispatcher::isKeyDown(KeyCode key) const
 void EventDispatcher::pollEvents()
 {
     GLView* view = Director::getInstance()->getGLView();
-    if (!view)
-        return;
+    if (view)
+        deliver(FrameInput::takeFrom(*view));
+}
+
+void EventDispatcher::deliver(const FrameInput& input)
+{
     // Until the pointer moves, where it stood when the window opened. A
     // window opened under the pointer is told its entry like any other.
     if (!cursorKnown) {
-        const Vec2 cursor = view->getCursorPosition();
-        mouseX = cursor.x;
-        mouseY = cursor.y;
+        mouseX = input.cursorX;
+        mouseY = input.cursorY;
         cursorKnown = true;
     }
     // Every change since the last frame, in the order it happened: a press
     // and release within one frame are both seen.
-    for (const PointerEvent& event : view->takePointerEvents())
+    for (const PointerEvent& event : input.pointers)
         deliverPointer(event);
 
-    for (const KeyEvent& event : view->takeKeyEvents())
+    for (const KeyEvent& event : input.keys)
         deliverKey(event);
 }
 

@@ -18,6 +18,7 @@ class EventKeyBord;
 class EventMouse;
 class EventTouchListener;
 class Node;
+struct FrameInput;
 
 /// Once per frame hands every pointer change that the window system
 /// reported since the last frame, in the order they happened, to the
@@ -99,6 +100,9 @@ protected:
     /// The frame's input step: the queued pointer changes, then the queued
     /// keys and characters.
     void pollEvents();
+    /// One frame's input, taken from the view or made up by a replay: the
+    /// pointer changes, then the keys and characters.
+    void deliver(const FrameInput& input);
     /// One queued pointer change: to the touch listeners (when it is the
     /// left button's, or a move), then to the mouse listeners.
     void deliverPointer(const PointerEvent& event);

@@ -53,8 +53,10 @@ struct KnownScene {
 
     explicit KnownScene(const testsupport::TempDir& dir)
     {
-        EXPECT_TRUE(testsupport::writePng(dir.file("a.png"), testsupport::solidPicture(kWidthA, kHeightA, {200, 0, 0, 255})));
-        EXPECT_TRUE(testsupport::writePng(dir.file("b.png"), testsupport::solidPicture(kWidthB, kHeightB, {0, 0, 200, 255})));
+        EXPECT_TRUE(
+            testsupport::writePng(dir.file("a.png"), testsupport::solidPicture(kWidthA, kHeightA, {200, 0, 0, 255})));
+        EXPECT_TRUE(
+            testsupport::writePng(dir.file("b.png"), testsupport::solidPicture(kWidthB, kHeightB, {0, 0, 200, 255})));
         scene = new Scene;
         Director::getInstance()->runWithScene(scene);
         Sprite* first = Sprite::create(dir.file("a.png"));

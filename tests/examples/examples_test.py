@@ -292,6 +292,35 @@ class Examples(unittest.TestCase):
         self.assertGreater(int(found.group(1)), 280, output)
         self.assertEqual(int(found.group(2)), 160, output)
 
+    def test_replay(self):
+        recording = os.path.join(self.work, "birds.rec")
+        run = self.start("replay", "record", recording)
+        run.find_window()
+        bird = driver.dominant_colour(resource("b3.png"))
+        for x, y in ((100, 100), (240, 200), (380, 60)):
+            # A click made while the window is still coming up can be lost:
+            # each one is made again until its bird shows.
+            for _ in range(5):
+                run.click(x, y)
+                shown = time.time() + 5
+                while time.time() < shown and count_colour(run.screenshot(), bird, x - 25, HEIGHT - y - 25, x + 25,
+                                                           HEIGHT - y + 25) < 20:
+                    time.sleep(0.2)
+                if time.time() < shown:
+                    break
+        run.key("Escape")
+        played = self.finished(run)
+        summary = re.search(r"replay: 3 birds, the last turned [0-9.]+ degrees", played)
+        self.assertIsNotNone(summary, played)
+
+        # Nobody drives the second run: the clicks, the Escape and the angles
+        # come from the recording.
+        again = self.start("replay", "replay", recording)
+        replayed = self.finished(again)
+        self.assertIn(summary.group(0), replayed)
+        frames = sum(1 for line in open(recording) if re.match(r"^\d+ hash ", line))
+        self.assertIn("replay matched %d frames" % frames, replayed)
+
     def test_drawnode(self):
         run = self.start("drawnode", "--frames", "300")
         run.find_window()

@@ -20,7 +20,8 @@ if(NOT PLENKO_SANITIZE)
             sprite_sheet
             typeset_text
             live_reload
-            inspector)
+            inspector
+            replay)
         add_test(NAME examples.${case}
             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/examples_test.py Examples.test_${case})
         set_tests_properties(examples.${case} PROPERTIES

@@ -26,3 +26,30 @@ endif()
 if(TARGET test_game_scorelabel AND TARGET SkimmoRunFolder)
     add_dependencies(test_game_scorelabel SkimmoRunFolder)
 endif()
+# The recorded rounds are replayed through the game's own scenes: their
+# sources are built into the test, which runs in a folder of the run folder's
+# art.
+if(TARGET test_game_replay)
+    target_sources(test_game_replay PRIVATE ${PROJECT_SOURCE_DIR}/game/gamescene.cpp
+        ${PROJECT_SOURCE_DIR}/game/mainscene.cpp ${PROJECT_SOURCE_DIR}/game/debugkeys.cpp)
+    target_include_directories(test_game_replay PRIVATE ${PROJECT_SOURCE_DIR}/game)
+    target_compile_definitions(test_game_replay PRIVATE
+        PLENKO_GAME_RECORDINGS="${CMAKE_CURRENT_LIST_DIR}/recordings")
+    if(TARGET SkimmoRunFolder)
+        add_dependencies(test_game_replay SkimmoRunFolder)
+    endif()
+endif()
+# Record and replay with the real program: a round played with XTest input
+# replays without input; edited recordings are caught (each case on its own X
+# server).
+if(TARGET Skimmo AND NOT PLENKO_SANITIZE)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    foreach(case
+            test_a_round_played_with_xtest_replays_without_input_to_the_same_end
+            test_edited_recordings_are_caught_where_they_were_changed)
+        add_test(NAME game.replay_e2e.${case}
+            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/replay_e2e.py SkimmoReplayEndToEnd.${case})
+        set_tests_properties(game.replay_e2e.${case} PROPERTIES
+            ENVIRONMENT "${PLENKO_TEST_ENVIRONMENT}" TIMEOUT 180)
+    endforeach()
+endif()

@@ -1,0 +1,176 @@
+#include "plenko/base/internal/recordingwriter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/scenehash.h"
+
+namespace plenko {
+
+namespace {
+
+// Enough digits that every double reads back as the same double: a replay
+// must hand the dispatcher exactly what the window system gave it.
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string modifiersText(const KeyModifiers& modifiers)
+{
+    std::string text;
+    const auto add = [&text](bool held, const char* name) {
+        if (!held)
+            return;
+        if (!text.empty())
+            text += "+";
+        text += name;
+    };
+    add(modifiers.shift, "shift");
+    add(modifiers.control, "control");
+    add(modifiers.alt, "alt");
+    add(modifiers.super, "super");
+    return text.empty() ? "-" : text;
+}
+
+const char* buttonName(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::Left:
+        return "left";
+    case MouseButton::Right:
+        return "right";
+    case MouseButton::Middle:
+        return "middle";
+    }
+    return "left";
+}
+
+} // namespace
+
+RecordingWriter::~RecordingWriter()
+{
+    if (_fd >= 0)
+        close(_fd);
+}
+
+bool RecordingWriter::open(const std::string& path, std::uint64_t seed, const Vec2& windowSize)
+{
+    _path = path;
+    _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (_fd < 0) {
+        logAt(LogLevel::Warning, "Cannot record to \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    char header[128];
+    std::snprintf(header, sizeof header, "plenko-recording 1\nseed %" PRIu64 "\nwindow %.9g %.9g\n", seed,
+                  static_cast<double>(windowSize.x), static_cast<double>(windowSize.y));
+    return writeAll(header);
+}
+
+void RecordingWriter::startLine()
+{
+    _lines += std::to_string(_frame);
+    _lines += ' ';
+}
+
+void RecordingWriter::addCursor(double x, double y)
+{
+    startLine();
+    _lines += "cursor " + number(x) + " " + number(y) + "\n";
+}
+
+void RecordingWriter::addPointer(const PointerEvent& event)
+{
+    startLine();
+    const std::string at = number(event.x) + " " + number(event.y);
+    switch (event.kind) {
+    case PointerEvent::Kind::Move:
+        _lines += "move " + at;
+        break;
+    case PointerEvent::Kind::Press:
+        _lines += std::string("press ") + buttonName(event.button) + " " + at;
+        break;
+    case PointerEvent::Kind::Release:
+        _lines += std::string("release ") + buttonName(event.button) + " " + at;
+        break;
+    case PointerEvent::Kind::Scroll:
+        _lines += "scroll " + at + " " + number(event.scrollX) + " " + number(event.scrollY);
+        break;
+    case PointerEvent::Kind::Enter:
+        _lines += "enter " + at;
+        break;
+    case PointerEvent::Kind::Leave:
+        _lines += "leave " + at;
+        break;
+    }
+    _lines += " " + modifiersText(event.modifiers) + "\n";
+}
+
+void RecordingWriter::addKey(const KeyEvent& event)
+{
+    startLine();
+    if (event.isText())
+        _lines += "text " + std::to_string(static_cast<std::uint32_t>(event.character));
+    else
+        _lines += std::string(event.pressed ? "keydown " : "keyup ") + std::to_string(static_cast<int>(event.key));
+    _lines += " " + modifiersText(event.modifiers) + "\n";
+}
+
+void RecordingWriter::addScene(const SceneHash& scene)
+{
+    const std::vector<std::uint64_t>& nodes = scene.nodes();
+    if (_frame == 0 || nodes.size() != _lastNodes.size()) {
+        startLine();
+        _lines += "nodes " + std::to_string(nodes.size()) + "\n";
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i < _lastNodes.size() && _lastNodes[i] == nodes[i])
+            continue;
+        startLine();
+        _lines += "node " + std::to_string(i) + " " + SceneHash::hex(nodes[i]) + "\n";
+    }
+    _lastNodes = nodes;
+    startLine();
+    _lines += "hash " + SceneHash::hex(scene.total()) + "\n";
+}
+
+bool RecordingWriter::endFrame()
+{
+    std::string lines;
+    lines.swap(_lines);
+    const bool written = writeAll(lines);
+    ++_frame;
+    return written;
+}
+
+bool RecordingWriter::writeAll(const std::string& text)
+{
+    if (_fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(_fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            logAt(LogLevel::Warning, "Recording to \"%s\" stopped at frame %ld: %s", _path.c_str(), _frame,
+                  written < 0 ? std::strerror(errno) : "nothing was written");
+            close(_fd);
+            _fd = -1;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+} // namespace plenko

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plenko {
+
+class Node;
+
+// What a replay compares frame by frame: the running scene's tree, node by
+// node in tree order (a node, then its children in drawing order). A node's
+// own hash covers its class, its depth in the tree, position, rotation,
+// scale, opacity, visibility, its texture's file and region (a sprite's)
+// and its string (a label's): what a game's logic changes, not GL names or
+// addresses, so one run matches another on any machine. Internal.
+class SceneHash {
+public:
+    // Hashes the tree under root (nothing for null).
+    explicit SceneHash(Node* root);
+
+    // The frame's hash: all the nodes' hashes in order.
+    std::uint64_t total() const { return _total; }
+    // One hash per node, in tree order.
+    const std::vector<std::uint64_t>& nodes() const { return _nodes; }
+    // Names the node at index, for a person reading a report:
+    // "Sprite at /1/0" (its class and the child indices from the root).
+    std::string describe(std::size_t index) const;
+
+    // The 16 lower-case hex digits recordings write a hash as.
+    static std::string hex(std::uint64_t hash);
+
+private:
+    void visit(Node* node, std::vector<int>& path);
+
+    std::uint64_t _total;
+    std::vector<std::uint64_t> _nodes;
+    std::vector<std::string> _descriptions;
+};
+
+} // namespace plenko
