@@ -180,8 +180,12 @@ void Director::mainLoop()
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
 
-    if (_inspector)
+    if (_inspector) {
+        // The overlay writes with the status text's bitmap font, which may
+        // not be started yet (an inspector shown before the window existed).
+        _glview->prepareStatus();
         _inspector->draw(getFrameCounters(), _glview->getWindowSize());
+    }
 
     if (_showdisplaystatus) {
         loadIdentityMatrices();
@@ -322,12 +326,8 @@ void Director::setInspectorVisible(bool visible)
 {
     if (!visible)
         _inspector.reset();
-    else if (!_inspector) {
+    else if (!_inspector)
         _inspector = std::make_unique<Inspector>();
-        // The overlay writes with the status text's bitmap font.
-        if (_glview)
-            _glview->prepareStatus();
-    }
 }
 
 bool Director::isInspectorVisible() const
