@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -78,11 +79,14 @@ IssueMark* buildScene(const SpotList& spots, const std::vector<std::string>& pic
 
 FloorFrame buildFloor(const SpotList& spots, const std::vector<std::string>& pictures, float size)
 {
-    std::vector<unsigned int> ids;
-    for (const std::string& picture : pictures)
-        ids.push_back(TextureCache::getInstance()->addFile(picture)->getTextureID());
-    const float* coords = TextureCache::getInstance()->addFile(pictures[0])->getCoord2fPoints();
-    return FloorFrame(spots, size, ids, coords, kWidth, kHeight);
+    std::vector<FloorFrame::Picture> textures;
+    for (const std::string& picture : pictures) {
+        Texture2D* texture = TextureCache::getInstance()->addFile(picture);
+        FloorFrame::Picture entry{texture->getTextureID(), {}};
+        std::copy(texture->getCoord2fPoints(), texture->getCoord2fPoints() + 8, entry.coords.begin());
+        textures.push_back(entry);
+    }
+    return FloorFrame(spots, size, std::move(textures), kWidth, kHeight);
 }
 
 double ms(std::int64_t ns)

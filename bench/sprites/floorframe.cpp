@@ -5,13 +5,11 @@
 
 #include <utility>
 
-FloorFrame::FloorFrame(const SpotList& spots, float size, std::vector<unsigned int> textureIds, const float* coords,
-                       float windowWidth, float windowHeight)
-    : _spots(spots), _half(size / 2.0f), _textureIds(std::move(textureIds)), _factorX(2.0f / windowWidth),
+FloorFrame::FloorFrame(const SpotList& spots, float size, std::vector<Picture> pictures, float windowWidth,
+                       float windowHeight)
+    : _spots(spots), _half(size / 2.0f), _pictures(std::move(pictures)), _factorX(2.0f / windowWidth),
       _factorY(2.0f / windowHeight)
 {
-    for (int i = 0; i < 8; ++i)
-        _coords[i] = coords[i];
 }
 
 void FloorFrame::drawQuad(std::size_t i) const
@@ -21,8 +19,10 @@ void FloorFrame::drawQuad(std::size_t i) const
     const float bottom = (_spots.y[i] - _half) * _factorY - 1.0f;
     const float top = (_spots.y[i] + _half) * _factorY - 1.0f;
 
+    const Picture& picture = _pictures[i % _pictures.size()];
+    const std::array<float, 8>& c = picture.coords;
     glLoadIdentity();
-    glBindTexture(GL_TEXTURE_2D, _textureIds[i % _textureIds.size()]);
+    glBindTexture(GL_TEXTURE_2D, picture.textureId);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_ALPHA_TEST);
@@ -30,13 +30,13 @@ void FloorFrame::drawQuad(std::size_t i) const
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
-    glTexCoord2f(_coords[0], _coords[1]);
+    glTexCoord2f(c[0], c[1]);
     glVertex2f(left, bottom);
-    glTexCoord2f(_coords[2], _coords[3]);
+    glTexCoord2f(c[2], c[3]);
     glVertex2f(right, bottom);
-    glTexCoord2f(_coords[4], _coords[5]);
+    glTexCoord2f(c[4], c[5]);
     glVertex2f(right, top);
-    glTexCoord2f(_coords[6], _coords[7]);
+    glTexCoord2f(c[6], c[7]);
     glVertex2f(left, top);
     glEnd();
     glDisable(GL_BLEND);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "scatter.h"
@@ -13,11 +14,17 @@ struct GLFWwindow;
 // engine frame around it.
 class FloorFrame {
 public:
-    /// textureIds are used in turn (sprite i takes i % count); coords are the
-    /// eight texture coordinates of the engine's textures; size is the side
-    /// of the square picture in pixels.
-    FloorFrame(const SpotList& spots, float size, std::vector<unsigned int> textureIds, const float* coords,
-               float windowWidth, float windowHeight);
+    /// One picture as the engine's texture gives it: its GL name and its
+    /// eight texture coordinates (a picture in an atlas page has its own
+    /// place in a shared name).
+    struct Picture {
+        unsigned int textureId;
+        std::array<float, 8> coords;
+    };
+
+    /// pictures are used in turn (sprite i takes i % count); size is the
+    /// side of the square picture in pixels.
+    FloorFrame(const SpotList& spots, float size, std::vector<Picture> pictures, float windowWidth, float windowHeight);
 
     /// Clears, draws every quad, then calls markIssued(); then swaps window.
     void run(GLFWwindow* window, void (*markIssued)(void*), void* context) const;
@@ -27,8 +34,7 @@ private:
 
     SpotList _spots;
     float _half;
-    std::vector<unsigned int> _textureIds;
-    float _coords[8];
+    std::vector<Picture> _pictures;
     float _factorX;
     float _factorY;
 };
