@@ -210,6 +210,11 @@ private:
     /// (true, the default) or draw each quad at once by itself (false), the
     /// reference the batches are compared with.
     void setQuadBatching(bool on);
+    /// Opaque pictures drawn without blending and transparent margins left
+    /// out where the pixels stay the same (true, the default), or every quad
+    /// drawn whole and blended (false): the reference the first is compared
+    /// with.
+    void setFillSaving(bool on);
 
     bool _isend;
     bool _showdisplaystatus;

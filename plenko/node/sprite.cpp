@@ -1,6 +1,7 @@
 #include "plenko/node/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "plenko/base/director.h"
 #include "plenko/base/internal/logat.h"
@@ -41,11 +42,38 @@ QuadColour tinted(const Color3B& color, float opacity)
     return QuadColour{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity};
 }
 
+bool onWholePixels(const Vec2& corner)
+{
+    return std::floor(corner.x) == corner.x && std::floor(corner.y) == corner.y;
+}
+
+// True when a quad with these window corners (bottom-left, bottom-right,
+// top-right, top-left of the picture shown) shows a width x height texel
+// region one texel per pixel, its edges along the window's axes (turned by
+// a multiple of 90 degrees, mirrored or not) and on whole pixels. Each
+// pixel centre then samples a texel centre: the filter takes that texel
+// alone and never reaches what lies beyond the region.
+bool texelPerPixel(const Vec2 window[4], float width, float height)
+{
+    for (int k = 0; k < 4; ++k)
+        if (!onWholePixels(window[k]))
+            return false;
+    const Vec2 across = window[1] - window[0];
+    const Vec2 up = window[3] - window[0];
+    const Vec2 opposite = window[2] - window[1];
+    if (opposite.x != up.x || opposite.y != up.y)
+        return false;
+    const bool upright = across.y == 0.0f && up.x == 0.0f && std::fabs(across.x) == width && std::fabs(up.y) == height;
+    const bool sideways = across.x == 0.0f && up.y == 0.0f && std::fabs(across.y) == width && std::fabs(up.x) == height;
+    return upright || sideways;
+}
+
 } // namespace
 
 Sprite::Sprite()
     : flipX(false), flipY(false), color(255, 255, 255), hasFrame(false), frameFits(true), frame(), frameCoords(),
-      seenReloads(0), plainRegion(false), askedRegion(), seenSheetGeneration(0)
+      frameCoverageKnown(false), frameCoverage(), seenReloads(0), plainRegion(false), askedRegion(),
+      seenSheetGeneration(0)
 {
     requireWindow("Sprite");
 }
@@ -144,16 +172,91 @@ void Sprite::drawQuad(unsigned int textureId)
     const ScreenTransform toScreen(globalPosition, angle, globalScale);
 
     const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
+    Vec2 window[4];
     float device[8];
     for (int pair = 0; pair < 4; ++pair) {
         // The corners are relative to the anchor, so the picture turns
         // about it.
-        const Vec2 vertex = toScreen.toDevice(corners[cornerOf[pair]]);
+        window[pair] = toScreen.toWindow(corners[cornerOf[pair]]);
+        const Vec2 vertex = toScreen.windowToDevice(window[pair]);
         device[2 * pair] = vertex.x;
         device[2 * pair + 1] = vertex.y;
     }
     const float* coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
-    QuadBatch::shared().add(textureId, tinted(color, opacity), device, coords);
+    const QuadColour colour = tinted(color, opacity);
+    QuadBatch& batch = QuadBatch::shared();
+    const Vec2 shown = hasFrame ? Vec2(frame.region.width, frame.region.height) : getSize();
+    if (batch.isSavingFill() && texelPerPixel(window, shown.x, shown.y)) {
+        if (shownCoverage().opaque) {
+            batch.add(textureId, colour, device, coords, true);
+            return;
+        }
+        addTrimmed(window, device, coords, colour, textureId);
+        return;
+    }
+    batch.add(textureId, colour, device, coords);
+}
+
+const PictureCoverage& Sprite::shownCoverage()
+{
+    if (!hasFrame)
+        return texture->getCoverage();
+    if (!frameCoverageKnown) {
+        const Rect& r = frame.region;
+        // A turned frame is stored with its sides swapped.
+        frameCoverage = texture->coverageOf(frame.rotated ? Rect(r.x, r.y, r.height, r.width) : r);
+        frameCoverageKnown = true;
+    }
+    return frameCoverage;
+}
+
+void Sprite::addTrimmed(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
+                        unsigned int textureId)
+{
+    const Rect region = hasFrame ? frame.region : Rect(Vec2(), getSize());
+    const Rect& visible = shownCoverage().visible;
+    QuadBatch& batch = QuadBatch::shared();
+    // Each pixel the quad covers samples one texel at its centre: a pixel
+    // over a fully transparent texel is left as it is, so the quad can stop
+    // at the visible texels. Its corners stay on whole pixels and the
+    // texture coordinates of its pixels round to the same texel centres.
+    // Only for whole-texel regions stored upright; others are drawn whole.
+    const bool wholeTexels = std::floor(region.x) == region.x && std::floor(region.y) == region.y &&
+                             std::floor(region.width) == region.width && std::floor(region.height) == region.height;
+    if (!wholeTexels || (hasFrame && frame.rotated)) {
+        batch.add(textureId, colour, device, coords);
+        return;
+    }
+    if (visible.width == 0.0f || visible.height == 0.0f)
+        return;
+    // The visible rectangle in the upright picture: a from its left edge,
+    // b up from its bottom edge, in texels.
+    const float a[2] = {visible.x - region.x, visible.x + visible.width - region.x};
+    const float b[2] = {region.y + region.height - visible.y - visible.height, region.y + region.height - visible.y};
+    if (a[0] == 0.0f && b[0] == 0.0f && a[1] == region.width && b[1] == region.height) {
+        batch.add(textureId, colour, device, coords);
+        return;
+    }
+    const Vec2& factors = deviceFactors();
+    float trimmedDevice[8];
+    // One texel along each of the picture's axes, in window pixels: exact,
+    // as the quad shows one texel per pixel.
+    const Vec2 across = (window[1] - window[0]) / region.width;
+    const Vec2 up = (window[3] - window[0]) / region.height;
+    float trimmedCoords[8];
+    const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k) {
+        const float ka = a[corner[k][0]];
+        const float kb = b[corner[k][1]];
+        const Vec2 at = window[0] + across * ka + up * kb;
+        trimmedDevice[2 * k] = at.x * factors.x - 1.0f;
+        trimmedDevice[2 * k + 1] = at.y * factors.y - 1.0f;
+        const float fa = ka / region.width;
+        const float fb = kb / region.height;
+        for (int c = 0; c < 2; ++c)
+            trimmedCoords[2 * k + c] = coords[c] + (coords[2 + c] - coords[c]) * fa + (coords[6 + c] - coords[c]) * fb;
+    }
+    batch.add(textureId, colour, trimmedDevice, trimmedCoords);
 }
 
 void Sprite::draw1()
@@ -314,6 +417,7 @@ void Sprite::applyFrame()
     const Vec2 picture = texture ? texture->getRect() : Vec2();
     seenReloads = texture ? texture->getReloadCount() : 0;
     const Rect& r = frame.region;
+    frameCoverageKnown = false;
     frameFits = frameFitsPicture(frame, picture);
     if (!frameFits) {
         const std::string& file = texture ? texture->getFileName() : std::string();

@@ -46,6 +46,13 @@ struct QuadCorner {
 /// a batch of several colours (sprites fading at different rates, say) and a
 /// batch of shapes send a colour with every corner.
 ///
+/// A quad its caller marks opaque (every pixel it covers gets a texel of
+/// alpha 1: an opaque picture drawn one texel per pixel on whole pixels, so
+/// the filter never reaches past its edge) and drawn at full opacity goes in
+/// a batch of its own with blending off: blending by a source alpha of 1
+/// gives the source exactly, and a software renderer fills such pixels
+/// faster. setFillSaving(false) draws them blended like any other.
+///
 /// Drawn either way, the pixels are those of the one-at-a-time sequences
 /// (render/internal/texturedquad.h, drawstate.h), although a batch does not
 /// enable the alpha test: with this blend function a texel of alpha 0 leaves
@@ -76,12 +83,23 @@ public:
     bool isBatching() const { return batching; }
     /// Switches between the two ways; waiting geometry is drawn first.
     void setBatching(bool on);
+    /// True (the default) while quads marked opaque are drawn without
+    /// blending and sprites leave out their pictures' transparent margins
+    /// where that draws the same pixels; false draws every quad whole and
+    /// blended. Either way the pixels are the same. Has no effect while not
+    /// batching: the one-at-a-time way is the reference.
+    bool isSavingFill() const { return batching && savingFill; }
+    /// Switches fill saving on or off; waiting geometry is drawn first.
+    void setFillSaving(bool on);
 
     /// One quad of texture `texture` (a GL texture name, not 0): `positions`
     /// holds four device-coordinate pairs x, y and `coords` four texture
     /// coordinate pairs s, t, both in drawing order (GL_QUADS: around the
-    /// quad). Both arrays are copied.
-    void add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords);
+    /// quad). Both arrays are copied. `opaque`: every pixel the quad covers
+    /// samples fully opaque texels only (see above); the quad is then drawn
+    /// without blending when its colour's alpha is 1.
+    void add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,
+             bool opaque = false);
     /// One node's flat, untextured triangles: `vertexCount` (a multiple of
     /// 3) device-coordinate pairs in `positions` and as many colours, in
     /// drawing order. Copied.
@@ -127,7 +145,7 @@ private:
     }
     void drawOne(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords);
     void drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount);
-    void startBatch(unsigned int texture, bool crossing);
+    void startBatch(unsigned int texture, bool crossing, bool unblended);
     void drawBatch();
     void setUp(Kind kind);
 
@@ -140,12 +158,16 @@ private:
     std::size_t count; // corners waiting
     unsigned int batchTexture;
     bool batchCrossing;
+    bool batchUnblended;
     bool mixedColours;
     bool batching;
+    bool savingFill;
     Kind open;
     // The texture bound while the state is open; 0 when not known.
     unsigned int boundTexture;
     bool colourArrayOn;
+    // Whether GL_BLEND is on while the state is open.
+    bool blendOn;
     // What the one-at-a-time sequences would leave current; the texture
     // coordinates only once quads were drawn since the state was opened.
     QuadColour lastColour;
@@ -154,15 +176,17 @@ private:
     bool drewQuads;
 };
 
-inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords)
+inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,
+                           bool opaque)
 {
     if (!batching) {
         drawOne(texture, colour, positions, coords);
         return;
     }
     const bool crossing = reachesPastWindow(positions, 8);
-    if (texture != batchTexture || crossing != batchCrossing || count == kCapacity)
-        startBatch(texture, crossing);
+    const bool unblended = opaque && savingFill && colour.a == 1.0f;
+    if (texture != batchTexture || crossing != batchCrossing || unblended != batchUnblended || count == kCapacity)
+        startBatch(texture, crossing, unblended);
     QuadCorner* corner = &corners[count];
     for (int k = 0; k < 4; ++k)
         corner[k] = QuadCorner{positions[2 * k], positions[2 * k + 1], coords[2 * k], coords[2 * k + 1]};
