@@ -68,6 +68,35 @@ bool texelPerPixel(const Vec2 window[4], float width, float height)
     return upright || sideways;
 }
 
+// How far inside a picture's edge, in texels, the samples of the pixels drawn
+// without blending stay beyond the half texel the filter reaches: far more
+// than the renderer's rounding of a sample's place, far less than a pixel.
+constexpr double kInteriorMargin = 1.0 / 256.0;
+
+// Split drawing costs four more draw calls; below this many interior pixels
+// they would cost more than blending saves.
+constexpr int kLeastSplitInterior = 128 * 128;
+
+// Along one window axis, a quad from `low` to `high` (window pixels) showing
+// `texels` texels: the pixels it may cover ([first, end) of `covered`, inside
+// the window of `windowPixels`) and those whose sample lies at least half a
+// texel and the margin inside the picture ([first, end) of `interior`).
+void interiorSpan(float low, float high, float texels, float windowPixels, int covered[2], int interior[2])
+{
+    const double window = windowPixels;
+    const auto clampTo = [](double value, double least, double most) { return std::min(std::max(value, least), most); };
+    const double coveredFirst = clampTo(std::floor(low), 0.0, window);
+    const double coveredEnd = clampTo(std::ceil(high), coveredFirst, window);
+    // A pixel x samples (x + 0.5 - low) / perTexel texels from the edge.
+    const double inset = (0.5 + kInteriorMargin) * ((static_cast<double>(high) - low) / texels);
+    const double first = clampTo(std::ceil(low + inset - 0.5), coveredFirst, coveredEnd);
+    const double end = clampTo(std::floor(high - inset - 0.5) + 1.0, first, coveredEnd);
+    covered[0] = static_cast<int>(coveredFirst);
+    covered[1] = static_cast<int>(coveredEnd);
+    interior[0] = static_cast<int>(first);
+    interior[1] = static_cast<int>(end);
+}
+
 } // namespace
 
 Sprite::Sprite()
@@ -194,7 +223,33 @@ void Sprite::drawQuad(unsigned int textureId)
         addTrimmed(window, device, coords, colour, textureId);
         return;
     }
+    if (batch.isSavingFill() && opacity == 1.0f && addSplit(window, device, coords, colour, textureId))
+        return;
     batch.add(textureId, colour, device, coords);
+}
+
+bool Sprite::addSplit(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
+                      unsigned int textureId)
+{
+    const bool upright = window[0].y == window[1].y && window[1].x == window[2].x && window[2].y == window[3].y &&
+                         window[3].x == window[0].x;
+    const bool sideways = window[0].x == window[1].x && window[1].y == window[2].y && window[2].x == window[3].x &&
+                          window[3].y == window[0].y;
+    if (!(upright || sideways) || !shownCoverage().opaque)
+        return false;
+    const Vec2 shown = hasFrame ? Vec2(frame.region.width, frame.region.height) : getSize();
+    const Vec2& windowSize = Director::getInstance()->getWindowSize();
+    int coveredX[2], coveredY[2], interiorX[2], interiorY[2];
+    interiorSpan(std::min(window[0].x, window[2].x), std::max(window[0].x, window[2].x), upright ? shown.x : shown.y,
+                 windowSize.x, coveredX, interiorX);
+    interiorSpan(std::min(window[0].y, window[2].y), std::max(window[0].y, window[2].y), upright ? shown.y : shown.x,
+                 windowSize.y, coveredY, interiorY);
+    if ((interiorX[1] - interiorX[0]) * (interiorY[1] - interiorY[0]) < kLeastSplitInterior)
+        return false;
+    QuadBatch::shared().addWithOpaqueInterior(textureId, colour, device, coords,
+                                              PixelBox{interiorX[0], interiorY[0], interiorX[1], interiorY[1]},
+                                              PixelBox{coveredX[0], coveredY[0], coveredX[1], coveredY[1]});
+    return true;
 }
 
 const PictureCoverage& Sprite::shownCoverage()

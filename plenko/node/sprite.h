@@ -153,6 +153,12 @@ private:
     /// What the picture (or the frame's region) shown covers; a frame's is
     /// read from its pixels once per frame shown.
     const PictureCoverage& shownCoverage();
+    /// Adds the quad (see addTrimmed), axis-aligned but not one texel per
+    /// pixel, of an opaque picture, split into the interior whose pixels
+    /// take only its opaque texels and the strips around it; false (nothing
+    /// added) when it is not such a quad or the interior is small.
+    bool addSplit(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
+                  unsigned int textureId);
     /// Adds the quad (corners in window pixels and in device coordinates,
     /// as drawQuad works them out), which shows its picture one texel per
     /// pixel, to the batch without the picture's margins that no pixel can

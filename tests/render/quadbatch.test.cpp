@@ -514,6 +514,47 @@ void marginScene(Scene* scene)
     }
 }
 
+// Large opaque pictures magnified, as a game's background is: their insides
+// drawn without blending, their rims (where the filter reaches past the
+// picture) blended, among pictures of every kind over and under them.
+void largeOpaqueScene(Scene* scene)
+{
+    // Over the whole window and past it, as Skimmo's background.
+    Sprite* background = addSprite(scene, "opaque.png", 180, 320);
+    background->setScale(9.0f, 640.5f / 30.0f);
+    addSprite(scene, "rimmed.png", 100, 500)->setScale(2.0f);
+    addLabel(scene, "over the background", 180, 560);
+    const struct {
+        const char* picture;
+        float x, y, rotation, scaleX, scaleY, opacity;
+        bool flipX;
+    } sprites[] = {
+        {"gradient.png", 120.3f, 300.6f, 0, 4.1f, 5.3f, 1, false},
+        {"opaque.png", 250.5f, 420.25f, 0, -3.7f, 4.4f, 1, true},
+        {"pow2.bmp", 200, 150, 90, 6.0f, 7.5f, 1, false},
+        {"opaque.png", 330, 60, 0, 5.5f, 5.5f, 1, false},
+        {"sheet.png", 60.7f, 80.1f, 180, 6.6f, 6.6f, 1, false},
+        {"opaque.png", 180, 250, 0, 4.0f, 4.0f, 0.7f, false},
+        {"opaque.png", 200, 420, 25, 4.0f, 4.0f, 1, false},
+    };
+    for (const auto& s : sprites) {
+        Sprite* sprite = addSprite(scene, s.picture, s.x, s.y);
+        sprite->setRotation(s.rotation);
+        sprite->setScale(s.scaleX, s.scaleY);
+        sprite->setOpacity(s.opacity);
+        sprite->setFlipX(s.flipX);
+        addSprite(scene, "rimmed.png", s.x + 20, s.y + 10);
+    }
+    Sprite* region = Sprite::create("gradient.png", Rect(3, 2, 20, 15));
+    region->setPosition(90.4f, 200.8f);
+    region->setScale(9.3f);
+    scene->addChild(region);
+    Sprite* frame = Sprite::createFromSheet(SpriteSheet::create("sheet.json"), "turned");
+    frame->setPosition(270.2f, 200.9f);
+    frame->setScale(11.0f, 11.3f);
+    scene->addChild(frame);
+}
+
 struct SceneCase {
     const char* name;
     std::function<void(Scene*)> build;
@@ -781,6 +822,7 @@ const SceneCase kScenes[] = {
     {"opaque pictures one texel per pixel on whole pixels, among the same off them, scaled, turned and faded",
      opaqueScene},
     {"pictures with transparent margins one texel per pixel on whole pixels, among the same off them", marginScene},
+    {"large opaque pictures magnified, over the window and past it, among pictures of every kind", largeOpaqueScene},
 };
 
 class QuadBatchTest : public testsupport::EngineTest, public ::testing::WithParamInterface<SceneCase> {
@@ -892,19 +934,23 @@ int litPixels(const std::vector<unsigned char>& pixels)
 } // namespace
 
 // Batches are drawn with fill saving, as games draw them, and once more
-// without it: all three frames are the same.
+// without it: all three frames are the same, with the pictures in atlas
+// pages and in textures of their own.
 TEST_P(QuadBatchTest, BatchesLeaveThePixelsOfQuadsDrawnOneByOne)
 {
-    const Frame batched = drawScene(GetParam(), true);
-    const Frame wholeAndBlended = drawScene(GetParam(), true, true, false);
-    EXPECT_EQ(lastCounters.unblendedQuads, 0);
-    const Frame single = drawScene(GetParam(), false);
-    EXPECT_EQ(lastCounters.unblendedQuads, 0);
-    ASSERT_EQ(batched.pixels.size(), single.pixels.size());
-    EXPECT_GT(litPixels(single.pixels), 1000) << "the scene drew next to nothing";
-    EXPECT_TRUE(batched.pixels == single.pixels) << differences(batched.pixels, single.pixels, single.width);
-    EXPECT_TRUE(wholeAndBlended.pixels == single.pixels)
-        << differences(wholeAndBlended.pixels, single.pixels, single.width);
+    for (const bool atlas : {true, false}) {
+        SCOPED_TRACE(atlas ? "atlas pages" : "textures of their own");
+        const Frame batched = drawScene(GetParam(), true, atlas);
+        const Frame wholeAndBlended = drawScene(GetParam(), true, atlas, false);
+        EXPECT_EQ(lastCounters.unblendedQuads, 0);
+        const Frame single = drawScene(GetParam(), false, atlas);
+        EXPECT_EQ(lastCounters.unblendedQuads, 0);
+        ASSERT_EQ(batched.pixels.size(), single.pixels.size());
+        EXPECT_GT(litPixels(single.pixels), 1000) << "the scene drew next to nothing";
+        EXPECT_TRUE(batched.pixels == single.pixels) << differences(batched.pixels, single.pixels, single.width);
+        EXPECT_TRUE(wholeAndBlended.pixels == single.pixels)
+            << differences(wholeAndBlended.pixels, single.pixels, single.width);
+    }
 }
 
 // Packed and batched, every picture draws the pixels it draws from a texture
@@ -1161,14 +1207,25 @@ TEST_F(QuadBatchCallsTest, OnlyOpaquePicturesOneTexelPerPixelOnWholePixelsAreDra
     }
 }
 
-// The scene of opaque pictures in the table above does draw some without
-// blending: its pixel comparison covers the unblended batches.
-TEST_F(QuadBatchCallsTest, TheOpaqueSceneDrawsUnblendedQuads)
+// The scenes of opaque pictures in the table above do draw some without
+// blending, and some not: their pixel comparisons cover both.
+TEST_F(QuadBatchCallsTest, TheOpaqueScenesDrawSomeQuadsWithoutBlending)
 {
-    countFrame(opaqueScene, true);
-    const FrameCounters counts = Director::getInstance()->getFrameCounters();
-    EXPECT_GE(counts.unblendedQuads, 20);
-    EXPECT_LT(counts.unblendedQuads, counts.quads - 10);
+    const struct {
+        const char* what;
+        std::function<void(Scene*)> build;
+        int unblended;
+    } cases[] = {
+        {"one texel per pixel", opaqueScene, 20},
+        {"magnified", largeOpaqueScene, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        countFrame(c.build, true);
+        const FrameCounters counts = Director::getInstance()->getFrameCounters();
+        EXPECT_GE(counts.unblendedQuads, c.unblended);
+        EXPECT_LT(counts.unblendedQuads, counts.quads - 5);
+    }
 }
 
 TEST_F(QuadBatchCallsTest, PicturesOneTexelPerPixelAreFilledOnlyWhereTheyAreNotFullyTransparent)
@@ -1216,5 +1273,42 @@ TEST_F(QuadBatchCallsTest, PicturesOneTexelPerPixelAreFilledOnlyWhereTheyAreNotF
         EXPECT_NEAR(g_quadPixels, c.wholePixels, 0.01);
         setFillSaving(true);
         TextureCache::getInstance()->removeAllTextures();
+    }
+}
+
+// Magnified opaque pictures with a large inside are drawn in parts: the
+// inside without blending, the rim blended (the table above compares their
+// pixels). Small, faded or turned ones are drawn whole.
+TEST_F(QuadBatchCallsTest, LargeMagnifiedOpaquePicturesDrawTheirInsideWithoutBlending)
+{
+    const auto one = [](float scale, float rotation, float opacity) {
+        return [=](Scene* scene) {
+            Sprite* sprite = addSprite(scene, "opaque.png", 180.3f, 320.6f);
+            sprite->setScale(scale);
+            sprite->setRotation(rotation);
+            sprite->setOpacity(opacity);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(Scene*)> build;
+        int draws;
+        int unblended;
+    } cases[] = {
+        {"magnified six times: inside and four strips", one(6.0f, 0, 1), 5, 1},
+        {"turned a quarter", one(6.0f, 90, 1), 5, 1},
+        {"magnified three times: too small to split", one(3.0f, 0, 1), 1, 0},
+        {"faded", one(6.0f, 0, 0.9f), 1, 0},
+        {"turned part way", one(6.0f, 20, 1), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        countFrame(c.build, true);
+        EXPECT_EQ(g_arrayDraws, c.draws);
+        EXPECT_EQ(Director::getInstance()->getFrameCounters().unblendedQuads, c.unblended);
+        setFillSaving(false);
+        countFrame(c.build, true);
+        EXPECT_EQ(g_arrayDraws, 1);
+        setFillSaving(true);
     }
 }

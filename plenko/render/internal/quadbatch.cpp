@@ -39,9 +39,9 @@ QuadBatch& QuadBatch::shared()
 QuadBatch::QuadBatch()
     : corners(new QuadCorner[kCapacity]), quadColours(new QuadColour[kCapacity / 4]),
       cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), batchUnblended(false),
-      mixedColours(false), batching(true), savingFill(fillSavingByDefault()), open(Kind::None), boundTexture(0),
-      colourArrayOn(false), blendOn(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f),
-      drewQuads(false)
+      batchSplit(false), splitInterior(), splitCovered(), mixedColours(false), batching(true),
+      savingFill(fillSavingByDefault()), oneToOne(false), open(Kind::None), boundTexture(0), colourArrayOn(false),
+      blendOn(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f), drewQuads(false)
 {
 }
 
@@ -55,6 +55,31 @@ void QuadBatch::setFillSaving(bool on)
 {
     flush();
     savingFill = on;
+}
+
+void QuadBatch::setViewportOneToOne(bool exact)
+{
+    if (exact == oneToOne)
+        return;
+    flush();
+    oneToOne = exact;
+}
+
+void QuadBatch::addWithOpaqueInterior(unsigned int texture, const QuadColour& colour, const float* positions,
+                                      const float* coords, const PixelBox& interior, const PixelBox& covered)
+{
+    if (!isSavingFill() || colour.a != 1.0f) {
+        add(texture, colour, positions, coords);
+        return;
+    }
+    if (count != 0)
+        drawBatch();
+    add(texture, colour, positions, coords);
+    batchSplit = true;
+    splitInterior = interior;
+    splitCovered = covered;
+    drawBatch();
+    batchSplit = false;
 }
 
 void QuadBatch::addTriangles(const float* positions, const QuadColour* colours, std::size_t vertexCount)
@@ -209,11 +234,15 @@ void QuadBatch::drawBatch()
     if (!colourArray)
         glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
 
-    glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
-    FrameCount::drawCall();
+    if (batchSplit) {
+        drawSplit();
+    } else {
+        glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
+        FrameCount::drawCall();
+    }
     if (!flat) {
         FrameCount::quads(static_cast<int>(count / 4));
-        if (batchUnblended)
+        if (batchUnblended || batchSplit)
             FrameCount::unblendedQuads(static_cast<int>(count / 4));
         lastS = corners[count - 1].s;
         lastT = corners[count - 1].t;
@@ -221,6 +250,42 @@ void QuadBatch::drawBatch()
     }
     count = 0;
     mixedColours = false;
+}
+
+void QuadBatch::drawSplit()
+{
+    // The scissor box is in the frame's pixels: the viewport (one design
+    // pixel to one frame pixel here) may sit off the frame's corner.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const auto scissorTo = [&viewport](int left, int bottom, int right, int top) {
+        if (right <= left || top <= bottom)
+            return false;
+        glScissor(viewport[0] + left, viewport[1] + bottom, right - left, top - bottom);
+        return true;
+    };
+    const PixelBox& in = splitInterior;
+    const PixelBox& all = splitCovered;
+    glEnable(GL_SCISSOR_TEST);
+    if (scissorTo(in.left, in.bottom, in.right, in.top)) {
+        glDisable(GL_BLEND);
+        glDrawArrays(GL_QUADS, 0, 4);
+        FrameCount::drawCall();
+        glEnable(GL_BLEND);
+    }
+    const PixelBox strips[4] = {
+        {all.left, all.bottom, in.left, all.top},
+        {in.right, all.bottom, all.right, all.top},
+        {in.left, all.bottom, in.right, in.bottom},
+        {in.left, in.top, in.right, all.top},
+    };
+    for (const PixelBox& strip : strips) {
+        if (scissorTo(strip.left, strip.bottom, strip.right, strip.top)) {
+            glDrawArrays(GL_QUADS, 0, 4);
+            FrameCount::drawCall();
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace plenko

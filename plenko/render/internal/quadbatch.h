@@ -14,6 +14,15 @@ struct QuadColour {
     float a;
 };
 
+/// Whole pixels of the window (design pixels, origin bottom-left): columns
+/// left to right - 1, rows bottom to top - 1.
+struct PixelBox {
+    int left;
+    int bottom;
+    int right;
+    int top;
+};
+
 /// One corner of a waiting quad or triangle: device coordinates, then
 /// texture coordinates, laid out as the client arrays read them.
 struct QuadCorner {
@@ -83,14 +92,20 @@ public:
     bool isBatching() const { return batching; }
     /// Switches between the two ways; waiting geometry is drawn first.
     void setBatching(bool on);
-    /// True (the default) while quads marked opaque are drawn without
-    /// blending and sprites leave out their pictures' transparent margins
-    /// where that draws the same pixels; false draws every quad whole and
-    /// blended. Either way the pixels are the same. Has no effect while not
-    /// batching: the one-at-a-time way is the reference.
-    bool isSavingFill() const { return batching && savingFill; }
+    /// True while quads marked opaque are drawn without blending and
+    /// sprites leave out their pictures' transparent margins where that
+    /// draws the same pixels: fill saving is on (the default), the quads are
+    /// batched (the one-at-a-time way is the reference) and the viewport
+    /// shows the design's pixels one to one (whole design pixels are whole
+    /// pixels of the frame). Otherwise every quad is drawn whole and
+    /// blended. Either way the pixels are the same.
+    bool isSavingFill() const { return batching && savingFill && oneToOne; }
     /// Switches fill saving on or off; waiting geometry is drawn first.
     void setFillSaving(bool on);
+    /// Told at each frame's clear whether the viewport shows the design's
+    /// pixels one to one; false until then. Waiting geometry is drawn first
+    /// when it changes.
+    void setViewportOneToOne(bool exact);
 
     /// One quad of texture `texture` (a GL texture name, not 0): `positions`
     /// holds four device-coordinate pairs x, y and `coords` four texture
@@ -100,6 +115,16 @@ public:
     /// without blending when its colour's alpha is 1.
     void add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,
              bool opaque = false);
+    /// As add(), for a quad of a fully opaque picture whose pixels inside
+    /// `interior` take only the picture's opaque texels (the filter reaches
+    /// no edge there), and whose other pixels all lie inside `covered`. At
+    /// full opacity, while saving fill, the quad is drawn by itself: once
+    /// clipped (scissored) to the interior without blending, then once
+    /// blended for each strip of `covered` around it. The same vertices go
+    /// to every call, so each pixel gets what one call would give it.
+    /// Otherwise as add().
+    void addWithOpaqueInterior(unsigned int texture, const QuadColour& colour, const float* positions,
+                               const float* coords, const PixelBox& interior, const PixelBox& covered);
     /// One node's flat, untextured triangles: `vertexCount` (a multiple of
     /// 3) device-coordinate pairs in `positions` and as many colours, in
     /// drawing order. Copied.
@@ -147,6 +172,9 @@ private:
     void drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount);
     void startBatch(unsigned int texture, bool crossing, bool unblended);
     void drawBatch();
+    // The draw calls of a batch of one quad split into its opaque interior
+    // and the strips around it.
+    void drawSplit();
     void setUp(Kind kind);
 
     std::unique_ptr<QuadCorner[]> corners;
@@ -159,9 +187,14 @@ private:
     unsigned int batchTexture;
     bool batchCrossing;
     bool batchUnblended;
+    // Set while the waiting quad is drawn split (addWithOpaqueInterior).
+    bool batchSplit;
+    PixelBox splitInterior;
+    PixelBox splitCovered;
     bool mixedColours;
     bool batching;
     bool savingFill;
+    bool oneToOne;
     Kind open;
     // The texture bound while the state is open; 0 when not known.
     unsigned int boundTexture;
@@ -184,7 +217,7 @@ inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const
         return;
     }
     const bool crossing = reachesPastWindow(positions, 8);
-    const bool unblended = opaque && savingFill && colour.a == 1.0f;
+    const bool unblended = opaque && savingFill && oneToOne && colour.a == 1.0f;
     if (texture != batchTexture || crossing != batchCrossing || unblended != batchUnblended || count == kCapacity)
         startBatch(texture, crossing, unblended);
     QuadCorner* corner = &corners[count];
