@@ -282,8 +282,14 @@ void Sprite::addTrimmed(const Vec2 window[4], const float* device, const float* 
         batch.add(textureId, colour, device, coords);
         return;
     }
-    if (visible.width == 0.0f || visible.height == 0.0f)
+    if (visible.width == 0.0f || visible.height == 0.0f) {
+        // A quad of no area at the last corner fills nothing and leaves the
+        // colour and texture coordinates the whole quad would have left.
+        const float none[8] = {device[6], device[7], device[6], device[7], device[6], device[7], device[6], device[7]};
+        const float last[8] = {coords[6], coords[7], coords[6], coords[7], coords[6], coords[7], coords[6], coords[7]};
+        batch.add(textureId, colour, none, last);
         return;
+    }
     // The visible rectangle in the upright picture: a from its left edge,
     // b up from its bottom edge, in texels.
     const float a[2] = {visible.x - region.x, visible.x + visible.width - region.x};

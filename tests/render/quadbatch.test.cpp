@@ -1257,7 +1257,7 @@ TEST_F(QuadBatchCallsTest, PicturesOneTexelPerPixelAreFilledOnlyWhereTheyAreNotF
         {"mirrored both ways", one("margins.png", 100, 100, 1, true), 1, 34 * 25, 48 * 40},
         {"a region", region(Rect(2, 1, 30, 20), 100, 100), 1, 27 * 18, 30 * 20},
         {"no margins in the region", region(Rect(10, 8, 20, 15), 100, 100.5f), 1, 20 * 15, 20 * 15},
-        {"nothing visible", one("clear.png", 100, 100, 1, false), 0, 0, 20 * 10},
+        {"nothing visible: a quad of no area", one("clear.png", 100, 100, 1, false), 1, 0, 20 * 10},
         {"magnified", one("margins.png", 100, 100, 2, false), 1, 4 * 48 * 40, 4 * 48 * 40},
         {"at a half place", one("margins.png", 100.5f, 100, 1, false), 1, 48 * 40, 48 * 40},
     };

@@ -70,7 +70,8 @@ struct QuadCorner {
 /// binds textures; closeState() (which flush() ends with) puts back what the
 /// sequences would have left: blending and the alpha test off, texturing on,
 /// the client arrays off, the last corner's colour and texture coordinates
-/// current.
+/// current (a sprite trimmed to its visible texels leaves its trimmed
+/// corner's).
 ///
 /// One instance per process (the engine has one GL context); main thread
 /// only, with the context current.
