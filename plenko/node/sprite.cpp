@@ -42,9 +42,16 @@ QuadColour tinted(const Color3B& color, float opacity)
     return QuadColour{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity};
 }
 
+// Without std::floor, a library call on the baseline instruction set: this
+// runs for many sprites every frame.
+bool isWhole(float value)
+{
+    return std::fabs(value) < 8388608.0f && static_cast<float>(static_cast<int>(value)) == value;
+}
+
 bool onWholePixels(const Vec2& corner)
 {
-    return std::floor(corner.x) == corner.x && std::floor(corner.y) == corner.y;
+    return isWhole(corner.x) && isWhole(corner.y);
 }
 
 // True when a quad with these window corners (bottom-left, bottom-right,
@@ -55,9 +62,6 @@ bool onWholePixels(const Vec2& corner)
 // alone and never reaches what lies beyond the region.
 bool texelPerPixel(const Vec2 window[4], float width, float height)
 {
-    for (int k = 0; k < 4; ++k)
-        if (!onWholePixels(window[k]))
-            return false;
     const Vec2 across = window[1] - window[0];
     const Vec2 up = window[3] - window[0];
     const Vec2 opposite = window[2] - window[1];
@@ -65,7 +69,12 @@ bool texelPerPixel(const Vec2 window[4], float width, float height)
         return false;
     const bool upright = across.y == 0.0f && up.x == 0.0f && std::fabs(across.x) == width && std::fabs(up.y) == height;
     const bool sideways = across.x == 0.0f && up.y == 0.0f && std::fabs(across.y) == width && std::fabs(up.x) == height;
-    return upright || sideways;
+    if (!upright && !sideways)
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (!onWholePixels(window[k]))
+            return false;
+    return true;
 }
 
 // How far inside a picture's edge, in texels, the samples of the pixels drawn
@@ -214,30 +223,46 @@ void Sprite::drawQuad(unsigned int textureId)
     const float* coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
     const QuadColour colour = tinted(color, opacity);
     QuadBatch& batch = QuadBatch::shared();
-    const Vec2 shown = hasFrame ? Vec2(frame.region.width, frame.region.height) : getSize();
-    if (batch.isSavingFill() && texelPerPixel(window, shown.x, shown.y)) {
-        if (shownCoverage().opaque) {
-            batch.add(textureId, colour, device, coords, true);
-            return;
-        }
-        addTrimmed(window, device, coords, colour, textureId);
-        return;
-    }
-    if (batch.isSavingFill() && opacity == 1.0f && addSplit(window, device, coords, colour, textureId))
+    if (batch.isSavingFill() && addSavingFill(window, device, coords, colour, textureId))
         return;
     batch.add(textureId, colour, device, coords);
 }
 
+bool Sprite::addSavingFill(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
+                           unsigned int textureId)
+{
+    // Most pictures are neither opaque nor framed by transparent margins:
+    // a few comparisons leave them to the caller.
+    const PictureCoverage& coverage = shownCoverage();
+    const Rect region = hasFrame ? frame.region : Rect(Vec2(), texture->getRect());
+    const Rect& visible = coverage.visible;
+    const bool margins = visible.x != region.x || visible.y != region.y || visible.width != region.width ||
+                         visible.height != region.height;
+    if (!coverage.opaque && !margins)
+        return false;
+    if (texelPerPixel(window, region.width, region.height)) {
+        if (coverage.opaque) {
+            QuadBatch::shared().add(textureId, colour, device, coords, true);
+            return true;
+        }
+        return addTrimmed(window, device, coords, colour, textureId, region);
+    }
+    return coverage.opaque && opacity == 1.0f && addSplit(window, device, coords, colour, textureId, region);
+}
+
 bool Sprite::addSplit(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                      unsigned int textureId)
+                      unsigned int textureId, const Rect& region)
 {
     const bool upright = window[0].y == window[1].y && window[1].x == window[2].x && window[2].y == window[3].y &&
                          window[3].x == window[0].x;
     const bool sideways = window[0].x == window[1].x && window[1].y == window[2].y && window[2].x == window[3].x &&
                           window[3].y == window[0].y;
-    if (!(upright || sideways) || !shownCoverage().opaque)
+    if (!(upright || sideways))
         return false;
-    const Vec2 shown = hasFrame ? Vec2(frame.region.width, frame.region.height) : getSize();
+    // Small quads, most sprites, go no further.
+    if (std::fabs((window[2].x - window[0].x) * (window[2].y - window[0].y)) < kLeastSplitInterior)
+        return false;
+    const Vec2 shown(region.width, region.height);
     const Vec2& windowSize = Director::getInstance()->getWindowSize();
     int coveredX[2], coveredY[2], interiorX[2], interiorY[2];
     interiorSpan(std::min(window[0].x, window[2].x), std::max(window[0].x, window[2].x), upright ? shown.x : shown.y,
@@ -265,10 +290,9 @@ const PictureCoverage& Sprite::shownCoverage()
     return frameCoverage;
 }
 
-void Sprite::addTrimmed(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                        unsigned int textureId)
+bool Sprite::addTrimmed(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
+                        unsigned int textureId, const Rect& region)
 {
-    const Rect region = hasFrame ? frame.region : Rect(Vec2(), getSize());
     const Rect& visible = shownCoverage().visible;
     QuadBatch& batch = QuadBatch::shared();
     // Each pixel the quad covers samples one texel at its centre: a pixel
@@ -278,26 +302,22 @@ void Sprite::addTrimmed(const Vec2 window[4], const float* device, const float* 
     // Only for whole-texel regions stored upright; others are drawn whole.
     const bool wholeTexels = std::floor(region.x) == region.x && std::floor(region.y) == region.y &&
                              std::floor(region.width) == region.width && std::floor(region.height) == region.height;
-    if (!wholeTexels || (hasFrame && frame.rotated)) {
-        batch.add(textureId, colour, device, coords);
-        return;
-    }
+    if (!wholeTexels || (hasFrame && frame.rotated))
+        return false;
     if (visible.width == 0.0f || visible.height == 0.0f) {
         // A quad of no area at the last corner fills nothing and leaves the
         // colour and texture coordinates the whole quad would have left.
         const float none[8] = {device[6], device[7], device[6], device[7], device[6], device[7], device[6], device[7]};
         const float last[8] = {coords[6], coords[7], coords[6], coords[7], coords[6], coords[7], coords[6], coords[7]};
         batch.add(textureId, colour, none, last);
-        return;
+        return true;
     }
     // The visible rectangle in the upright picture: a from its left edge,
     // b up from its bottom edge, in texels.
     const float a[2] = {visible.x - region.x, visible.x + visible.width - region.x};
     const float b[2] = {region.y + region.height - visible.y - visible.height, region.y + region.height - visible.y};
-    if (a[0] == 0.0f && b[0] == 0.0f && a[1] == region.width && b[1] == region.height) {
-        batch.add(textureId, colour, device, coords);
-        return;
-    }
+    if (a[0] == 0.0f && b[0] == 0.0f && a[1] == region.width && b[1] == region.height)
+        return false;
     const Vec2& factors = deviceFactors();
     float trimmedDevice[8];
     // One texel along each of the picture's axes, in window pixels: exact,
@@ -318,6 +338,7 @@ void Sprite::addTrimmed(const Vec2 window[4], const float* device, const float* 
             trimmedCoords[2 * k + c] = coords[c] + (coords[2 + c] - coords[c]) * fa + (coords[6 + c] - coords[c]) * fb;
     }
     batch.add(textureId, colour, trimmedDevice, trimmedCoords);
+    return true;
 }
 
 void Sprite::draw1()

@@ -153,18 +153,25 @@ private:
     /// What the picture (or the frame's region) shown covers; a frame's is
     /// read from its pixels once per frame shown.
     const PictureCoverage& shownCoverage();
-    /// Adds the quad (see addTrimmed), axis-aligned but not one texel per
-    /// pixel, of an opaque picture, split into the interior whose pixels
-    /// take only its opaque texels and the strips around it; false (nothing
-    /// added) when it is not such a quad or the interior is small.
-    bool addSplit(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                  unsigned int textureId);
     /// Adds the quad (corners in window pixels and in device coordinates,
-    /// as drawQuad works them out), which shows its picture one texel per
-    /// pixel, to the batch without the picture's margins that no pixel can
-    /// change; nothing when no pixel is visible.
-    void addTrimmed(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                    unsigned int textureId);
+    /// as drawQuad works them out) to the batch filling fewer pixels, or
+    /// blending fewer, where that leaves the same picture; false (nothing
+    /// added) where it cannot.
+    bool addSavingFill(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
+                       unsigned int textureId);
+    /// addSavingFill for a quad of an opaque picture along the window's
+    /// axes but not one texel per pixel: split into the interior whose
+    /// pixels take only opaque texels and the strips around it; false when
+    /// it is turned part way or its interior is small. `region` is the part
+    /// of the picture shown, in picture pixels.
+    bool addSplit(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
+                  unsigned int textureId, const Rect& region);
+    /// addSavingFill for a quad that shows `region` one texel per pixel:
+    /// without the margins no pixel of which can change (a quad of no area
+    /// when none is visible); false when the region is not stored upright
+    /// in whole texels or has no such margins.
+    bool addTrimmed(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
+                    unsigned int textureId, const Rect& region);
 
     RefPtr<Texture2D> texture;
     bool flipX;
