@@ -1,11 +1,15 @@
 // Sprites, labels and shapes drawn in batches must leave exactly the pixels
 // of the same scene drawn one quad (one node's shapes) at a time. Each scene
-// of the table is built twice in a real window, once per way of drawing, and
-// the two frames are compared byte for byte. The same table checks the
-// texture cache's atlas: pictures packed into shared pages, drawn in
-// batches, against every picture in a texture of its own drawn one quad at a
-// time. The draw calls are counted too: batches that silently fell apart
-// would pass the pixel comparison.
+// of the table is built afresh in a real window for each way of drawing, and
+// the frames are compared byte for byte: batches with fill saving (opaque
+// pictures drawn without blending, transparent margins left out, the inside
+// of magnified opaque pictures unblended) and without it must both give the
+// one-at-a-time frame. The same table checks the texture cache's atlas:
+// pictures packed into shared pages, drawn in batches, against every picture
+// in a texture of its own drawn one quad at a time. The draw calls, the
+// unblended quads and the pixels the quads span are counted too: batches
+// that silently fell apart, or fill saving that never acted, would pass the
+// pixel comparison.
 #include <GL/gl.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
