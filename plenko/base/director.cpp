@@ -493,6 +493,11 @@ void Director::setQuadBatching(bool on)
     QuadBatch::shared().setBatching(on);
 }
 
+void Director::setFillSaving(bool on)
+{
+    QuadBatch::shared().setFillSaving(on);
+}
+
 void Director::setRenderTime(float seconds)
 {
     _rendertime = seconds;

@@ -253,6 +253,11 @@ private:
     /// (true, the default) or draw each quad at once by itself (false), the
     /// reference the batches are compared with.
     void setQuadBatching(bool on);
+    /// Opaque pictures drawn without blending and transparent margins left
+    /// out where the pixels stay the same (true, the default), or every quad
+    /// drawn whole and blended (false): the reference the first is compared
+    /// with.
+    void setFillSaving(bool on);
 
     /// PLENKO_REPLAY or else PLENKO_RECORD, when set (init()).
     void startInputSessionFromEnvironment();

@@ -14,6 +14,10 @@ struct FrameCounters {
     /// Textured quads those calls drew (sprites, and one per glyph of a
     /// label).
     int quads = 0;
+    /// Of those quads, the ones drawn without blending, wholly (opaque
+    /// pictures at full opacity, one texel per pixel on whole pixels) or
+    /// inside their blended rim (large magnified opaque pictures).
+    int unblendedQuads = 0;
     /// Nodes the scene's walk reached (a hidden node counts, its children
     /// do not).
     int nodesVisited = 0;

@@ -2,6 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
@@ -66,7 +70,8 @@ Texture2D* Texture2D::createIn(const std::string& fileName, Atlas& atlas)
     return texture;
 }
 
-Texture2D::Texture2D() : _textureid(0), _coords(s_topDownCoords), _place(), _placex(0), _placey(0), _reloads(0)
+Texture2D::Texture2D()
+    : _textureid(0), _coords(s_topDownCoords), _place(), _placex(0), _placey(0), _reloads(0), _coverage()
 {
     requireWindow("Texture2D");
 }
@@ -93,6 +98,7 @@ void Texture2D::initWithImageIn(Image* image, Atlas* atlas, bool keepName)
     _page.reset();
     _textureid = kept;
     _coords = s_topDownCoords;
+    _coverage = hasPixels ? coverageOf(Rect(Vec2(), image->getRect())) : PictureCoverage();
     // A bad file leaves an empty image: there are no pixels to upload, so no
     // GL texture is made and sprites draw a quad of size 0.
     if (!hasPixels)
@@ -170,6 +176,7 @@ bool Texture2D::reloadFromFile(std::string& error)
     QuadBatch::shared().flush();
     if (reuseAtlasRoom(*image)) {
         _image = RefPtr<Image>::adopt(image);
+        _coverage = coverageOf(Rect(Vec2(), image->getRect()));
     } else {
         // Out of the page: its room fits the old picture only, and a texture
         // of its own is the one place that always fits. A texture of its own
@@ -224,6 +231,56 @@ bool Texture2D::isInAtlas() const
 unsigned int Texture2D::getReloadCount() const
 {
     return _reloads;
+}
+
+const PictureCoverage& Texture2D::getCoverage() const
+{
+    return _coverage;
+}
+
+PictureCoverage Texture2D::coverageOf(const Rect& region) const
+{
+    PictureCoverage coverage;
+    coverage.visible = region;
+    if (!_image || !_image->getData())
+        return coverage;
+    const Image& image = *_image;
+    // The pixels read are the texels drawn only when the buffer is the
+    // picture's size.
+    if (static_cast<float>(image._width) != image._rect.x || static_cast<float>(image._height) != image._rect.y)
+        return coverage;
+    const int left = static_cast<int>(std::floor(region.x));
+    const int top = static_cast<int>(std::floor(region.y));
+    const int right = static_cast<int>(std::ceil(region.x + region.width));
+    const int bottom = static_cast<int>(std::ceil(region.y + region.height));
+    if (left < 0 || top < 0 || right > image._width || bottom > image._height || left >= right || top >= bottom)
+        return coverage;
+    if (image._type != PNG) {
+        coverage.opaque = true; // no alpha channel
+        return coverage;
+    }
+    const unsigned char* data = image.getData();
+    bool opaque = true;
+    int seenLeft = right, seenTop = bottom, seenRight = left, seenBottom = top;
+    for (int y = top; y < bottom; ++y) {
+        const unsigned char* row = data + static_cast<std::size_t>(y) * image._width * 4;
+        for (int x = left; x < right; ++x) {
+            const unsigned char alpha = row[4 * x + 3];
+            opaque = opaque && alpha == 255;
+            if (alpha != 0) {
+                seenLeft = std::min(seenLeft, x);
+                seenRight = std::max(seenRight, x + 1);
+                seenTop = std::min(seenTop, y);
+                seenBottom = std::max(seenBottom, y + 1);
+            }
+        }
+    }
+    coverage.opaque = opaque;
+    coverage.visible = seenRight > seenLeft
+                           ? Rect(static_cast<float>(seenLeft), static_cast<float>(seenTop),
+                                  static_cast<float>(seenRight - seenLeft), static_cast<float>(seenBottom - seenTop))
+                           : Rect(region.x, region.y, 0.0f, 0.0f);
+    return coverage;
 }
 
 } // namespace plenko

@@ -7,6 +7,7 @@
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
+#include "plenko/render/picturecoverage.h"
 
 namespace plenko {
 
@@ -73,6 +74,16 @@ public:
     /// own. Whoever keeps something worked out from those values compares
     /// this count to know when to work it out again.
     unsigned int getReloadCount() const;
+    /// What the whole picture covers (JPEG and BMP pictures are opaque; a
+    /// BMP rescaled to powers of two is not held one texel per pixel).
+    /// Worked out once per upload; not opaque and of no area for an empty
+    /// texture.
+    const PictureCoverage& getCoverage() const;
+    /// What `region` of the picture covers (picture pixels, top-left
+    /// origin, y down; a fractional edge takes in the whole pixel it cuts).
+    /// A region reaching outside the picture is taken as it is: not opaque,
+    /// visible whole. Reads every pixel of the region at each call.
+    PictureCoverage coverageOf(const Rect& region) const;
 
 private:
     // Makes textures in its atlas pages (createIn).
@@ -107,6 +118,7 @@ private:
     int _placex;
     int _placey;
     unsigned int _reloads;
+    PictureCoverage _coverage;
 };
 
 } // namespace plenko

@@ -174,6 +174,11 @@ TEST_F(LetterboxTest, TheSceneIsScaledIntoTheFrameWithBlackBars)
         EXPECT_EQ(view->isFullscreen(), shape.fullscreen);
         EXPECT_EQ(view->getWindowSize().x, kDesignWidth);
         EXPECT_EQ(view->getWindowSize().y, kDesignHeight);
+        // The button's opaque picture lies on whole design pixels: it is
+        // drawn without blending only where they are whole pixels of the
+        // frame too.
+        const bool oneToOne = shape.pictureWidth == kDesignWidth && shape.pictureHeight == kDesignHeight;
+        EXPECT_EQ(Director::getInstance()->getFrameCounters().unblendedQuads, oneToOne ? 1 : 0);
 
         const int right = shape.x + shape.pictureWidth - 1;
         const int top = shape.y + shape.pictureHeight - 1;

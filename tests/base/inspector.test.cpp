@@ -103,6 +103,10 @@ TEST_F(InspectorTest, CountersAreWhatTheEngineDidForAKnownScene)
 {
     KnownScene known(dir);
     Director* director = Director::getInstance();
+    // The moving sprite leaves whole pixels after the first frame: with fill
+    // saving its opaque twin, still on whole pixels, would be drawn without
+    // blending in a call of its own.
+    DirectorAccess::setFillSaving(director, false);
     // Drawn in batches, the two sprites of one picture share a call; one at
     // a time, every quad is a call of its own.
     const struct {
@@ -144,6 +148,7 @@ TEST_F(InspectorTest, CountersAreWhatTheEngineDidForAKnownScene)
     EXPECT_EQ(director->getFrameCounters().textures, 0);
     EXPECT_EQ(director->getFrameCounters().nodesVisited, 1);
     EXPECT_EQ(director->getFrameCounters().drawCalls, 0);
+    DirectorAccess::setFillSaving(director, true);
 }
 
 TEST_F(InspectorTest, SoundsPlayingAndRequestsWaitingAreCounted)

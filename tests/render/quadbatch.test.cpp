@@ -1,17 +1,22 @@
 // Sprites, labels and shapes drawn in batches must leave exactly the pixels
 // of the same scene drawn one quad (one node's shapes) at a time. Each scene
-// of the table is built twice in a real window, once per way of drawing, and
-// the two frames are compared byte for byte. The same table checks the
-// texture cache's atlas: pictures packed into shared pages, drawn in
-// batches, against every picture in a texture of its own drawn one quad at a
-// time. The draw calls are counted too: batches that silently fell apart
-// would pass the pixel comparison.
+// of the table is built afresh in a real window for each way of drawing, and
+// the frames are compared byte for byte: batches with fill saving (opaque
+// pictures drawn without blending, transparent margins left out, the inside
+// of magnified opaque pictures unblended) and without it must both give the
+// one-at-a-time frame. The same table checks the texture cache's atlas:
+// pictures packed into shared pages, drawn in batches, against every picture
+// in a texture of its own drawn one quad at a time. The draw calls, the
+// unblended quads and the pixels the quads span are counted too: batches
+// that silently fell apart, or fill saving that never acted, would pass the
+// pixel comparison.
 #include <GL/gl.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -48,6 +53,8 @@ using testsupport::Rgba;
 namespace {
 int g_arrayDraws = 0;
 int g_begins = 0;
+// The window pixels the quads of those calls span (360 x 640 window).
+double g_quadPixels = 0.0;
 
 template <typename Function>
 Function nextDefinition(const char* name)
@@ -60,6 +67,22 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     static const auto real = nextDefinition<void (*)(GLenum, GLint, GLsizei)>("glDrawArrays");
     ++g_arrayDraws;
+    if (mode == GL_QUADS) {
+        GLvoid* pointer = nullptr;
+        glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+        GLint stride = 0;
+        glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &stride);
+        const char* base = static_cast<const char*>(pointer);
+        for (GLint quad = first; quad + 3 < first + count; quad += 4) {
+            double twiceArea = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                const float* p = reinterpret_cast<const float*>(base + (quad + k) * stride);
+                const float* q = reinterpret_cast<const float*>(base + (quad + (k + 1) % 4) * stride);
+                twiceArea += static_cast<double>(p[0]) * q[1] - static_cast<double>(q[0]) * p[1];
+            }
+            g_quadPixels += std::fabs(twiceArea) / 2.0 * 180.0 * 320.0;
+        }
+    }
     real(mode, first, count);
 }
 
@@ -85,6 +108,11 @@ void setBatching(bool on)
     PlenkoTestAccess<Director>::setQuadBatching(Director::getInstance(), on);
 }
 
+void setFillSaving(bool on)
+{
+    PlenkoTestAccess<Director>::setFillSaving(Director::getInstance(), on);
+}
+
 // For pictures loaded from now on.
 void setAtlas(bool on)
 {
@@ -99,6 +127,16 @@ const char* const kSheetJson =
     "\"trimmed\":{\"frame\":{\"x\":16,\"y\":3,\"w\":13,\"h\":9},\"rotated\":false,\"trimmed\":true,"
     "\"spriteSourceSize\":{\"x\":3,\"y\":2,\"w\":13,\"h\":9},\"sourceSize\":{\"w\":19,\"h\":15}}},"
     "\"meta\":{\"image\":\"sheet.png\"}}";
+
+// Two frames of a picture with margins: one holding part of its margins,
+// one cut into its middle and trimmed.
+const char* const kMarginSheetJson =
+    "{\"frames\":{"
+    "\"framed\":{\"frame\":{\"x\":1,\"y\":0,\"w\":40,\"h\":34},\"rotated\":false,\"trimmed\":false,"
+    "\"spriteSourceSize\":{\"x\":0,\"y\":0,\"w\":40,\"h\":34},\"sourceSize\":{\"w\":40,\"h\":34}},"
+    "\"cut\":{\"frame\":{\"x\":3,\"y\":2,\"w\":20,\"h\":16},\"rotated\":false,\"trimmed\":true,"
+    "\"spriteSourceSize\":{\"x\":3,\"y\":2,\"w\":20,\"h\":16},\"sourceSize\":{\"w\":26,\"h\":22}}},"
+    "\"meta\":{\"image\":\"marginsheet.png\"}}";
 
 // Every pixel its own colour, so that a texel read from the wrong place
 // shows.
@@ -124,6 +162,26 @@ Picture rimmedPicture(int width, int height)
             const int edge = std::min(std::min(x, width - 1 - x), std::min(y, height - 1 - y));
             if (edge < 6)
                 picture.at(x, y).a = ring[edge];
+        }
+    }
+    return picture;
+}
+
+// Fully transparent margins of the given widths around a middle whose own
+// rim fades in (as rimmedPicture's) towards opaque colours that differ from
+// texel to texel.
+Picture marginPicture(int width, int height, int left, int right, int top, int bottom)
+{
+    Picture picture = testsupport::solidPicture(width, height, Rgba{0, 0, 0, 0});
+    const unsigned char ring[] = {1, 64, 128, 254};
+    for (int y = top; y < height - bottom; ++y) {
+        for (int x = left; x < width - right; ++x) {
+            const int edge =
+                std::min(std::min(x - left, width - right - 1 - x), std::min(y - top, height - bottom - 1 - y));
+            picture.at(x, y) = Rgba{static_cast<unsigned char>(40 + 200 * x / width),
+                                    static_cast<unsigned char>(250 - 200 * y / height),
+                                    static_cast<unsigned char>((x * 53 + y * 29) % 256),
+                                    edge < 4 ? ring[edge] : static_cast<unsigned char>(255)};
         }
     }
     return picture;
@@ -318,6 +376,187 @@ void runOnce(Node* node, std::function<void()> body)
     testsupport::CountingAction* action = testsupport::CountingAction::create(1);
     action->onUpdate = [body](testsupport::CountingAction*) { body(); };
     node->runAction(action);
+}
+
+// Opaque pictures drawn one texel per pixel on whole pixels (drawn without
+// blending), among the same pictures placed so that they are not: off whole
+// pixels, scaled, turned, faded, over a backdrop whose colours would show
+// any rim that blending should have weighed.
+void opaqueScene(Scene* scene)
+{
+    Sprite* backdrop = addSprite(scene, "rimmed.png", 180, 320);
+    backdrop->setScale(8.0f, 21.0f);
+    backdrop->setColor(Color3B(90, 200, 255));
+    const struct {
+        const char* picture;
+        float x, y, rotation, scaleX, scaleY, opacity;
+        bool flipX, flipY, tint;
+    } sprites[] = {
+        // One texel per pixel on whole pixels: even sizes at whole places,
+        // odd sizes at half places, mirrored, turned, tinted, past the edge.
+        {"opaque.png", 60, 600, 0, 1, 1, 1, false, false, false},
+        {"opaque.png", 130, 600, 0, 1, 1, 1, true, false, false},
+        {"opaque.png", 200, 600, 0, 1, 1, 1, true, true, false},
+        {"opaque.png", 270, 600, 0, -1, 1, 1, false, false, false},
+        {"opaque.png", 60, 545, 90, 1, 1, 1, false, false, false},
+        {"opaque.png", 130, 545, 180, 1, 1, 1, false, false, false},
+        {"opaque.png", 200, 545, 270, 1, 1, 1, false, true, false},
+        {"opaque.png", 270, 545, 0, 1, 1, 1, false, false, true},
+        {"gradient.png", 60.5f, 490.5f, 0, 1, 1, 1, false, false, false},
+        {"pow2.bmp", 130, 490, 0, 1, 1, 1, false, false, false},
+        {"opaque.png", 5, 440, 0, 1, 1, 1, false, false, false},
+        {"opaque.png", 350, 3, 0, 1, 1, 1, true, false, false},
+        // Not: half places, scaled, faded, turned part way, rescaled BMP.
+        {"gradient.png", 200, 490, 0, 1, 1, 1, false, false, false},
+        {"opaque.png", 270.5f, 490, 0, 1, 1, 1, false, false, false},
+        {"opaque.png", 90, 400, 0, 2, 1, 1, false, false, false},
+        {"opaque.png", 200, 400, 0, 1.5f, 1.5f, 1, false, false, false},
+        {"opaque.png", 290, 400, 0, 1, 1, 0.99f, false, false, true},
+        {"opaque.png", 60, 330, 45, 1, 1, 1, false, false, false},
+        {"gradient.bmp", 130.5f, 330.5f, 0, 1, 1, 1, false, false, false},
+        {"opaque.png", 200, 330.25f, 0, 1, 1, 1, false, false, false},
+    };
+    for (const auto& s : sprites) {
+        Sprite* sprite = addSprite(scene, s.picture, s.x, s.y);
+        sprite->setRotation(s.rotation);
+        sprite->setScale(s.scaleX, s.scaleY);
+        sprite->setOpacity(s.opacity);
+        sprite->setFlipX(s.flipX);
+        sprite->setFlipY(s.flipY);
+        if (s.tint)
+            sprite->setColor(Color3B(255, 128, 0));
+    }
+    // Regions and sheet frames (one stored turned, one trimmed), placed on
+    // whole pixels and not.
+    Sprite* region = Sprite::create("gradient.png", Rect(3, 2, 20, 15));
+    region->setPosition(270, 330.5f);
+    scene->addChild(region);
+    Sprite* offRegion = Sprite::create("gradient.png", Rect(3, 2, 20, 15));
+    offRegion->setPosition(290, 300);
+    scene->addChild(offRegion);
+    SpriteSheet* sheet = SpriteSheet::create("sheet.json");
+    const Vec2 frameSpots[] = {Vec2(60.5f, 270.5f), Vec2(130.5f, 270.5f), Vec2(200, 270), Vec2(270.25f, 270.5f)};
+    for (int i = 0; i < 4; ++i) {
+        Sprite* sprite = Sprite::createFromSheet(sheet, i % 2 ? "trimmed" : "turned");
+        sprite->setPosition(frameSpots[i]);
+        scene->addChild(sprite);
+    }
+    // Under a parent that scales by two, a child scaled by a half: one texel
+    // per pixel again.
+    Node* parent = Node::create();
+    parent->setPosition(100, 150);
+    parent->setScale(2.0f);
+    scene->addChild(parent);
+    addSprite(parent, "opaque.png", 10, 5)->setScale(0.5f);
+    // Opaque and rimmed pictures over each other in turn: the unblended
+    // batches keep their places in the order.
+    for (int i = 0; i < 10; ++i) {
+        addSprite(scene, "opaque.png", 180.0f + 7 * i, 180.0f + 5 * i);
+        addSprite(scene, "rimmed.png", 183.0f + 7 * i, 182.0f + 5 * i);
+    }
+}
+
+// A picture with transparent margins of different widths on each side
+// around a soft-rimmed middle, and one with none visible at all: drawn
+// trimmed one texel per pixel on whole pixels (mirrored, turned, past the
+// window's edges, as regions and frames), among the same drawn whole.
+void marginScene(Scene* scene)
+{
+    Sprite* backdrop = addSprite(scene, "quadrants.png", 180, 320);
+    backdrop->setScale(9.0f, 27.0f);
+    const struct {
+        const char* picture;
+        float x, y, rotation, scale, opacity;
+        bool flipX, flipY;
+    } sprites[] = {
+        {"margins.png", 60, 590, 0, 1, 1, false, false},
+        {"margins.png", 130, 590, 0, 1, 1, true, false},
+        {"margins.png", 200, 590, 0, 1, 0.6f, false, true},
+        {"margins.png", 270, 590, 90, 1, 1, false, false},
+        {"margins.png", 60, 520, 180, 1, 1, true, false},
+        {"margins.png", 4, 450, 0, 1, 1, false, false},
+        {"margins.png", 356, 450, 0, 1, 1, true, true},
+        {"margins.png", 180, 637, 0, 1, 1, false, false},
+        {"margins.png", 180, 2, 0, 1, 1, false, true},
+        {"clear.png", 130, 520, 0, 1, 1, false, false},
+        {"tall.png", 300, 200, 0, 1, 1, false, false},
+        {"tall.png", 330, 260, 0, 1, 1, false, true},
+        // Drawn whole: half places, scaled, turned part way.
+        {"margins.png", 200.5f, 520, 0, 1, 1, false, false},
+        {"margins.png", 270, 520.5f, 0, 1, 1, false, false},
+        {"margins.png", 80, 380, 0, 2, 1, false, false},
+        {"margins.png", 200, 380, 20, 1, 1, false, false},
+        {"clear.png", 270, 380, 0, 3, 1, false, false},
+    };
+    for (const auto& s : sprites) {
+        Sprite* sprite = addSprite(scene, s.picture, s.x, s.y);
+        sprite->setRotation(s.rotation);
+        sprite->setScale(s.scale);
+        sprite->setOpacity(s.opacity);
+        sprite->setFlipX(s.flipX);
+        sprite->setFlipY(s.flipY);
+    }
+    const Rect regions[] = {Rect(0, 0, 48, 40), Rect(2, 1, 30, 20), Rect(10, 8, 20, 15), Rect(40, 0, 8, 40)};
+    for (int i = 0; i < 4; ++i) {
+        Sprite* sprite = Sprite::create("margins.png", regions[i]);
+        sprite->setPosition(60.0f + 70 * i, i == 2 ? 300.5f : 300.0f);
+        sprite->setFlipX(i == 1);
+        scene->addChild(sprite);
+    }
+    SpriteSheet* sheet = SpriteSheet::create("marginsheet.json");
+    const char* frames[] = {"framed", "framed", "cut"};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* sprite = Sprite::createFromSheet(sheet, frames[i]);
+        sprite->setPosition(60.0f + 80 * i, 230.0f);
+        sprite->setFlipY(i == 1);
+        scene->addChild(sprite);
+    }
+    // Over each other with opaque pictures in turn.
+    for (int i = 0; i < 8; ++i) {
+        addSprite(scene, "margins.png", 60.0f + 9 * i, 120.0f + 6 * i);
+        addSprite(scene, "opaque.png", 64.0f + 9 * i, 117.0f + 6 * i);
+    }
+}
+
+// Large opaque pictures magnified, as a game's background is: their insides
+// drawn without blending, their rims (where the filter reaches past the
+// picture) blended, among pictures of every kind over and under them.
+void largeOpaqueScene(Scene* scene)
+{
+    // Over the whole window and past it, as Skimmo's background.
+    Sprite* background = addSprite(scene, "opaque.png", 180, 320);
+    background->setScale(9.0f, 640.5f / 30.0f);
+    addSprite(scene, "rimmed.png", 100, 500)->setScale(2.0f);
+    addLabel(scene, "over the background", 180, 560);
+    const struct {
+        const char* picture;
+        float x, y, rotation, scaleX, scaleY, opacity;
+        bool flipX;
+    } sprites[] = {
+        {"gradient.png", 120.3f, 300.6f, 0, 4.1f, 5.3f, 1, false},
+        {"opaque.png", 250.5f, 420.25f, 0, -3.7f, 4.4f, 1, true},
+        {"pow2.bmp", 200, 150, 90, 6.0f, 7.5f, 1, false},
+        {"opaque.png", 330, 60, 0, 5.5f, 5.5f, 1, false},
+        {"sheet.png", 60.7f, 80.1f, 180, 6.6f, 6.6f, 1, false},
+        {"opaque.png", 180, 250, 0, 4.0f, 4.0f, 0.7f, false},
+        {"opaque.png", 200, 420, 25, 4.0f, 4.0f, 1, false},
+    };
+    for (const auto& s : sprites) {
+        Sprite* sprite = addSprite(scene, s.picture, s.x, s.y);
+        sprite->setRotation(s.rotation);
+        sprite->setScale(s.scaleX, s.scaleY);
+        sprite->setOpacity(s.opacity);
+        sprite->setFlipX(s.flipX);
+        addSprite(scene, "rimmed.png", s.x + 20, s.y + 10);
+    }
+    Sprite* region = Sprite::create("gradient.png", Rect(3, 2, 20, 15));
+    region->setPosition(90.4f, 200.8f);
+    region->setScale(9.3f);
+    scene->addChild(region);
+    Sprite* frame = Sprite::createFromSheet(SpriteSheet::create("sheet.json"), "turned");
+    frame->setPosition(270.2f, 200.9f);
+    frame->setScale(11.0f, 11.3f);
+    scene->addChild(frame);
 }
 
 struct SceneCase {
@@ -584,6 +823,10 @@ const SceneCase kScenes[] = {
          Sprite* drawnAlone = addSprite(scene, "gradient.bmp", 300.5f, 600.25f);
          drawnAlone->setScale(1.25f);
      }},
+    {"opaque pictures one texel per pixel on whole pixels, among the same off them, scaled, turned and faded",
+     opaqueScene},
+    {"pictures with transparent margins one texel per pixel on whole pixels, among the same off them", marginScene},
+    {"large opaque pictures magnified, over the window and past it, among pictures of every kind", largeOpaqueScene},
 };
 
 class QuadBatchTest : public testsupport::EngineTest, public ::testing::WithParamInterface<SceneCase> {
@@ -602,6 +845,13 @@ protected:
         ASSERT_TRUE(testsupport::writeFile("notapicture.png", "not a picture"));
         ASSERT_TRUE(testsupport::writePng("gradient.png", gradientPicture(37, 23)));
         ASSERT_TRUE(testsupport::writeBmp("gradient.bmp", gradientPicture(37, 23)));
+        ASSERT_TRUE(testsupport::writeBmp("pow2.bmp", gradientPicture(32, 16)));
+        ASSERT_TRUE(testsupport::writePng("opaque.png", gradientPicture(40, 30)));
+        ASSERT_TRUE(testsupport::writePng("margins.png", marginPicture(48, 40, 5, 9, 3, 12)));
+        ASSERT_TRUE(testsupport::writePng("tall.png", marginPicture(20, 300, 0, 0, 90, 70)));
+        ASSERT_TRUE(testsupport::writePng("clear.png", testsupport::solidPicture(20, 10, Rgba{255, 255, 255, 0})));
+        ASSERT_TRUE(testsupport::writePng("marginsheet.png", marginPicture(48, 40, 5, 9, 3, 12)));
+        ASSERT_TRUE(testsupport::writeFile("marginsheet.json", kMarginSheetJson));
         ASSERT_TRUE(testsupport::writePng("sheet.png", gradientPicture(31, 20)));
         ASSERT_TRUE(testsupport::writeFile("sheet.json", kSheetJson));
         EngineTest::SetUp();
@@ -611,21 +861,25 @@ protected:
     void TearDown() override
     {
         setBatching(true);
+        setFillSaving(true);
         EngineTest::TearDown();
     }
 
     // Builds the scene afresh and returns its first frame, drawn the given
-    // way, its pictures loaded into atlas pages or not.
-    Frame drawScene(const SceneCase& c, bool batching, bool atlas = true)
+    // way, its pictures loaded into atlas pages or not, with fill saving or
+    // not (it only acts on batches).
+    Frame drawScene(const SceneCase& c, bool batching, bool atlas = true, bool fillSaving = true)
     {
         setBatching(batching);
         setAtlas(atlas);
+        setFillSaving(fillSaving);
         Scene* fresh = new Scene;
         Director::getInstance()->runWithScene(fresh);
         c.build(fresh);
         // Whatever the scene does not hold goes now, not after the frame.
         testsupport::drainPool();
         Frame frame = drawFrame();
+        lastCounters = Director::getInstance()->getFrameCounters();
         // Cached textures keep their names between the two builds.
         TextureCache::getInstance()->removeAllTextures();
         Director::getInstance()->runWithScene(new Scene);
@@ -634,6 +888,8 @@ protected:
     }
 
     testsupport::TempDir dir;
+    // What drawScene's frame counted.
+    FrameCounters lastCounters;
 };
 
 // Where two frames differ: how many pixels, by how much at most, and the
@@ -681,13 +937,24 @@ int litPixels(const std::vector<unsigned char>& pixels)
 
 } // namespace
 
+// Batches are drawn with fill saving, as games draw them, and once more
+// without it: all three frames are the same, with the pictures in atlas
+// pages and in textures of their own.
 TEST_P(QuadBatchTest, BatchesLeaveThePixelsOfQuadsDrawnOneByOne)
 {
-    const Frame batched = drawScene(GetParam(), true);
-    const Frame single = drawScene(GetParam(), false);
-    ASSERT_EQ(batched.pixels.size(), single.pixels.size());
-    EXPECT_GT(litPixels(single.pixels), 1000) << "the scene drew next to nothing";
-    EXPECT_TRUE(batched.pixels == single.pixels) << differences(batched.pixels, single.pixels, single.width);
+    for (const bool atlas : {true, false}) {
+        SCOPED_TRACE(atlas ? "atlas pages" : "textures of their own");
+        const Frame batched = drawScene(GetParam(), true, atlas);
+        const Frame wholeAndBlended = drawScene(GetParam(), true, atlas, false);
+        EXPECT_EQ(lastCounters.unblendedQuads, 0);
+        const Frame single = drawScene(GetParam(), false, atlas);
+        EXPECT_EQ(lastCounters.unblendedQuads, 0);
+        ASSERT_EQ(batched.pixels.size(), single.pixels.size());
+        EXPECT_GT(litPixels(single.pixels), 1000) << "the scene drew next to nothing";
+        EXPECT_TRUE(batched.pixels == single.pixels) << differences(batched.pixels, single.pixels, single.width);
+        EXPECT_TRUE(wholeAndBlended.pixels == single.pixels)
+            << differences(wholeAndBlended.pixels, single.pixels, single.width);
+    }
 }
 
 // Packed and batched, every picture draws the pixels it draws from a texture
@@ -736,8 +1003,10 @@ protected:
 TEST_F(QuadBatchCallsTest, QuadsOnOneTextureTakeOneCallAndEachChangeOfTextureOneMore)
 {
     // Every picture a GL texture of its own: the rule counted here is the
-    // batcher's, per GL texture.
+    // batcher's, per GL texture. Opaque pictures on whole pixels would make
+    // batches of their own (counted below).
     setAtlas(false);
+    setFillSaving(false);
     // Inside the window, over each other.
     const auto at = [](int i) { return Vec2(40.0f + i, 40.0f + 1.8f * i); };
     const auto oneTexture = [at](Scene* scene) {
@@ -842,6 +1111,7 @@ TEST_F(QuadBatchCallsTest, OnlyNodesWhoseDrawTheEngineKnowsLeaveTheBatchWhole)
 TEST_F(QuadBatchCallsTest, PicturesSharingAnAtlasPageTakeOneCallAndALargePictureItsOwn)
 {
     ASSERT_TRUE(testsupport::writePng("large.png", testsupport::solidPicture(600, 500, kBlue)));
+    setFillSaving(false);
     const char* const four[] = {"quadrants.png", "rimmed.png", "white.png", "only.png"};
     const auto inTurn = [&four](int count, const char* between) {
         return [&four, count, between](Scene* scene) {
@@ -877,5 +1147,172 @@ TEST_F(QuadBatchCallsTest, PicturesSharingAnAtlasPageTakeOneCallAndALargePicture
         EXPECT_EQ(g_arrayDraws, c.ownDraws);
         EXPECT_EQ(TextureCache::getInstance()->getAtlasPageCount(), 0);
         TextureCache::getInstance()->removeAllTextures();
+    }
+}
+
+TEST_F(QuadBatchCallsTest, OnlyOpaquePicturesOneTexelPerPixelOnWholePixelsAreDrawnWithoutBlending)
+{
+    const auto one = [](const char* picture, float x, float y, const std::function<void(Sprite*)>& set) {
+        return [=](Scene* scene) {
+            Sprite* sprite = addSprite(scene, picture, x, y);
+            if (set)
+                set(sprite);
+        };
+    };
+    const auto frame = [](const char* name, float x, float y) {
+        return [=](Scene* scene) {
+            Sprite* sprite = Sprite::createFromSheet(SpriteSheet::create("sheet.json"), name);
+            sprite->setPosition(x, y);
+            scene->addChild(sprite);
+        };
+    };
+    const auto region = [](const Rect& r, float x, float y) {
+        return [=](Scene* scene) {
+            Sprite* sprite = Sprite::create("rimmed.png", r);
+            sprite->setPosition(x, y);
+            scene->addChild(sprite);
+        };
+    };
+    const std::function<void(Sprite*)> none;
+    const struct {
+        const char* what;
+        std::function<void(Scene*)> build;
+        int unblended;
+    } cases[] = {
+        {"even sides at a whole place", one("opaque.png", 100, 100, none), 1},
+        {"odd sides at a half place", one("gradient.png", 100.5f, 100.5f, none), 1},
+        {"odd sides at a whole place", one("gradient.png", 100, 100, none), 0},
+        {"mirrored both ways", one("opaque.png", 100, 100, [](Sprite* s) { s->setFlipX(true), s->setFlipY(true); }), 1},
+        {"tinted", one("opaque.png", 100, 100, [](Sprite* s) { s->setColor(Color3B(10, 20, 30)); }), 1},
+        {"reaching past the window's edge", one("opaque.png", 0, 100, none), 1},
+        {"a BMP of power-of-two sides", one("pow2.bmp", 100, 100, none), 1},
+        {"a sheet frame stored turned", frame("turned", 100.5f, 100.5f), 1},
+        {"a sheet frame trimmed", frame("trimmed", 100.5f, 100.5f), 1},
+        {"an opaque region of a rimmed picture", region(Rect(6, 6, 29, 17), 100.5f, 100.5f), 1},
+        {"a region reaching the rim", region(Rect(5, 6, 30, 17), 100, 100.5f), 0},
+        {"magnified", one("opaque.png", 100, 100, [](Sprite* s) { s->setScale(2.0f); }), 0},
+        {"faded", one("opaque.png", 100, 100, [](Sprite* s) { s->setOpacity(0.99f); }), 0},
+        {"turned part way", one("opaque.png", 100, 100, [](Sprite* s) { s->setRotation(30.0f); }), 0},
+        {"a rescaled BMP at a half place", one("gradient.bmp", 100.5f, 100.5f, none), 0},
+        {"a picture with transparent texels", one("rimmed.png", 100.5f, 100.5f, none), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        countFrame(c.build, true);
+        EXPECT_EQ(Director::getInstance()->getFrameCounters().quads, 1);
+        EXPECT_EQ(Director::getInstance()->getFrameCounters().unblendedQuads, c.unblended);
+        setFillSaving(false);
+        countFrame(c.build, true);
+        EXPECT_EQ(Director::getInstance()->getFrameCounters().unblendedQuads, 0);
+        setFillSaving(true);
+        countFrame(c.build, false);
+        EXPECT_EQ(Director::getInstance()->getFrameCounters().unblendedQuads, 0);
+        TextureCache::getInstance()->removeAllTextures();
+    }
+}
+
+// The scenes of opaque pictures in the table above do draw some without
+// blending, and some not: their pixel comparisons cover both.
+TEST_F(QuadBatchCallsTest, TheOpaqueScenesDrawSomeQuadsWithoutBlending)
+{
+    const struct {
+        const char* what;
+        std::function<void(Scene*)> build;
+        int unblended;
+    } cases[] = {
+        {"one texel per pixel", opaqueScene, 20},
+        {"magnified", largeOpaqueScene, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        countFrame(c.build, true);
+        const FrameCounters counts = Director::getInstance()->getFrameCounters();
+        EXPECT_GE(counts.unblendedQuads, c.unblended);
+        EXPECT_LT(counts.unblendedQuads, counts.quads - 5);
+    }
+}
+
+TEST_F(QuadBatchCallsTest, PicturesOneTexelPerPixelAreFilledOnlyWhereTheyAreNotFullyTransparent)
+{
+    const auto one = [](const char* picture, float x, float y, float scale, bool flip) {
+        return [=](Scene* scene) {
+            Sprite* sprite = addSprite(scene, picture, x, y);
+            sprite->setScale(scale);
+            sprite->setFlipX(flip);
+            sprite->setFlipY(flip);
+        };
+    };
+    const auto region = [](const Rect& r, float x, float y) {
+        return [=](Scene* scene) {
+            Sprite* sprite = Sprite::create("margins.png", r);
+            sprite->setPosition(x, y);
+            scene->addChild(sprite);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(Scene*)> build;
+        int quads;
+        double pixels;
+        double wholePixels;
+    } cases[] = {
+        // 48 x 40 with margins 5, 9, 3 and 12: 34 x 25 visible.
+        {"margins on every side", one("margins.png", 100, 100, 1, false), 1, 34 * 25, 48 * 40},
+        {"mirrored both ways", one("margins.png", 100, 100, 1, true), 1, 34 * 25, 48 * 40},
+        {"a region", region(Rect(2, 1, 30, 20), 100, 100), 1, 27 * 18, 30 * 20},
+        {"no margins in the region", region(Rect(10, 8, 20, 15), 100, 100.5f), 1, 20 * 15, 20 * 15},
+        {"nothing visible: a quad of no area", one("clear.png", 100, 100, 1, false), 1, 0, 20 * 10},
+        {"magnified", one("margins.png", 100, 100, 2, false), 1, 4 * 48 * 40, 4 * 48 * 40},
+        {"at a half place", one("margins.png", 100.5f, 100, 1, false), 1, 48 * 40, 48 * 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_quadPixels = 0.0;
+        countFrame(c.build, true);
+        EXPECT_EQ(Director::getInstance()->getFrameCounters().quads, c.quads);
+        EXPECT_NEAR(g_quadPixels, c.pixels, 0.01);
+        setFillSaving(false);
+        g_quadPixels = 0.0;
+        countFrame(c.build, true);
+        EXPECT_NEAR(g_quadPixels, c.wholePixels, 0.01);
+        setFillSaving(true);
+        TextureCache::getInstance()->removeAllTextures();
+    }
+}
+
+// Magnified opaque pictures with a large inside are drawn in parts: the
+// inside without blending, the rim blended (the table above compares their
+// pixels). Small, faded or turned ones are drawn whole.
+TEST_F(QuadBatchCallsTest, LargeMagnifiedOpaquePicturesDrawTheirInsideWithoutBlending)
+{
+    const auto one = [](float scale, float rotation, float opacity) {
+        return [=](Scene* scene) {
+            Sprite* sprite = addSprite(scene, "opaque.png", 180.3f, 320.6f);
+            sprite->setScale(scale);
+            sprite->setRotation(rotation);
+            sprite->setOpacity(opacity);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(Scene*)> build;
+        int draws;
+        int unblended;
+    } cases[] = {
+        {"magnified six times: inside and four strips", one(6.0f, 0, 1), 5, 1},
+        {"turned a quarter", one(6.0f, 90, 1), 5, 1},
+        {"magnified three times: too small to split", one(3.0f, 0, 1), 1, 0},
+        {"faded", one(6.0f, 0, 0.9f), 1, 0},
+        {"turned part way", one(6.0f, 20, 1), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        countFrame(c.build, true);
+        EXPECT_EQ(g_arrayDraws, c.draws);
+        EXPECT_EQ(Director::getInstance()->getFrameCounters().unblendedQuads, c.unblended);
+        setFillSaving(false);
+        countFrame(c.build, true);
+        EXPECT_EQ(g_arrayDraws, 1);
+        setFillSaving(true);
     }
 }

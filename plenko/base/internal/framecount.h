@@ -13,6 +13,7 @@ public:
     static void beginFrame() { s_counts = FrameCounters{}; }
     static void drawCall() { ++s_counts.drawCalls; }
     static void quads(int count) { s_counts.quads += count; }
+    static void unblendedQuads(int count) { s_counts.unblendedQuads += count; }
     static void nodeVisited(int actions)
     {
         ++s_counts.nodesVisited;

@@ -23,11 +23,19 @@ public:
     // Turned about the node's origin first, then scaled along the window's
     // axes (so a turned picture stretches along x and y of the window),
     // then placed.
-    Vec2 toDevice(const Vec2& local) const
+    Vec2 toDevice(const Vec2& local) const { return windowToDevice(toWindow(local)); }
+
+    // The same point in window pixels (origin bottom-left, y up).
+    Vec2 toWindow(const Vec2& local) const
     {
         const float x = (local.x * _cosine - local.y * _sine) * _scale.x + _position.x;
         const float y = (local.x * _sine + local.y * _cosine) * _scale.y + _position.y;
-        return Vec2(x * _factors.x - 1.0f, y * _factors.y - 1.0f);
+        return Vec2(x, y);
+    }
+
+    Vec2 windowToDevice(const Vec2& window) const
+    {
+        return Vec2(window.x * _factors.x - 1.0f, window.y * _factors.y - 1.0f);
     }
 
 private:

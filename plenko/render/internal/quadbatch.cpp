@@ -4,10 +4,31 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "plenko/base/internal/logat.h"
+
 #include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/texturedquad.h"
 
 namespace plenko {
+
+namespace {
+
+// PLENKO_FILL_SAVING=0 or 1 turns fill saving off or on for the process: a
+// way to compare frames, or their cost, without rebuilding.
+bool fillSavingByDefault()
+{
+    const char* setting = std::getenv("PLENKO_FILL_SAVING");
+    if (setting && std::strcmp(setting, "0") == 0)
+        return false;
+    if (setting && std::strcmp(setting, "1") != 0)
+        logAt(LogLevel::Warning, "[QuadBatch]: PLENKO_FILL_SAVING=%s is neither 0 nor 1: ignored", setting);
+    return true;
+}
+
+} // namespace
 
 QuadBatch& QuadBatch::shared()
 {
@@ -17,9 +38,10 @@ QuadBatch& QuadBatch::shared()
 
 QuadBatch::QuadBatch()
     : corners(new QuadCorner[kCapacity]), quadColours(new QuadColour[kCapacity / 4]),
-      cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), mixedColours(false),
-      batching(true), open(Kind::None), boundTexture(0), colourArrayOn(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f},
-      lastS(0.0f), lastT(0.0f), drewQuads(false)
+      cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), batchUnblended(false),
+      batchSplit(false), splitInterior(), splitCovered(), mixedColours(false), batching(true),
+      savingFill(fillSavingByDefault()), oneToOne(false), open(Kind::None), boundTexture(0), colourArrayOn(false),
+      blendOn(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f), drewQuads(false)
 {
 }
 
@@ -27,6 +49,37 @@ void QuadBatch::setBatching(bool on)
 {
     flush();
     batching = on;
+}
+
+void QuadBatch::setFillSaving(bool on)
+{
+    flush();
+    savingFill = on;
+}
+
+void QuadBatch::setViewportOneToOne(bool exact)
+{
+    if (exact == oneToOne)
+        return;
+    flush();
+    oneToOne = exact;
+}
+
+void QuadBatch::addWithOpaqueInterior(unsigned int texture, const QuadColour& colour, const float* positions,
+                                      const float* coords, const PixelBox& interior, const PixelBox& covered)
+{
+    if (!isSavingFill() || colour.a != 1.0f) {
+        add(texture, colour, positions, coords);
+        return;
+    }
+    if (count != 0)
+        drawBatch();
+    add(texture, colour, positions, coords);
+    batchSplit = true;
+    splitInterior = interior;
+    splitCovered = covered;
+    drawBatch();
+    batchSplit = false;
 }
 
 void QuadBatch::addTriangles(const float* positions, const QuadColour* colours, std::size_t vertexCount)
@@ -42,7 +95,7 @@ void QuadBatch::addTriangles(const float* positions, const QuadColour* colours, 
     }
     const bool crossing = reachesPastWindow(positions, 2 * vertexCount);
     if (batchTexture != kFlat || crossing != batchCrossing || count + vertexCount > kCapacity)
-        startBatch(kFlat, crossing);
+        startBatch(kFlat, crossing, false);
     for (std::size_t v = 0; v < vertexCount; ++v) {
         corners[count + v] = QuadCorner{positions[2 * v], positions[2 * v + 1], 0.0f, 0.0f};
         cornerColours[count + v] = colours[v];
@@ -63,12 +116,13 @@ void QuadBatch::leaveColour(const QuadColour& colour)
     glColor4f(colour.r, colour.g, colour.b, colour.a);
 }
 
-void QuadBatch::startBatch(unsigned int texture, bool crossing)
+void QuadBatch::startBatch(unsigned int texture, bool crossing, bool unblended)
 {
     if (count != 0)
         drawBatch();
     batchTexture = texture;
     batchCrossing = crossing;
+    batchUnblended = unblended;
 }
 
 // The one-at-a-time sequences, kept as the reference the batches are
@@ -125,6 +179,7 @@ void QuadBatch::setUp(Kind kind)
         beginFlatDraw();
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
+    blendOn = true;
     open = kind;
 }
 
@@ -155,6 +210,13 @@ void QuadBatch::drawBatch()
         glBindTexture(GL_TEXTURE_2D, batchTexture);
         boundTexture = batchTexture;
     }
+    if (!flat && batchUnblended == blendOn) {
+        if (batchUnblended)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        blendOn = !batchUnblended;
+    }
 
     if (!flat && mixedColours) {
         for (std::size_t corner = 0; corner < count; ++corner)
@@ -172,16 +234,58 @@ void QuadBatch::drawBatch()
     if (!colourArray)
         glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
 
-    glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
-    FrameCount::drawCall();
+    if (batchSplit) {
+        drawSplit();
+    } else {
+        glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
+        FrameCount::drawCall();
+    }
     if (!flat) {
         FrameCount::quads(static_cast<int>(count / 4));
+        if (batchUnblended || batchSplit)
+            FrameCount::unblendedQuads(static_cast<int>(count / 4));
         lastS = corners[count - 1].s;
         lastT = corners[count - 1].t;
         drewQuads = true;
     }
     count = 0;
     mixedColours = false;
+}
+
+void QuadBatch::drawSplit()
+{
+    // The scissor box is in the frame's pixels: the viewport (one design
+    // pixel to one frame pixel here) may sit off the frame's corner.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const auto scissorTo = [&viewport](int left, int bottom, int right, int top) {
+        if (right <= left || top <= bottom)
+            return false;
+        glScissor(viewport[0] + left, viewport[1] + bottom, right - left, top - bottom);
+        return true;
+    };
+    const PixelBox& in = splitInterior;
+    const PixelBox& all = splitCovered;
+    glEnable(GL_SCISSOR_TEST);
+    if (scissorTo(in.left, in.bottom, in.right, in.top)) {
+        glDisable(GL_BLEND);
+        glDrawArrays(GL_QUADS, 0, 4);
+        FrameCount::drawCall();
+        glEnable(GL_BLEND);
+    }
+    const PixelBox strips[4] = {
+        {all.left, all.bottom, in.left, all.top},
+        {in.right, all.bottom, all.right, all.top},
+        {in.left, all.bottom, in.right, in.bottom},
+        {in.left, in.top, in.right, all.top},
+    };
+    for (const PixelBox& strip : strips) {
+        if (scissorTo(strip.left, strip.bottom, strip.right, strip.top)) {
+            glDrawArrays(GL_QUADS, 0, 4);
+            FrameCount::drawCall();
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace plenko

@@ -14,6 +14,15 @@ struct QuadColour {
     float a;
 };
 
+/// Whole pixels of the window (design pixels, origin bottom-left): columns
+/// left to right - 1, rows bottom to top - 1.
+struct PixelBox {
+    int left;
+    int bottom;
+    int right;
+    int top;
+};
+
 /// One corner of a waiting quad or triangle: device coordinates, then
 /// texture coordinates, laid out as the client arrays read them.
 struct QuadCorner {
@@ -46,6 +55,13 @@ struct QuadCorner {
 /// a batch of several colours (sprites fading at different rates, say) and a
 /// batch of shapes send a colour with every corner.
 ///
+/// A quad its caller marks opaque (every pixel it covers gets a texel of
+/// alpha 1: an opaque picture drawn one texel per pixel on whole pixels, so
+/// the filter never reaches past its edge) and drawn at full opacity goes in
+/// a batch of its own with blending off: blending by a source alpha of 1
+/// gives the source exactly, and a software renderer fills such pixels
+/// faster. setFillSaving(false) draws them blended like any other.
+///
 /// Drawn either way, the pixels are those of the one-at-a-time sequences
 /// (render/internal/texturedquad.h, drawstate.h), although a batch does not
 /// enable the alpha test: with this blend function a texel of alpha 0 leaves
@@ -54,7 +70,8 @@ struct QuadCorner {
 /// binds textures; closeState() (which flush() ends with) puts back what the
 /// sequences would have left: blending and the alpha test off, texturing on,
 /// the client arrays off, the last corner's colour and texture coordinates
-/// current.
+/// current (a sprite trimmed to its visible texels leaves its trimmed
+/// corner's).
 ///
 /// One instance per process (the engine has one GL context); main thread
 /// only, with the context current.
@@ -76,12 +93,39 @@ public:
     bool isBatching() const { return batching; }
     /// Switches between the two ways; waiting geometry is drawn first.
     void setBatching(bool on);
+    /// True while quads marked opaque are drawn without blending and
+    /// sprites leave out their pictures' transparent margins where that
+    /// draws the same pixels: fill saving is on (the default), the quads are
+    /// batched (the one-at-a-time way is the reference) and the viewport
+    /// shows the design's pixels one to one (whole design pixels are whole
+    /// pixels of the frame). Otherwise every quad is drawn whole and
+    /// blended. Either way the pixels are the same.
+    bool isSavingFill() const { return batching && savingFill && oneToOne; }
+    /// Switches fill saving on or off; waiting geometry is drawn first.
+    void setFillSaving(bool on);
+    /// Told at each frame's clear whether the viewport shows the design's
+    /// pixels one to one; false until then. Waiting geometry is drawn first
+    /// when it changes.
+    void setViewportOneToOne(bool exact);
 
     /// One quad of texture `texture` (a GL texture name, not 0): `positions`
     /// holds four device-coordinate pairs x, y and `coords` four texture
     /// coordinate pairs s, t, both in drawing order (GL_QUADS: around the
-    /// quad). Both arrays are copied.
-    void add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords);
+    /// quad). Both arrays are copied. `opaque`: every pixel the quad covers
+    /// samples fully opaque texels only (see above); the quad is then drawn
+    /// without blending when its colour's alpha is 1.
+    void add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,
+             bool opaque = false);
+    /// As add(), for a quad of a fully opaque picture whose pixels inside
+    /// `interior` take only the picture's opaque texels (the filter reaches
+    /// no edge there), and whose other pixels all lie inside `covered`. At
+    /// full opacity, while saving fill, the quad is drawn by itself: once
+    /// clipped (scissored) to the interior without blending, then once
+    /// blended for each strip of `covered` around it. The same vertices go
+    /// to every call, so each pixel gets what one call would give it.
+    /// Otherwise as add().
+    void addWithOpaqueInterior(unsigned int texture, const QuadColour& colour, const float* positions,
+                               const float* coords, const PixelBox& interior, const PixelBox& covered);
     /// One node's flat, untextured triangles: `vertexCount` (a multiple of
     /// 3) device-coordinate pairs in `positions` and as many colours, in
     /// drawing order. Copied.
@@ -127,8 +171,11 @@ private:
     }
     void drawOne(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords);
     void drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount);
-    void startBatch(unsigned int texture, bool crossing);
+    void startBatch(unsigned int texture, bool crossing, bool unblended);
     void drawBatch();
+    // The draw calls of a batch of one quad split into its opaque interior
+    // and the strips around it.
+    void drawSplit();
     void setUp(Kind kind);
 
     std::unique_ptr<QuadCorner[]> corners;
@@ -140,12 +187,21 @@ private:
     std::size_t count; // corners waiting
     unsigned int batchTexture;
     bool batchCrossing;
+    bool batchUnblended;
+    // Set while the waiting quad is drawn split (addWithOpaqueInterior).
+    bool batchSplit;
+    PixelBox splitInterior;
+    PixelBox splitCovered;
     bool mixedColours;
     bool batching;
+    bool savingFill;
+    bool oneToOne;
     Kind open;
     // The texture bound while the state is open; 0 when not known.
     unsigned int boundTexture;
     bool colourArrayOn;
+    // Whether GL_BLEND is on while the state is open.
+    bool blendOn;
     // What the one-at-a-time sequences would leave current; the texture
     // coordinates only once quads were drawn since the state was opened.
     QuadColour lastColour;
@@ -154,15 +210,17 @@ private:
     bool drewQuads;
 };
 
-inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords)
+inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,
+                           bool opaque)
 {
     if (!batching) {
         drawOne(texture, colour, positions, coords);
         return;
     }
     const bool crossing = reachesPastWindow(positions, 8);
-    if (texture != batchTexture || crossing != batchCrossing || count == kCapacity)
-        startBatch(texture, crossing);
+    const bool unblended = opaque && savingFill && oneToOne && colour.a == 1.0f;
+    if (texture != batchTexture || crossing != batchCrossing || unblended != batchUnblended || count == kCapacity)
+        startBatch(texture, crossing, unblended);
     QuadCorner* corner = &corners[count];
     for (int k = 0; k < 4; ++k)
         corner[k] = QuadCorner{positions[2 * k], positions[2 * k + 1], coords[2 * k], coords[2 * k + 1]};

@@ -14,6 +14,7 @@ struct PlenkoTestAccess<plenko::Director> {
     static void setFPS(plenko::Director* director, float fps) { director->setFPS(fps); }
     static void setRenderTime(plenko::Director* director, float seconds) { director->setRenderTime(seconds); }
     static void setQuadBatching(plenko::Director* director, bool on) { director->setQuadBatching(on); }
+    static void setFillSaving(plenko::Director* director, bool on) { director->setFillSaving(on); }
     static const plenko::Inspector* inspector(plenko::Director* director) { return director->_inspector.get(); }
 };
 
