@@ -88,7 +88,7 @@ TEST(Random, WholeNumbersCoverTheirRangeBothEndsIncludedAndFavourNone)
     }
 }
 
-TEST(Random, FloatsStayWithinTheirRangeAndNeverReachItsTop)
+TEST(Random, FloatsRunFromTheLowEndUpToJustBelowTheHighEnd)
 {
     setRandomSeed(11);
     float lowest = 1.0f;

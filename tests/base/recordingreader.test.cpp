@@ -101,7 +101,7 @@ TEST(RecordingReader, RefusesAMalformedFileNamingTheLine)
     }
 }
 
-TEST(RecordingReader, AFileCutShortKeepsItsWholeFramesAndSaysWhatWasDropped)
+TEST(RecordingReader, AFileCutShortReplaysEveryWholeFrameAndNamesWhereItWasCut)
 {
     const std::string whole = kHeader + "0 nodes 0\n0 hash 0000000000000000\n1 move 1 2 -\n1 hash 0000000000000001\n";
     struct Case {
