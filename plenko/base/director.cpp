@@ -15,6 +15,7 @@
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/glview.h"
+#include "plenko/base/internal/bitmaptext.h"
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
@@ -183,7 +184,7 @@ void Director::mainLoop()
     if (_inspector) {
         // The overlay writes with the status text's bitmap font, which may
         // not be started yet (an inspector shown before the window existed).
-        _glview->prepareStatus();
+        startBitmapText();
         _inspector->draw(getFrameCounters(), _glview->getWindowSize());
     }
 

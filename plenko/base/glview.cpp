@@ -1,12 +1,12 @@
 #include "plenko/base/glview.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/bitmaptext.h"
 #include "plenko/base/internal/glfwerrors.h"
 #include "plenko/base/internal/glfwkeys.h"
 #include "plenko/base/internal/letterbox.h"
@@ -19,26 +19,10 @@ namespace plenko {
 
 namespace {
 
-// freeglut refuses to draw bitmap text before glutInit; the status text is
-// the engine's only use of it, so it is started on first use.
-void ensureGlutStarted()
-{
-    static bool started = false;
-    if (started)
-        return;
-    const StartupLog::Span span("status-font");
-    int argc = 1;
-    char name[] = "plenko";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    started = true;
-}
-
 void drawBitmapLine(float y, const std::string& text)
 {
     glRasterPos3f(-1.0f, y, 0.0f);
-    for (char c : text)
-        glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<int>(static_cast<signed char>(c)));
+    writeBitmapText(text);
 }
 
 } // namespace
@@ -329,12 +313,12 @@ std::string GLView::formatStatusLine(int line, float fps, float renderTime, int 
 
 void GLView::prepareStatus()
 {
-    ensureGlutStarted();
+    startBitmapText();
 }
 
 void GLView::drawStatus()
 {
-    ensureGlutStarted();
+    startBitmapText();
     Director* director = Director::getInstance();
     float fps = director->getFPS();
     float renderTime = director->getRenderTime();

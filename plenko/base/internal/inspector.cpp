@@ -1,11 +1,11 @@
 #include "plenko/base/internal/inspector.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "plenko/base/internal/bitmaptext.h"
 #include "plenko/render/internal/drawstate.h"
 
 namespace plenko {
@@ -117,8 +117,7 @@ void Inspector::drawText(const Vec2& designSize) const
     float baseline = bottom - static_cast<float>(kLineHeight);
     for (const std::string& line : _lines) {
         glRasterPos2f(left, baseline + 3.0f);
-        for (char c : line)
-            glutBitmapCharacter(GLUT_BITMAP_9_BY_15, static_cast<unsigned char>(c));
+        writeBitmapText(line);
         baseline -= static_cast<float>(kLineHeight);
     }
 }
