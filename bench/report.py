@@ -320,6 +320,16 @@ def launch_rows(table, records):
         table.add(title + " (median of %d)" % len(ours["runs"]), fmt(ours[unit + "_median"]),
                   "%s %s" % (peerName, fmt(peer[unit + "_median"])), rate,
                   "<= %.1f x" % budget if budget else "", verdict(rate, budget) if budget else "")
+        floor = find(bench, "glfw")
+        if floor:
+            # The same program on bare GLFW and GL: the part of the start-up
+            # the window library and the driver take before the engine runs.
+            table.add("7. the same on bare GLFW + GL, no engine (median of %d)" % len(floor["runs"]),
+                      fmt(floor[unit + "_median"]), "%s %s" % (peerName, fmt(peer[unit + "_median"])),
+                      ratio(floor[unit + "_median"], peer[unit + "_median"]), "", "")
+            table.add("7. one-sprite program against its bare GLFW floor", fmt(ours[unit + "_median"]),
+                      "bare GLFW %s" % fmt(floor[unit + "_median"]),
+                      ratio(ours[unit + "_median"], floor[unit + "_median"]), "", "")
 
 
 GAME_TITLES = {"skimmo": "Skimmo's play scene", "catch": "catch game"}

@@ -21,7 +21,7 @@ if [ "${1:-}" != "--measure" ]; then
     "$root/scripts/install-deps.sh" python3-matplotlib
     cmake -S "$root" -B "$build" -Wno-dev -DCMAKE_BUILD_TYPE=Release -DPLENKO_BUILD_BENCH=ON >/dev/null
     cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprites_sfml bench_pacing \
-        bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch bench_onesprite \
+        bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch bench_onesprite bench_onesprite_glfw \
         bench_onesprite_sfml bench_games bench_skimmo_engine bench_skimmo_sfml bench_catch_engine bench_catch_sfml \
         >/dev/null
     exec "$root/scripts/with-display.sh" "$0" --measure "$@"
@@ -135,7 +135,7 @@ measure_launch() {
     "$bin/bench_launch" startup "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 3 || echo 10) >>"$out/frames.jsonl"
     log "start-up, one sprite"
     "$bin/bench_launch" onesprite --skimmo "$build/skimmo" --probe "$bin/libskimmoprobe.so" \
-        --engine "$bin/bench_onesprite" --peer "$bin/bench_onesprite_sfml" \
+        --engine "$bin/bench_onesprite" --peer "$bin/bench_onesprite_sfml" --floor "$bin/bench_onesprite_glfw" \
         --runs $([ $quick -eq 1 ] && echo 3 || echo 10) >>"$out/frames.jsonl"
     log "memory"
     "$bin/bench_launch" memory "${launch[@]}" --runs $([ $quick -eq 1 ] && echo 1 || echo 3) \

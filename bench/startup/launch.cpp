@@ -2,14 +2,16 @@
 // each started as a fresh process, in turn.
 //
 //   bench_launch startup   --skimmo DIR --probe LIB --peer PROGRAM [--runs 10]
-//   bench_launch onesprite --engine PROGRAM --probe LIB --peer PROGRAM --picture FILE [--runs 10]
+//   bench_launch onesprite --engine PROGRAM --probe LIB --peer PROGRAM --picture FILE [--floor PROGRAM] [--runs 10]
 //   bench_launch memory    --skimmo DIR --probe LIB --peer PROGRAM [--frames 600] [--runs 3]
 //
 // Start-up: from just before the process is spawned to the end of its first
 // buffer swap (reported through a pipe by the preloaded probe for engine
 // programs, by the program itself for the peer). "startup" compares Skimmo
 // with an SFML window that only clears; "onesprite" compares the engine's
-// one-sprite program with the same on SFML (both load the same picture).
+// one-sprite program with the same on SFML (both load the same picture) and,
+// with --floor, a bare GLFW program doing the same with no engine: what the
+// window library and the driver cost before the engine adds anything.
 // The engine program also writes its start-up log (PLENKO_STARTUP_LOG), and
 // the medians of its steps follow the timings: one JSON line on standard
 // output, a table on standard error. The two programs take turns, the order
@@ -182,15 +184,17 @@ Outcome runLogged(const Launch& launch, const ScratchDir& dir, StartupBreakdown&
 
 // Start-up of an engine program against its peer, interleaved; prints both
 // timings and the engine's breakdown.
+// A floor program, when given, runs in the same rounds after the pair.
 int compareStartup(const char* bench, const char* impl, const Launch& engine, const Launch& peer, int runs,
-                   const ScratchDir& dir)
+                   const ScratchDir& dir, const Launch* floor = nullptr)
 {
     // Unmeasured first runs: "sin.dat", the save file and the page cache.
-    if (!run(engine).ok || !run(peer).ok)
+    if (!run(engine).ok || !run(peer).ok || (floor && !run(*floor).ok))
         return 1;
     StartupBreakdown breakdown;
     std::vector<double> engineValues;
     std::vector<double> peerValues;
+    std::vector<double> floorValues;
     for (int i = 0; i < runs; ++i) {
         Outcome a;
         Outcome b;
@@ -205,9 +209,17 @@ int compareStartup(const char* bench, const char* impl, const Launch& engine, co
             return 1;
         engineValues.push_back(a.firstSwapMs);
         peerValues.push_back(b.firstSwapMs);
+        if (floor) {
+            const Outcome c = run(*floor);
+            if (!c.ok)
+                return 1;
+            floorValues.push_back(c.firstSwapMs);
+        }
     }
     print(bench, impl, "first_swap_ms", 1, engineValues);
     print(bench, "sfml", "first_swap_ms", 1, peerValues);
+    if (floor)
+        print(bench, "glfw", "first_swap_ms", 1, floorValues);
     std::printf("%s\n", breakdown.json(std::string(bench) + "_breakdown", impl).c_str());
     std::fprintf(stderr, "%s", breakdown.table(std::string(bench) + ", " + impl).c_str());
     return 0;
@@ -266,6 +278,8 @@ int main(int argc, char** argv)
     const std::string picture =
         std::filesystem::absolute(options.text("--picture", skimmoDir + "/res/bg_day.png")).string();
     const std::string engineProgram = std::filesystem::absolute(options.text("--engine", "bench_onesprite")).string();
+    const std::string floorOption = options.text("--floor", "");
+    const std::string floorProgram = floorOption.empty() ? "" : std::filesystem::absolute(floorOption).string();
 
     ScratchDir dir;
     prepareRunFolder(dir, skimmoDir);
@@ -273,7 +287,10 @@ int main(int argc, char** argv)
     if (mode == "onesprite") {
         const Launch engine{{engineProgram, "--picture", picture}, {preload, "PLENKO_PROBE_FRAMES=1"}};
         const Launch sfml{{peer, "--picture", picture, "--frames", "1"}, {}};
-        return compareStartup("onesprite", "engine", engine, sfml, runs, dir);
+        if (floorProgram.empty())
+            return compareStartup("onesprite", "engine", engine, sfml, runs, dir);
+        const Launch floor{{floorProgram, "--picture", picture}, {}};
+        return compareStartup("onesprite", "engine", engine, sfml, runs, dir, &floor);
     }
     if (mode == "startup") {
         const Launch skimmo{{skimmoDir + "/Skimmo"}, {preload, "PLENKO_PROBE_FRAMES=1"}};
