@@ -48,11 +48,17 @@ int Application_Win32::run()
         if (now - last <= interval && !director->isUnpaced()) {
             const std::int64_t due = last + interval + 1;
             const std::int64_t wake = due - margin.margin();
-            if (Clock::canSleepUntil() && wake > now) {
+            if (!Clock::canSleepUntil()) {
+                Clock::sleepZero();
+            } else if (wake > now) {
                 Clock::sleepUntil(wake);
                 margin.record(wake, Clock::counter());
             } else {
-                Clock::sleepZero();
+                // The margin is polled without yielding: on a busy machine a
+                // yield puts the loop behind every other runnable thread, and
+                // the frame then starts a whole time slice late (milliseconds),
+                // which is what the margin is there to prevent.
+                Clock::spinPause();
             }
             continue;
         }

@@ -73,6 +73,24 @@ std::int64_t RestingFakeClock::stall = 0;
 int RestingFakeClock::polls = 0;
 int RestingFakeClock::sleeps = 0;
 
+// The resting clock with a busy-wait turn of its own, counted.
+struct SpinningFakeClock {
+    static int spins;
+    static void spinPause()
+    {
+        ++spins;
+        FakeClock::now += 1;
+    }
+    static void install(std::int64_t start, std::int64_t late)
+    {
+        RestingFakeClock::install(start, late);
+        spins = 0;
+        Clock::setSource({FakeClock::counter, FakeClock::frequency, RestingFakeClock::sleepZero,
+                          RestingFakeClock::sleepUntil, spinPause});
+    }
+};
+int SpinningFakeClock::spins = 0;
+
 // Records the counter at every frame (the scheduler's pass runs inside the
 // frame) and the FPS the director held at that moment; may end the run or
 // take extra time inside a frame.
@@ -157,6 +175,27 @@ TEST(ApplicationPacing, ARestingLoopStartsFramesWhenPollingWouldAndPollsOnlyTheM
     // Polling alone would take 166,667 polls a frame; resting leaves the
     // first frame's millisecond and then about one and a half lateness.
     EXPECT_LT(RestingFakeClock::polls, 10000 + 4 * 5000);
+    Clock::restoreDefault();
+}
+
+TEST(ApplicationPacing, AfterATimedSleepTheMarginIsPolledWithoutYielding)
+{
+    // A yield on a busy machine lets every other runnable thread go first, so
+    // a loop that yields in the margin starts its frame a time slice late.
+    testsupport::startEngine();
+    SpinningFakeClock::install(1000, 3000);
+    auto* scene = new FrameRecorder;
+    scene->endAfter = 5;
+    Director::getInstance()->runWithScene(scene);
+
+    testsupport::startEngine()->run();
+
+    ASSERT_EQ(scene->starts.size(), 5u);
+    for (std::size_t i = 0; i < scene->starts.size(); ++i)
+        EXPECT_EQ(scene->starts[i], 1000 + static_cast<std::int64_t>(i + 1) * 166667) << "frame " << i;
+    EXPECT_GE(RestingFakeClock::sleeps, 5);
+    EXPECT_GT(SpinningFakeClock::spins, 0);
+    EXPECT_EQ(RestingFakeClock::polls, 0);
     Clock::restoreDefault();
 }
 

@@ -36,7 +36,17 @@ void sleepUntilNanoseconds(std::int64_t deadline)
     }
 }
 
-const Clock::Source kDefaultSource = {monotonicNanoseconds, nanosecondFrequency, yieldThread, sleepUntilNanoseconds};
+// Tells the processor this is a wait loop (it saves power and leaves the
+// other hardware thread of the core more room); the thread keeps running.
+void spinOnce()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+const Clock::Source kDefaultSource = {monotonicNanoseconds, nanosecondFrequency, yieldThread, sleepUntilNanoseconds,
+                                      spinOnce};
 Clock::Source s_source = kDefaultSource;
 
 } // namespace
@@ -70,6 +80,14 @@ void Clock::sleepUntil(std::int64_t count)
 {
     if (s_source.counter() < count)
         s_source.sleepUntil(count);
+}
+
+void Clock::spinPause()
+{
+    if (s_source.spinPause)
+        s_source.spinPause();
+    else
+        s_source.sleepZero();
 }
 
 void Clock::setSource(const Source& source)

@@ -7,10 +7,11 @@
 namespace plenko {
 
 /// The engine's high-resolution counter: a monotonic 64-bit count with a known
-/// frequency, the zero-length sleep of the frame loop, and a sleep until a
-/// count is reached. The default source is CLOCK_MONOTONIC in nanoseconds, a
-/// thread yield and an absolute-deadline sleep on the same clock; tests may
-/// install their own source to drive the frame loop deterministically.
+/// frequency, the zero-length sleep of the frame loop, a sleep until a count
+/// is reached and a turn of a busy wait. The default source is CLOCK_MONOTONIC
+/// in nanoseconds, a thread yield, an absolute-deadline sleep on the same
+/// clock and the processor's spin-wait hint; tests may install their own
+/// source to drive the frame loop deterministically.
 /// Internal; exported only so that those tests can install it.
 class PLENKO_API Clock {
 public:
@@ -22,6 +23,9 @@ public:
         /// later). Null: the source has no timed sleep, and the frame loop
         /// waits with sleepZero() alone.
         void (*sleepUntil)(std::int64_t count) = nullptr;
+        /// One turn of a busy wait that keeps the processor: the last stretch
+        /// before a frame, after a timed sleep. Null: sleepZero() instead.
+        void (*spinPause)() = nullptr;
     };
 
     static std::int64_t counter();
@@ -32,6 +36,9 @@ public:
     /// Sleeps until counter() has reached `count`; returns at once when it
     /// already has. Only valid when canSleepUntil().
     static void sleepUntil(std::int64_t count);
+    /// One turn of the short busy wait after a timed sleep (see
+    /// Source::spinPause).
+    static void spinPause();
 
     /// The real monotonic clock (CLOCK_MONOTONIC) in nanoseconds, whatever
     /// source is installed: for measurements that a test's source must not
