@@ -59,6 +59,8 @@ def interval_plot(pyplot, results, records):
     runs = [r for r in records if r.get("bench") == "pacing" and r.get("intervals_ms")]
     if not runs:
         return None
+    # The first round of each program: more would hide one under the other.
+    runs = [next(r for r in runs if r["impl"] == impl) for impl in dict.fromkeys(r["impl"] for r in runs)]
     figure, axis = pyplot.subplots(figsize=(10, 4))
     for run in runs:
         label = "Plenko" if run["impl"] == "engine" else "SFML, setFramerateLimit(60)"

@@ -177,13 +177,29 @@ def allocator_rows(table, records):
                   "")
 
 
+def pacing_rounds(records, impl):
+    """The pacing runs of one program, merged: each figure is the median over
+    the rounds (run.sh alternates the programs), so one stall in one round
+    moves a percentile of one round, not the row."""
+    rounds = [r for r in records if r.get("bench") == "pacing" and r["impl"] == impl]
+    if not rounds:
+        return None
+    merged = dict(rounds[0])
+    for key, value in rounds[0].items():
+        if isinstance(value, (int, float)) and not isinstance(value, bool):
+            merged[key] = median([r[key] for r in rounds])
+    merged["rounds"] = len(rounds)
+    return merged
+
+
 def pacing_rows(table, records, idle):
-    engine = next((r for r in records if r.get("bench") == "pacing" and r["impl"] == "engine"), None)
-    sfml = next((r for r in records if r.get("bench") == "pacing" and r["impl"] == "sfml"), None)
+    engine = pacing_rounds(records, "engine")
+    sfml = pacing_rounds(records, "sfml")
     if not engine:
         return
     peer = lambda field: "SFML %s" % fmt(sfml[field]) if sfml else ""
-    table.add("2. mean fps, light scene (8 sprites + status text, %d frames)" % engine["frames"],
+    table.add("2. mean fps, light scene (8 sprites + status text, %d frames, median of %d rounds)"
+              % (engine["frames"], engine["rounds"]),
               fmt(engine["fps_mean"]), peer("fps_mean"), "", "60.0 +- 0.1", verdict(engine["fps_mean"], 60.1, 59.9))
     table.add("2. frame-start interval ms p50 / p99", "%s / %s" % (fmt(engine["interval_ms_p50"]),
               fmt(engine["interval_ms_p99"])), "SFML %s / %s" % (fmt(sfml["interval_ms_p50"]),

@@ -113,8 +113,14 @@ measure_pacing() {
     log "pacing"
     pacingFrames=600
     [ $quick -eq 1 ] && pacingFrames=120
-    "$bin/bench_pacing" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
-    "$bin/bench_pacing_sfml" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+    # Three rounds, the order flipping each round; the report takes the
+    # median of the rounds.
+    for round in 1 2 3; do
+        if [ $((round % 2)) -eq 1 ]; then order="bench_pacing bench_pacing_sfml"; else order="bench_pacing_sfml bench_pacing"; fi
+        for program in $order; do
+            "$bin/$program" --frames "$pacingFrames" 2>/dev/null | grep '^{' >>"$out/frames.jsonl"
+        done
+    done
 }
 wanted pacing && measure_pacing
 
