@@ -83,6 +83,15 @@ def verdict(value, limit, lower=None):
     return "met" if ok else "**missed**"
 
 
+def sprite_budget(size, textures):
+    """Sprites holding 60 fps against the peer: 32 x 32 on one picture
+    1.2 x (the peer filtering linearly, as the engine does), four pictures in
+    turn 2 x, 2 x 2 on one picture 2 x."""
+    if textures > 1:
+        return 2.0
+    return 1.2 if size == 32 else 2.0
+
+
 def sprite_rows(table, records):
     runs = {}
     for r in records:
@@ -150,13 +159,19 @@ def sprite_rows(table, records):
     fit = lambda ms: None if not ms else largest * FRAME_MS / ms
     for size in sorted({k[0] for k in configs}, reverse=True):
         for textures in sorted({k[2] for k in configs}):
-            engine = get(size, largest, textures, "engine", "frame_ms_median")
-            peerImpl, peerName, floor = ("sfml_smooth", "SFML smooth", 1.0) if size == 32 else ("sfml", "SFML", 2.0)
+            peerImpl, peerName = ("sfml_smooth", "SFML smooth") if size == 32 else ("sfml", "SFML")
             sfml = get(size, largest, textures, peerImpl, "frame_ms_median")
-            rate = ratio(fit(engine), fit(sfml))
-            table.add("1. sprites holding 60 fps, %dx%d, %d tex (from N=%d)" % (size, size, textures, largest),
-                      fmt(fit(engine)), "%s %s" % (peerName, fmt(fit(sfml))), rate, ">= %.1f x SFML" % floor,
-                      "n/a" if rate is None else ("met" if rate >= floor else "**missed**"))
+            floor = sprite_budget(size, textures)
+            for impl, note in (("engine", ""), ("engine_atlas", ", atlas pages on")):
+                engine = get(size, largest, textures, impl, "frame_ms_median")
+                if engine is None:
+                    continue
+                rate = ratio(fit(engine), fit(sfml))
+                table.add("1. sprites holding 60 fps, %dx%d, %d tex%s (from N=%d)" % (size, size, textures, note,
+                                                                                        largest),
+                          fmt(fit(engine)), "%s %s" % (peerName, fmt(fit(sfml))), rate,
+                          ">= %.1f x SFML" % floor, "n/a" if rate is None else ("met" if rate >= floor else
+                                                                               "**missed**"))
     for textures in sorted({k[2] for k in configs}):
         engine = get(2, largest, textures, "engine", "issue_cpu_ms_median")
         sfml = get(2, largest, textures, "sfml", "issue_cpu_ms_median")

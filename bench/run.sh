@@ -97,6 +97,18 @@ measure_sprites() {
         done
     done
 
+    # Four pictures in turn with atlas pages on (off by default): the largest
+    # count, where the draw calls show.
+    largest=${counts##* }
+    for round in $(seq 1 "$rounds"); do
+        for size in 32 2; do
+            log "sprites with atlas pages: round $round, ${size}x${size}, N=$largest, 4 textures"
+            PLENKO_ATLAS=1 "$bin/bench_sprites" --size "$size" --count "$largest" --textures 4 --frames "$frames" \
+                2>/dev/null | grep '^{' | grep '"impl": "engine"' |
+                sed 's/"impl": "engine"/"impl": "engine_atlas"/' >>"$out/frames.jsonl"
+        done
+    done
+
     # The allocator setting of the frame programs, on and off in turn.
     for round in 1 2 3; do
         log "allocator: round $round"
