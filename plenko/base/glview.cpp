@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "plenko/base/director.h"
 #include "plenko/base/internal/bitmaptext.h"
@@ -12,20 +13,11 @@
 #include "plenko/base/internal/letterbox.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/startuplog.h"
+#include "plenko/base/internal/statustext.h"
 #include "plenko/base/log.h"
 #include "plenko/render/internal/quadbatch.h"
 
 namespace plenko {
-
-namespace {
-
-void drawBitmapLine(float y, const std::string& text)
-{
-    glRasterPos3f(-1.0f, y, 0.0f);
-    writeBitmapText(text);
-}
-
-} // namespace
 
 GLView::GLView()
     : window(nullptr), frameWidth(0), frameHeight(0), windowUnitsWidth(0), windowUnitsHeight(0), windowedX(0),
@@ -296,18 +288,7 @@ void GLView::clear()
 std::string GLView::formatStatusLine(int line, float fps, float renderTime, int objectCount)
 {
     char buffer[100];
-    switch (line) {
-    case 0:
-        std::snprintf(buffer, sizeof buffer, "%.1f/%.1f", fps, 1.0 / renderTime);
-        break;
-    case 1:
-        std::snprintf(buffer, sizeof buffer, "%d", objectCount);
-        break;
-    default:
-        std::snprintf(buffer, sizeof buffer, "%f", renderTime);
-        buffer[7] = '\0';
-        break;
-    }
+    StatusText::formatLine(line, fps, renderTime, objectCount, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -318,14 +299,10 @@ void GLView::prepareStatus()
 
 void GLView::drawStatus()
 {
-    startBitmapText();
-    Director* director = Director::getInstance();
-    float fps = director->getFPS();
-    float renderTime = director->getRenderTime();
-    glColor3f(1.0f, 1.0f, 1.0f);
-    drawBitmapLine(-0.865f, formatStatusLine(0, fps, renderTime, Ref::s_objectcount));
-    drawBitmapLine(-0.92f, formatStatusLine(1, fps, renderTime, Ref::s_objectcount));
-    drawBitmapLine(-0.975f, formatStatusLine(2, fps, renderTime, Ref::s_objectcount));
+    if (!status)
+        status = std::make_unique<StatusText>();
+    const Director* director = Director::getInstance();
+    status->draw(director->getFPS(), director->getRenderTime(), Ref::s_objectcount);
 }
 
 void GLView::swapBuffers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct GLFWwindow;
 namespace plenko {
 
 class Letterbox;
+class StatusText;
 
 /// The engine's one window and its OpenGL context (GLFW). Created by the
 /// director, which owns it. Drawing uses the identity projection: device
@@ -162,6 +164,9 @@ private:
     double cursorY;
     // The modifiers as the last key or button change left them.
     KeyModifiers modifiers;
+    // The status lines' font picture and laid-out quads, made at their first
+    // draw; they live in this view's context.
+    std::unique_ptr<StatusText> status;
 };
 
 } // namespace plenko

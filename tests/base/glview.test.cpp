@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "access/director_access.h"
+#include "access/glview_access.h"
 #include "engine.h"
 #include "frame.h"
 #include "logcapture.h"
@@ -91,6 +93,95 @@ TEST(GLView, StatusTextShowsItsThreeLinesAtTheBottomLeft)
         EXPECT_EQ(characterCells(frame, 0, 21), c.cells[2]);
     }
     Ref::s_objectcount = savedCount;
+}
+
+// The status lines are drawn from a picture of the bitmap font made once;
+// every pixel must still be the one the font itself writes at the lines'
+// raster positions, in a viewport that fills the window or one that does
+// not (a letterboxed frame), whatever the figures.
+TEST(GLView, StatusLinesMatchTheBitmapFontPixelForPixel)
+{
+    struct Figures {
+        float fps;
+        float renderTime;
+        int objects;
+    };
+    const Figures figures[] = {
+        {60.0f, 0.0012345f, 7},
+        {59.94f, 0.0f, -1234567}, // "inf" and a minus sign
+        {1234.5f, 98.765432f, 2147483647},
+    };
+    struct Viewport {
+        int x, y, width, height;
+    };
+    const Viewport viewports[] = {{0, 0, 360, 640}, {7, 13, 300, 533}, {0, 0, 360, 601}};
+    testsupport::startEngine();
+    GLView* view = Director::getInstance()->getGLView();
+    const int savedCount = Ref::s_objectcount;
+    view->drawStatus(); // starts the bitmap font, which the reference writes with
+    for (const Viewport& v : viewports) {
+        for (const Figures& f : figures) {
+            SCOPED_TRACE("viewport " + std::to_string(v.x) + "," + std::to_string(v.y) + " " + std::to_string(v.width) +
+                         "x" + std::to_string(v.height) + ", " + std::to_string(f.objects));
+            glViewport(v.x, v.y, v.width, v.height);
+            glDisable(GL_TEXTURE_2D); // as the director leaves it before the status text
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glColor3f(1.0f, 1.0f, 1.0f);
+            const float heights[3] = {-0.865f, -0.92f, -0.975f};
+            for (int line = 0; line < 3; ++line) {
+                glRasterPos3f(-1.0f, heights[line], 0.0f);
+                for (char c : PlenkoTestAccess<GLView>::formatStatusLine(line, f.fps, f.renderTime, f.objects))
+                    glutBitmapCharacter(GLUT_BITMAP_9_BY_15, c);
+            }
+            const testsupport::Frame expected = testsupport::readFramebuffer();
+            ASSERT_GT(whitePixelsInStatusCorner(expected), 0);
+
+            glClear(GL_COLOR_BUFFER_BIT);
+            PlenkoTestAccess<Director>::setFPS(Director::getInstance(), f.fps);
+            PlenkoTestAccess<Director>::setRenderTime(Director::getInstance(), f.renderTime);
+            Ref::s_objectcount = f.objects;
+            view->drawStatus();
+            Ref::s_objectcount = savedCount;
+            const testsupport::Frame drawn = testsupport::readFramebuffer();
+            ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
+            int differing = 0;
+            for (int y = 0; y < drawn.height; ++y)
+                for (int x = 0; x < drawn.width; ++x)
+                    differing += drawn.rgbaAt(x, y) != expected.rgbaAt(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+// Figures that stay the same leave the lines as they were laid out: only a
+// change of one of them, or of the viewport, lays them out again.
+TEST(GLView, StatusLinesAreLaidOutAgainOnlyWhenTheirTextChanges)
+{
+    testsupport::startEngine();
+    GLView* view = Director::getInstance()->getGLView();
+    Director* director = Director::getInstance();
+    PlenkoTestAccess<Director>::setFPS(director, 60.0f);
+    PlenkoTestAccess<Director>::setRenderTime(director, 0.002f);
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 0);
+    view->drawStatus();
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 1);
+    for (int i = 0; i < 5; ++i)
+        view->drawStatus();
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 1);
+    // A change that the printed digits do not show is no change.
+    PlenkoTestAccess<Director>::setRenderTime(director, 0.0020001f);
+    view->drawStatus();
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 1);
+    PlenkoTestAccess<Director>::setRenderTime(director, 0.003f);
+    view->drawStatus();
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 2);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(viewport[0] + 1, viewport[1], viewport[2] - 1, viewport[3]);
+    view->drawStatus();
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 3);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 TEST(GLView, TheDirectorDrawsTheStatusOnlyWhileItIsSwitchedOn)
