@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "enginetest.h"
 #include "engine.h"
+#include "enginetest.h"
 #include "plenko/action/moveby.h"
 #include "plenko/action/rotationby.h"
 #include "plenko/base/director.h"
@@ -91,9 +91,9 @@ protected:
     {
         EngineTest::SetUp();
         ASSERT_TRUE(testsupport::writeFile(dir.file("3.ttf"), testsupport::fontBytes()));
-        ASSERT_TRUE(testsupport::writePng("block.png", testsupport::quadrantPicture(40, 30, {255, 0, 0, 255},
-                                                                                   {0, 255, 0, 255}, {0, 0, 255, 255},
-                                                                                   {255, 255, 255, 128})));
+        ASSERT_TRUE(
+            testsupport::writePng("block.png", testsupport::quadrantPicture(40, 30, {255, 0, 0, 255}, {0, 255, 0, 255},
+                                                                            {0, 0, 255, 255}, {255, 255, 255, 128})));
         // Sprites under a turned and scaled parent, a label, a shape, actions
         // running all through the measured frames, and the status lines.
         Sprite* parent = Sprite::create("block.png");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "plenko/base/internal/bitmaptext.h"
 #include "plenko/base/internal/logat.h"
@@ -119,14 +120,15 @@ bool StatusText::makeFontPicture()
         glDisable(switches[i]);
     }
 
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    // The font is written into an offscreen picture, read back, and the
+    // pixels go into a texture of their own: a software renderer that
+    // samples a texture it has drawn into synchronises with its drawing
+    // threads at every draw from it, which would cost the status lines a
+    // wait every frame.
+    GLuint target = 0;
+    glGenTextures(1, &target);
+    glBindTexture(GL_TEXTURE_2D, target);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPictureSize, kPictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // One texel per pixel, sampled at texel centres: no neighbour may bleed in.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // A context without offscreen framebuffers leaves the name 0 (the
     // window's own), which must not be drawn on.
@@ -135,24 +137,40 @@ bool StatusText::makeFontPicture()
     bool made = false;
     if (framebuffer != 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
         made = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
+    std::vector<unsigned char> pixels;
     if (made) {
         glViewport(0, 0, kPictureSize, kPictureSize);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor3f(1.0f, 1.0f, 1.0f);
         for (int i = 0; i < kCharCount; ++i) {
-            glWindowPos2i((i % kCellsPerRow) * kCellWidth + kCellOriginX, (i / kCellsPerRow) * kCellHeight + kCellOriginY);
+            glWindowPos2i((i % kCellsPerRow) * kCellWidth + kCellOriginX,
+                          (i / kCellsPerRow) * kCellHeight + kCellOriginY);
             glutBitmapCharacter(GLUT_BITMAP_9_BY_15, kFirstChar + i);
         }
+        // Rows of 1024 bytes: the same layout under every pack alignment.
+        pixels.resize(static_cast<std::size_t>(kPictureSize) * kPictureSize * 4);
+        glReadPixels(0, 0, kPictureSize, kPictureSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFramebuffer));
     if (framebuffer != 0)
         glDeleteFramebuffers(1, &framebuffer);
-    if (!made) {
-        glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &target);
+    if (made) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        // One texel per pixel, sampled at texel centres: no neighbour may
+        // bleed in.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPictureSize, kPictureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+    } else {
         texture = 0;
         logAt(LogLevel::Info, "Status text: no offscreen framebuffer, writing with the bitmap font");
     }
