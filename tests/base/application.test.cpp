@@ -73,7 +73,9 @@ std::int64_t RestingFakeClock::stall = 0;
 int RestingFakeClock::polls = 0;
 int RestingFakeClock::sleeps = 0;
 
-// The resting clock with a busy-wait turn of its own, counted.
+// The resting clock with a busy-wait turn of its own, counted, and sleeps
+// that wake alternately 0.2 and 0.4 ms late, so some wake-ups come before
+// the margin's median and leave a stretch to poll.
 struct SpinningFakeClock {
     static int spins;
     static void spinPause()
@@ -81,12 +83,17 @@ struct SpinningFakeClock {
         ++spins;
         FakeClock::now += 1;
     }
-    static void install(std::int64_t start, std::int64_t late)
+    static void sleepUntil(std::int64_t count)
     {
-        RestingFakeClock::install(start, late);
+        RestingFakeClock::lateness = RestingFakeClock::sleeps % 2 == 0 ? 2000 : 4000;
+        RestingFakeClock::sleepUntil(count);
+    }
+    static void install(std::int64_t start)
+    {
+        RestingFakeClock::install(start, 2000);
         spins = 0;
-        Clock::setSource({FakeClock::counter, FakeClock::frequency, RestingFakeClock::sleepZero,
-                          RestingFakeClock::sleepUntil, spinPause});
+        Clock::setSource(
+            {FakeClock::counter, FakeClock::frequency, RestingFakeClock::sleepZero, sleepUntil, spinPause});
     }
 };
 int SpinningFakeClock::spins = 0;
@@ -173,7 +180,7 @@ TEST(ApplicationPacing, ARestingLoopStartsFramesWhenPollingWouldAndPollsOnlyTheM
         EXPECT_EQ(scene->starts[i], 1000 + static_cast<std::int64_t>(i + 1) * 166667) << "frame " << i;
     EXPECT_GE(RestingFakeClock::sleeps, 5);
     // Polling alone would take 166,667 polls a frame; resting leaves the
-    // first frame's millisecond and then about one and a half lateness.
+    // first frame's millisecond and then about one lateness.
     EXPECT_LT(RestingFakeClock::polls, 10000 + 4 * 5000);
     Clock::restoreDefault();
 }
@@ -183,17 +190,20 @@ TEST(ApplicationPacing, AfterATimedSleepTheMarginIsPolledWithoutYielding)
     // A yield on a busy machine lets every other runnable thread go first, so
     // a loop that yields in the margin starts its frame a time slice late.
     testsupport::startEngine();
-    SpinningFakeClock::install(1000, 3000);
+    SpinningFakeClock::install(1000);
     auto* scene = new FrameRecorder;
-    scene->endAfter = 5;
+    scene->endAfter = 20;
     Director::getInstance()->runWithScene(scene);
 
     testsupport::startEngine()->run();
 
-    ASSERT_EQ(scene->starts.size(), 5u);
-    for (std::size_t i = 0; i < scene->starts.size(); ++i)
-        EXPECT_EQ(scene->starts[i], 1000 + static_cast<std::int64_t>(i + 1) * 166667) << "frame " << i;
-    EXPECT_GE(RestingFakeClock::sleeps, 5);
+    // Never early; at most the spread of the wake-ups late.
+    ASSERT_EQ(scene->starts.size(), 20u);
+    for (std::size_t i = 1; i < scene->starts.size(); ++i) {
+        EXPECT_GT(scene->starts[i] - scene->starts[i - 1], 166666) << "frame " << i;
+        EXPECT_LE(scene->starts[i] - scene->starts[i - 1], 166667 + 2000) << "frame " << i;
+    }
+    EXPECT_GE(RestingFakeClock::sleeps, 20);
     EXPECT_GT(SpinningFakeClock::spins, 0);
     EXPECT_EQ(RestingFakeClock::polls, 0);
     Clock::restoreDefault();

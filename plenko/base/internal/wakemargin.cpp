@@ -14,15 +14,12 @@ void WakeMargin::record(std::int64_t target, std::int64_t woke)
     _late[_next] = std::max<std::int64_t>(0, woke - target);
     _next = (_next + 1) % kSamples;
     _count = std::min(_count + 1, kSamples);
-    // The largest sample once the worst few are set aside (all of them while
-    // there are only a few).
+    // The median of the samples so far.
     std::array<std::int64_t, kSamples> sorted = _late;
     const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(_count);
-    const std::size_t skip = _count > kIgnoredWorst ? kIgnoredWorst : 0;
-    const auto kept = end - 1 - static_cast<std::ptrdiff_t>(skip);
+    const auto kept = sorted.begin() + static_cast<std::ptrdiff_t>(_count / 2);
     std::nth_element(sorted.begin(), kept, end);
-    const std::int64_t late = *kept;
-    _margin = std::min(late + late / 2, _ceiling);
+    _margin = std::min(*kept, _ceiling);
 }
 
 } // namespace plenko

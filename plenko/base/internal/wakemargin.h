@@ -8,18 +8,18 @@ namespace plenko {
 /// How early the frame loop must wake from a timed sleep to start the next
 /// frame on time. A timed sleep wakes late by however long this machine's
 /// scheduler takes; the loop sleeps until `margin()` counts before the frame
-/// is due and polls the rest. The margin follows the recent wake-ups: the
-/// fourth-worst of the last 32 lateness samples (about the 90th percentile),
-/// with half again on top, so a machine whose sleeps wake late gets a wider
-/// margin and a quiet one spends almost no time polling. The worst few are
-/// left out: on a shared machine one wake in twenty or so comes milliseconds
-/// late, and covering those would mean polling milliseconds in every frame
-/// (a tenth of a core) to save the rare frame a fraction of that lateness.
-/// The margin never exceeds `ceiling`: a wake-up
-/// delayed by a stall (the process preempted for tens of milliseconds) says
-/// nothing about the timer, and a margin wider than the time left in a frame
-/// would stop the loop from sleeping at all, so no later sample could ever
-/// narrow it again.
+/// is due and polls the rest. The margin is the median of the last 32
+/// lateness samples: about half the wake-ups then poll for a little while
+/// and the other half start their frame a little late (by the difference
+/// from the median, tenths of a millisecond on a quiet machine). Covering
+/// the slower wake-ups too (a margin from the 90th percentile, with some on
+/// top) measured no more precise here and polled several times as long in
+/// every frame: the polling was a sixth of a small game's CPU, and a long
+/// poll is itself more likely to be interrupted.
+/// The margin never exceeds `ceiling`: a wake-up delayed by a stall (the
+/// process preempted for tens of milliseconds) says nothing about the timer,
+/// and a margin wider than the time left in a frame would stop the loop from
+/// sleeping at all, so no later sample could ever narrow it again.
 class WakeMargin {
 public:
     /// `initial` is used until the first sleep has been measured; `ceiling`
@@ -34,7 +34,6 @@ public:
 
 private:
     static constexpr std::size_t kSamples = 32;
-    static constexpr std::size_t kIgnoredWorst = 3;
 
     std::array<std::int64_t, kSamples> _late{};
     std::size_t _next = 0;
