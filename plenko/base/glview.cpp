@@ -3,11 +3,9 @@
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "plenko/base/director.h"
-#include "plenko/base/internal/bitmaptext.h"
 #include "plenko/base/internal/glfwerrors.h"
 #include "plenko/base/internal/glfwkeys.h"
 #include "plenko/base/internal/letterbox.h"
@@ -294,13 +292,14 @@ std::string GLView::formatStatusLine(int line, float fps, float renderTime, int 
 
 void GLView::prepareStatus()
 {
-    startBitmapText();
+    if (!status)
+        status = std::make_unique<StatusText>();
+    status->prepare();
 }
 
 void GLView::drawStatus()
 {
-    if (!status)
-        status = std::make_unique<StatusText>();
+    prepareStatus();
     const Director* director = Director::getInstance();
     status->draw(director->getFPS(), director->getRenderTime(), Ref::s_objectcount);
 }

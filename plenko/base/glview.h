@@ -69,9 +69,9 @@ public:
     void clear();
     /// Draws the three-line status text at the bottom left.
     void drawStatus();
-    /// Starts what drawStatus() needs (its bitmap font), which otherwise
-    /// the first drawStatus() does; for doing it ahead, at a moment when
-    /// the frame loop would only wait.
+    /// Makes what drawStatus() needs (its bitmap font and the font's
+    /// picture), which otherwise the first drawStatus() does; for doing it
+    /// ahead, at a moment when the frame loop would only wait.
     void prepareStatus();
     /// Shows the frame just drawn (does nothing without a window).
     void swapBuffers();

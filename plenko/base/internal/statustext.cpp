@@ -12,6 +12,7 @@
 
 #include "plenko/base/internal/bitmaptext.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/startuplog.h"
 
 namespace plenko {
 
@@ -73,11 +74,18 @@ void StatusText::formatLine(int line, float fps, float renderTime, int objectCou
     }
 }
 
-void StatusText::draw(float fps, float renderTime, int objectCount)
+void StatusText::prepare()
 {
     startBitmapText();
-    if (picture == Picture::NotTried)
-        picture = makeFontPicture() ? Picture::Made : Picture::Failed;
+    if (picture != Picture::NotTried)
+        return;
+    const StartupLog::Span span("status-picture");
+    picture = makeFontPicture() ? Picture::Made : Picture::Failed;
+}
+
+void StatusText::draw(float fps, float renderTime, int objectCount)
+{
+    prepare();
     bool changed = false;
     for (int line = 0; line < kLines; ++line)
         changed = format(line, fps, renderTime, objectCount) || changed;

@@ -21,6 +21,9 @@ public:
     StatusText(const StatusText&) = delete;
     StatusText& operator=(const StatusText&) = delete;
 
+    // Makes what draw() needs (the bitmap font and its picture) if it is not
+    // made yet, so that it can be done ahead, while the frame loop waits.
+    void prepare();
     // Draws the lines at the bottom left for these figures; a line is
     // formatted and laid out again only when its figures changed. Leaves
     // texturing, blending and the alpha test off and the colour white.
