@@ -1,13 +1,13 @@
 #include "plenko/base/internal/statustext.h"
 
 #define GL_GLEXT_PROTOTYPES
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "plenko/base/internal/bitmaptext.h"
@@ -157,7 +157,7 @@ bool StatusText::makeFontPicture()
         for (int i = 0; i < kCharCount; ++i) {
             glWindowPos2i((i % kCellsPerRow) * kCellWidth + kCellOriginX,
                           (i / kCellsPerRow) * kCellHeight + kCellOriginY);
-            glutBitmapCharacter(GLUT_BITMAP_9_BY_15, kFirstChar + i);
+            writeBitmapText(std::string(1, static_cast<char>(kFirstChar + i)));
         }
         // Rows of 1024 bytes: the same layout under every pack alignment.
         pixels.resize(static_cast<std::size_t>(kPictureSize) * kPictureSize * 4);
