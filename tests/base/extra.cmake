@@ -8,9 +8,10 @@ foreach(target test_base_resourcepath test_base_enginelifetime test_base_screens
     endif()
 endforeach()
 
-# The live-address set, the letterbox and the recording reader are internal to the library (not
+# The live-address set, the letterbox, the recording reader, the bounded file
+# reader and the log quoting are internal to the library (not
 # exported): their tests build the class's source in.
-foreach(internal liveaddresses letterbox recordingreader)
+foreach(internal liveaddresses letterbox recordingreader regularfile logtext)
     if(TARGET test_base_${internal})
         target_sources(test_base_${internal} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
     endif()
