@@ -34,6 +34,7 @@
 #include "plenko/base/scheduler.h"
 #include "plenko/network/internal/httppending.h"
 #include "plenko/node/internal/glyphcache.h"
+#include "plenko/node/internal/preorder.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/quadbatch.h"
@@ -236,9 +237,7 @@ void Director::runWithScene(Scene* scene)
 
 void Director::silenceTree(Node* node)
 {
-    _eventdispatcher->removeEventListenersOf(node);
-    for (int i = 0; i < node->getChildCount(); ++i)
-        silenceTree(node->getChildAt(i));
+    visitPreorder(node, [this](Node* each, int, int) { _eventdispatcher->removeEventListenersOf(each); });
 }
 
 void Director::end()

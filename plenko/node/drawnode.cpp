@@ -102,13 +102,11 @@ void DrawNode::clear()
     vertices.clear();
 }
 
-void DrawNode::draw()
+bool DrawNode::drawContent()
 {
-    const bool fromWalk = DrawWalk::enter();
     if (visible && !vertices.empty())
         drawShapes();
-    stepAndDrawChildren();
-    DrawWalk::leave(fromWalk);
+    return true;
 }
 
 void DrawNode::drawShapes()

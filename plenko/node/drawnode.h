@@ -48,11 +48,11 @@ public:
     /// getContentSize() is this box's size.
     Rect getContentRect() const override;
 
-    /// Draws the shapes unless invisible, then steps the actions and draws
-    /// the children (Node::draw).
-    void draw() override;
-
 private:
+    /// The shapes unless invisible; the actions step and the children are
+    /// drawn after.
+    bool drawContent() override;
+
     struct Vertex {
         Vec2 point;
         Color4B color;

@@ -16,6 +16,7 @@
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/scheduler.h"
+#include "plenko/node/internal/childrelease.h"
 #include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/sinecosine.h"
 #include "plenko/render/internal/quadbatch.h"
@@ -108,12 +109,15 @@ void Node::update()
 
 void Node::draw()
 {
-    const bool fromWalk = DrawWalk::enter();
-    stepAndDrawChildren();
-    DrawWalk::leave(fromWalk);
+    DrawWalk::drawTree(this);
 }
 
-void Node::stepAndDrawChildren()
+bool Node::drawContent()
+{
+    return true;
+}
+
+bool Node::stepActionsForDraw()
 {
     // An action's step may run a game's function, which may use GL.
     const int actions = actionMgr->getActionCount();
@@ -121,19 +125,13 @@ void Node::stepAndDrawChildren()
     if (actions != 0)
         QuadBatch::shared().closeState();
     actionMgr->update();
-    if (!visible)
-        return;
-    // The size is read at every step: a child added during the pass is drawn
-    // in it, and a removal can never carry the index past the end. Removals
-    // during the pass leave holes, so no later child moves past the index
-    // unseen; the holes close when the outermost pass is over.
-    ++childPasses;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (Node* child = children[i].get())
-            DrawWalk::drawChild(child);
-    }
-    if (--childPasses == 0 && childHoles != 0)
-        closeChildHoles();
+    return visible;
+}
+
+void Node::stepAndDrawChildren()
+{
+    if (stepActionsForDraw())
+        DrawWalk::drawChildren(this);
 }
 
 void Node::addChild(Node* child)
@@ -207,11 +205,11 @@ void Node::removeAllChildren(bool cleanup)
         if (!child)
             continue;
         --child->parentEntries;
-        if (cleanup)
-            child.reset();
-        else
+        if (!cleanup)
             child.detach();
     }
+    if (cleanup)
+        ChildRelease::release(dropped);
 }
 
 void Node::removeFromParent()
@@ -370,22 +368,32 @@ Vec2 Node::getGlobalScale()
 
 void Node::getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale) const
 {
-    if (!parent) {
-        globalPosition = position;
-        globalRotation = rotation;
-        globalScale = scale;
+    // Folded from the root down, in the order a walk up the parents would
+    // compose them, so every value is the same to the bit; a loop, so a deep
+    // tree costs no stack. The list of ancestors is kept for the thread's
+    // life and grows to the deepest node once.
+    thread_local std::vector<const Node*> ancestors;
+    ancestors.clear();
+    for (const Node* up = parent; up; up = up->parent)
+        ancestors.push_back(up);
+    const Node* root = ancestors.empty() ? this : ancestors.back();
+    globalPosition = root->position;
+    globalRotation = root->rotation;
+    globalScale = root->scale;
+    if (ancestors.empty())
         return;
-    }
-    Vec2 parentPosition;
-    float parentRotation;
-    Vec2 parentScale;
-    parent->getGlobalTransform(parentPosition, parentRotation, parentScale);
-    float s;
-    float c;
-    sineAndCosine(parentRotation, s, c);
-    globalPosition = parentPosition + rotated(position, s, c);
-    globalRotation = parentRotation + rotation;
-    globalScale = parentScale * scale;
+    ancestors.pop_back();
+    auto compose = [&](const Node* node) {
+        float s;
+        float c;
+        sineAndCosine(globalRotation, s, c);
+        globalPosition = globalPosition + rotated(node->position, s, c);
+        globalRotation = globalRotation + node->rotation;
+        globalScale = globalScale * node->scale;
+    };
+    for (auto down = ancestors.rbegin(); down != ancestors.rend(); ++down)
+        compose(*down);
+    compose(this);
 }
 
 Vec2 Node::getGlobalPoint(const Vec2& local)

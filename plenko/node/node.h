@@ -228,9 +228,8 @@ public:
     int getDrawOrder() const;
 
 protected:
-    /// The body of draw(): steps this node's actions, then (if visible) draws
-    /// the children in order. Engine nodes that draw something of their own
-    /// call it after their own quads.
+    /// The body of draw() after the node's own drawing: steps this node's
+    /// actions, then (if visible) draws the children in order.
     void stepAndDrawChildren();
 
     /// The three global values at once, in one walk up the parents; the
@@ -273,6 +272,17 @@ protected:
     EventDispatcher* eventDispatcher;
 
 private:
+    friend class DrawWalk;
+
+    /// What the node itself shows in a frame, drawn before its actions step
+    /// and its children are drawn: nothing for a plain node. False skips the
+    /// node whole (neither its actions nor its children). The engine's node
+    /// classes each say what theirs draws.
+    virtual bool drawContent();
+    /// Steps the actions before the children are drawn; whether the node is
+    /// visible then (an action may have hidden it).
+    bool stepActionsForDraw();
+
     /// Where child's entry is in children (its first one when it has several),
     /// or kNoEntry.
     std::size_t findChildEntry(const Node* child) const;

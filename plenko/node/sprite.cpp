@@ -159,18 +159,16 @@ bool Sprite::hasPicture() const
     return texture && texture->getTextureID() != 0 && (!hasFrame || frameFits);
 }
 
-void Sprite::draw()
+bool Sprite::drawContent()
 {
-    const bool fromWalk = DrawWalk::enter();
     // An invisible sprite is skipped whole: its actions do not advance and
     // its children are not drawn.
     if (!visible)
-        return;
+        return false;
     followReloads();
     if (hasPicture())
         drawQuad(texture->getTextureID());
-    stepAndDrawChildren();
-    DrawWalk::leave(fromWalk);
+    return true;
 }
 
 void Sprite::quadCorners(Vec2 corners[4]) const

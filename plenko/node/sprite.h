@@ -64,9 +64,6 @@ public:
     /// Takes 1 off Ref::s_objectcount and releases the texture.
     ~Sprite() override;
 
-    /// Draws the quad unless invisible (then nothing at all: no actions, no
-    /// children), then steps the actions and draws the children on top.
-    void draw() override;
     /// An older way of drawing the quad: no rotation, no mirroring, scale
     /// about the picture's centre, and neither actions nor children.
     void draw1();
@@ -124,6 +121,10 @@ public:
     void setFlipY(bool flip);
 
 private:
+    /// The quad unless invisible (then nothing at all: no actions, no
+    /// children); the actions step and the children are drawn on top.
+    bool drawContent() override;
+
     PLENKO_TEST_ACCESS
     // Shows sheet frames by name (showSheetFrame) and keeps the sprite's.
     friend class Animation;

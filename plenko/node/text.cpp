@@ -577,9 +577,8 @@ void Text::updateColor()
     }
 }
 
-void Text::draw()
+bool Text::drawContent()
 {
-    const bool fromWalk = DrawWalk::enter();
     if (visible) {
         followFontReloads();
         refreshGlyphs();
@@ -592,8 +591,7 @@ void Text::draw()
         else
             drawGlyphs();
     }
-    stepAndDrawChildren();
-    DrawWalk::leave(fromWalk);
+    return true;
 }
 
 void Text::refreshGlyphs()

@@ -124,15 +124,6 @@ public:
     /// The wrapping width; 0 when lines are not wrapped.
     float getMaxLineWidth() const;
 
-    /// Brings the glyphs up to date and draws them, then steps the actions
-    /// and draws the children. Compact: the line centred on the position by
-    /// the anchor point (bottoms of characters up to U+00FF on one line),
-    /// each glyph scaled about its own centre, rotation not applied.
-    /// Typeset: the box placed by the anchor point and turned and scaled
-    /// about it as a whole, as a sprite's picture is. A hidden label draws
-    /// nothing and keeps its pending changes for later.
-    void draw() override;
-
 protected:
     /// Drops the glyphs; pictures no other label uses go with them.
     void clear();
@@ -163,6 +154,15 @@ protected:
     Vec2 size;
 
 private:
+    /// Brings the glyphs up to date and draws them; the actions step and the
+    /// children are drawn after. Compact: the line centred on the position by
+    /// the anchor point (bottoms of characters up to U+00FF on one line),
+    /// each glyph scaled about its own centre, rotation not applied.
+    /// Typeset: the box placed by the anchor point and turned and scaled
+    /// about it as a whole, as a sprite's picture is. A hidden label draws
+    /// nothing and keeps its pending changes for later.
+    bool drawContent() override;
+
     PLENKO_TEST_ACCESS
 
     /// For create(text, fontFile): skips the default font.

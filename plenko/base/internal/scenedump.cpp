@@ -1,11 +1,13 @@
 #include "plenko/base/internal/scenedump.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
 #include "plenko/action/actionmgr.h"
 #include "plenko/base/internal/classname.h"
+#include "plenko/node/internal/preorder.h"
 #include "plenko/node/node.h"
 
 namespace plenko {
@@ -14,6 +16,9 @@ namespace {
 
 // Nodes start with this name: one that still has it is told by its tag.
 constexpr const char* kUnnamed = "unnamed";
+// Levels shown by indentation; deeper ones are indented as this one and
+// written with their depth, so a dump grows with the node count alone.
+constexpr int kIndentedLevels = 32;
 
 // A game's classes often live in an unnamed namespace; the dump names the
 // class alone.
@@ -28,9 +33,13 @@ std::string className(const Node* node)
 
 std::string describeNode(const Node* node, int depth)
 {
-    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
-    line += className(node);
+    std::string line(static_cast<std::size_t>(std::min(depth, kIndentedLevels)) * 2, ' ');
     char text[200];
+    if (depth > kIndentedLevels) {
+        std::snprintf(text, sizeof text, "(depth %d) ", depth);
+        line += text;
+    }
+    line += className(node);
     if (std::strcmp(node->getName(), kUnnamed) != 0)
         std::snprintf(text, sizeof text, " \"%s\"", node->getName());
     else
@@ -45,20 +54,13 @@ std::string describeNode(const Node* node, int depth)
     return line;
 }
 
-void describeInto(Node* node, int depth, std::vector<std::string>& lines)
-{
-    lines.push_back(describeNode(node, depth));
-    for (int i = 0; i < node->getChildCount(); ++i)
-        describeInto(node->getChildAt(i), depth + 1, lines);
-}
-
 } // namespace
 
 std::vector<std::string> describeTree(Node* root)
 {
     std::vector<std::string> lines;
     if (root)
-        describeInto(root, 0, lines);
+        visitPreorder(root, [&](Node* node, int depth, int) { lines.push_back(describeNode(node, depth)); });
     return lines;
 }
 

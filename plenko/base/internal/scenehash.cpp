@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "plenko/base/internal/classname.h"
+#include "plenko/node/internal/preorder.h"
 #include "plenko/node/node.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
@@ -41,32 +42,36 @@ private:
     std::vector<unsigned char> _bytes;
 };
 
-std::string pathText(const std::vector<int>& path)
-{
-    if (path.empty())
-        return "/";
-    std::string text;
-    for (int index : path)
-        text += "/" + std::to_string(index);
-    return text;
-}
+// Paths of deeper nodes are cut to their last steps, so a report on a node
+// of a very deep tree stays one readable line.
+constexpr int kPathSteps = 32;
 
 } // namespace
 
 SceneHash::SceneHash(Node* root) : _total(0)
 {
-    std::vector<int> path;
-    if (root)
-        visit(root, path);
+    // The place of the latest node seen at each depth: a node's parent is
+    // the latest one a level up.
+    std::vector<std::size_t> latest;
+    if (root) {
+        visitPreorder(root, [&](Node* node, int depth, int index) {
+            const std::size_t place = _places.size();
+            const std::size_t level = static_cast<std::size_t>(depth);
+            latest.resize(level + 1);
+            latest[level] = place;
+            _places.push_back(Place{&typeid(*node), depth == 0 ? place : latest[level - 1], index});
+            _nodes.push_back(hashNode(node, depth));
+        });
+    }
     _total = XXH64(_nodes.data(), _nodes.size() * sizeof(std::uint64_t), 0);
 }
 
-void SceneHash::visit(Node* node, std::vector<int>& path)
+std::uint64_t SceneHash::hashNode(Node* node, int depth) const
 {
     const std::string className = readableClassName(typeid(*node));
     NodeBytes bytes;
     bytes.add(className);
-    bytes.add(static_cast<int>(path.size()));
+    bytes.add(depth);
     bytes.add(node->getPositionX());
     bytes.add(node->getPositionY());
     bytes.add(node->getRotation());
@@ -85,19 +90,25 @@ void SceneHash::visit(Node* node, std::vector<int>& path)
     }
     if (const auto* text = dynamic_cast<const Text*>(node))
         bytes.add(text->getString());
-    _nodes.push_back(bytes.hash());
-    _descriptions.push_back(className + " at " + pathText(path));
-
-    for (int i = 0; i < node->getChildCount(); ++i) {
-        path.push_back(i);
-        visit(node->getChildAt(i), path);
-        path.pop_back();
-    }
+    return bytes.hash();
 }
 
 std::string SceneHash::describe(std::size_t index) const
 {
-    return index < _descriptions.size() ? _descriptions[index] : std::string("no node");
+    if (index >= _places.size())
+        return "no node";
+    std::vector<int> steps;
+    int depth = 0;
+    for (std::size_t at = index; _places[at].parent != at; at = _places[at].parent) {
+        if (depth++ < kPathSteps)
+            steps.push_back(_places[at].index);
+    }
+    std::string path = depth > kPathSteps ? "/..." : (depth == 0 ? "/" : "");
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+        path += "/" + std::to_string(*step);
+    if (depth > kPathSteps)
+        path += " (depth " + std::to_string(depth) + ")";
+    return readableClassName(*_places[index].type) + " at " + path;
 }
 
 std::string SceneHash::hex(std::uint64_t hash)

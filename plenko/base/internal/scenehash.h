@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace plenko {
@@ -24,18 +25,27 @@ public:
     // One hash per node, in tree order.
     const std::vector<std::uint64_t>& nodes() const { return _nodes; }
     // Names the node at index, for a person reading a report:
-    // "Sprite at /1/0" (its class and the child indices from the root).
+    // "Sprite at /1/0" (its class and the child indices from the root; the
+    // last 32 of them and the depth past that depth).
     std::string describe(std::size_t index) const;
 
     // The 16 lower-case hex digits recordings write a hash as.
     static std::string hex(std::uint64_t hash);
 
 private:
-    void visit(Node* node, std::vector<int>& path);
+    // Where a node sits, kept small so a deep tree costs memory in its node
+    // count only: the path is spelled out by describe().
+    struct Place {
+        const std::type_info* type;
+        std::size_t parent; // index in _places; the root's own
+        int index;          // among its parent's children
+    };
+
+    std::uint64_t hashNode(Node* node, int depth) const;
 
     std::uint64_t _total;
     std::vector<std::uint64_t> _nodes;
-    std::vector<std::string> _descriptions;
+    std::vector<Place> _places;
 };
 
 } // namespace plenko

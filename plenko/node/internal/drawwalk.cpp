@@ -1,6 +1,8 @@
 #include "plenko/node/internal/drawwalk.h"
 
+#include <cstddef>
 #include <typeinfo>
+#include <vector>
 
 #include "plenko/node/button.h"
 #include "plenko/node/drawnode.h"
@@ -12,10 +14,23 @@
 
 namespace plenko {
 
-bool DrawWalk::s_marked = false;
+namespace {
+
+// One node whose children are being drawn, and the next child's index.
+struct ChildPass {
+    Node* parent;
+    std::size_t next;
+};
+
+// The passes of every walk under way, innermost last; a game's draw() called
+// from a walk may start another walk above it. Kept for the thread's life so
+// a frame allocates nothing once the deepest tree has been drawn.
+thread_local std::vector<ChildPass> t_passes;
+
+} // namespace
 
 // The exact class decides: a subclass of Sprite may override draw(), and one
-// that does not costs no more than a flush on either side.
+// that does not costs no more than a flush before it.
 bool DrawWalk::knowsDraw(const Node* node)
 {
     const std::type_info& type = typeid(*node);
@@ -23,22 +38,46 @@ bool DrawWalk::knowsDraw(const Node* node)
            type == typeid(Scene) || type == typeid(DrawNode);
 }
 
-void DrawWalk::drawChild(Node* child)
+void DrawWalk::drawTree(Node* root)
 {
-    if (knowsDraw(child))
-        s_marked = true;
-    else
-        QuadBatch::shared().flush();
-    child->draw();
-    // An engine draw() that returned early without taking its mark must not
-    // hand it to whatever is called next.
-    s_marked = false;
+    if (root->drawContent())
+        root->stepAndDrawChildren();
+    QuadBatch::shared().flush();
 }
 
-void DrawWalk::leave(bool fromWalk)
+void DrawWalk::drawChildren(Node* top)
 {
-    if (!fromWalk)
-        QuadBatch::shared().flush();
+    // The child count is read at every step: a child added during the pass
+    // is drawn in it, and a removal can never carry the index past the end.
+    // Removals during a pass leave holes, so no later child moves past the
+    // index unseen; the holes close when the node's outermost pass is over.
+    // A node taken out during its own pass lives on until the frame's end
+    // (removeChild autoreleases it), so the parents here stay valid.
+    const std::size_t base = t_passes.size();
+    ++top->childPasses;
+    t_passes.push_back(ChildPass{top, 0});
+    while (t_passes.size() > base) {
+        ChildPass& pass = t_passes.back();
+        Node* parent = pass.parent;
+        if (pass.next >= parent->children.size()) {
+            t_passes.pop_back();
+            if (--parent->childPasses == 0 && parent->childHoles != 0)
+                parent->closeChildHoles();
+            continue;
+        }
+        Node* child = parent->children[pass.next++].get();
+        if (!child)
+            continue;
+        if (!knowsDraw(child)) {
+            QuadBatch::shared().flush();
+            child->draw();
+            continue;
+        }
+        if (child->drawContent() && child->stepActionsForDraw()) {
+            ++child->childPasses;
+            t_passes.push_back(ChildPass{child, 0});
+        }
+    }
 }
 
 } // namespace plenko

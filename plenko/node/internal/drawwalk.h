@@ -4,38 +4,26 @@ namespace plenko {
 
 class Node;
 
-/// Keeps the batcher's waiting quads out of the way of code the engine does
-/// not know: while such code runs, nothing waits.
+/// The frame's walk over a tree of nodes, in a loop rather than by recursion,
+/// so a tree of any depth draws with a stack of constant size.
 ///
-/// The tree's walk hands a child whose draw() is the engine's own (the node
-/// is exactly a Node, Scene, Sprite, Button, Text or DrawNode) a mark; any other
-/// child's draw() may be a game's, drawing with GL directly, so the waiting
-/// quads are drawn before it runs. An engine draw() takes the mark as it
-/// starts; without one it was called by a game's code (an override calling
-/// its base, or a direct call), and it draws what waits before it returns
-/// there. The director draws what waits at the end of the scene.
-/// Main thread only.
+/// A node whose draw() is the engine's own (the node is exactly a Node,
+/// Scene, Sprite, Button, Text or DrawNode) is drawn in the walk itself: its
+/// own content, its actions, then its children, with the quads batched
+/// across nodes. Any other node's draw() may be a game's, drawing with GL
+/// directly: the waiting quads are drawn first and its draw() is called;
+/// when that calls the engine's draw() (Node::draw), the node's subtree is
+/// walked in the same way and what it batched is drawn before control goes
+/// back to the game's code. Main thread only.
 class DrawWalk {
 public:
-    /// Draws one child of the walk: the virtual draw(), marked or after a
-    /// flush as above.
-    static void drawChild(Node* child);
-
-    /// Called first by every engine draw(): true when the walk called it.
-    static bool enter()
-    {
-        const bool marked = s_marked;
-        s_marked = false;
-        return marked;
-    }
-    /// Called last by every engine draw() with what enter() returned.
-    static void leave(bool fromWalk);
+    /// Draws root and its subtree as above, then what waits in the batch.
+    static void drawTree(Node* root);
+    /// Draws parent's children and their subtrees (not what waits).
+    static void drawChildren(Node* parent);
 
     /// True when node's draw() is one of the engine's.
     static bool knowsDraw(const Node* node);
-
-private:
-    static bool s_marked;
 };
 
 } // namespace plenko
