@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
+#include <algorithm>
 
 #include <memory>
 
@@ -102,12 +103,22 @@ GLView* GLView::viewOf(GLFWwindow* window)
     return static_cast<GLView*>(glfwGetWindowUserPointer(window));
 }
 
-void GLView::onKey(GLFWwindow* window, int key, int, int action, int mods)
+void GLView::onKey(GLFWwindow* window, int key, int scancode, int action, int mods)
 {
     GLView* view = viewOf(window);
     if (!view)
         return;
     const bool pressed = action != GLFW_RELEASE;
+    // The window system takes a press stamped with the same millisecond as
+    // the key's last press for a duplicate and drops it; for a key it has no
+    // name for, the release still comes. A game must never hear a key go up
+    // that it was not told went down: such a release brings its press.
+    const bool wasHeld = view->takeHeldKey(scancode, pressed);
+    if (!pressed && !wasHeld) {
+        KeyEvent press{keyCodeFromGlfw(key), true};
+        press.modifiers = modifiersAfterKey(mods, key, true);
+        view->pendingKeys.push_back(press);
+    }
     // Moves, wheel turns and typed characters come without the modifiers;
     // they carry the ones the last key or button change left.
     view->modifiers = modifiersAfterKey(mods, key, pressed);
@@ -118,6 +129,17 @@ void GLView::onKey(GLFWwindow* window, int key, int, int action, int mods)
     KeyEvent event{keyCodeFromGlfw(key), pressed};
     event.modifiers = view->modifiers;
     view->pendingKeys.push_back(event);
+}
+
+bool GLView::takeHeldKey(int scancode, bool pressed)
+{
+    const auto at = std::find(heldScancodes.begin(), heldScancodes.end(), scancode);
+    const bool held = at != heldScancodes.end();
+    if (pressed && !held)
+        heldScancodes.push_back(scancode);
+    else if (!pressed && held)
+        heldScancodes.erase(at);
+    return held;
 }
 
 void GLView::onChar(GLFWwindow* window, unsigned int codepoint)

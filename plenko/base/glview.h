@@ -120,6 +120,8 @@ private:
     static GLView* viewOf(GLFWwindow* window);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void onChar(GLFWwindow* window, unsigned int codepoint);
+    /// Notes scancode down (pressed) or up; whether it was down before.
+    bool takeHeldKey(int scancode, bool pressed);
     static void onCursorPos(GLFWwindow* window, double x, double y);
     static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void onFramebufferSize(GLFWwindow* window, int width, int height);
@@ -164,6 +166,9 @@ private:
     double cursorY;
     // The modifiers as the last key or button change left them.
     KeyModifiers modifiers;
+    // The window system's codes of the keys reported down and not yet up,
+    // so that a release whose press it dropped can be given its press.
+    std::vector<int> heldScancodes;
     // The status lines' font picture and laid-out quads, made at their first
     // draw; they live in this view's context.
     std::unique_ptr<StatusText> status;

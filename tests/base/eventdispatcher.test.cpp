@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -763,4 +765,39 @@ TEST_F(KeyboardTest, TypedCharactersArriveInOrderWithTheKeys)
                                   "a down " + space, "text 32", "a up " + space,                          // space
                                   "a down " + enter, "a up " + enter,                                     // Return
                                   modifierDown, "a down " + a, "a up " + a, "a up " + unknown}));         // Control-a
+}
+
+// A flood of taps, most within one millisecond of the last: the window
+// system drops a press stamped with the same millisecond as the key's last
+// press and, for a key it has no name of its own for, still reports the
+// release. Whatever it drops, a listener never hears a key go up that it
+// was not told went down.
+TEST_F(KeyboardTest, AFloodOfTapsNeverReleasesAKeyThatWasNotPressed)
+{
+    listenToKeys("a");
+    for (int i = 0; i < 400; ++i) {
+        for (const char* name : {"XF86AudioPlay", "space", "Insert"}) {
+            keyboard.press(name);
+            keyboard.release(name);
+        }
+        if (i % 100 == 99)
+            testsupport::runFrame();
+    }
+    testsupport::runFrame();
+    std::map<std::string, int> held;
+    int releases = 0;
+    for (const std::string& call : takeCalls()) {
+        std::istringstream words(call);
+        std::string id, change, key;
+        words >> id >> change >> key;
+        if (change == "down") {
+            ++held[key];
+        } else {
+            ++releases;
+            ASSERT_GT(held[key]--, 0) << "released without a press: key " << key;
+        }
+    }
+    EXPECT_GT(releases, 0);
+    for (const auto& [key, count] : held)
+        EXPECT_EQ(count, 0) << "pressed and never released: key " << key;
 }
