@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 
+#include <algorithm>
 #include <memory>
 
 #include "plenko/base/director.h"
