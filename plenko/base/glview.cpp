@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
-#include <algorithm>
 
 #include <algorithm>
 #include <memory>
