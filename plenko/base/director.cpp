@@ -217,6 +217,16 @@ void Director::runWithScene(Scene* scene)
     if (!_scheduler)
         plenkoMisuse("Director::runWithScene called before the application exists: construct the Application "
                      "(Application_Win32) first, then hand it the first scene");
+    // A scene's own callbacks going with it is the rule; callbacks a game
+    // scheduled before any scene ran (in main) look lost for no reason and
+    // leave a game waiting for a call that never comes.
+    if (!_currentscene) {
+        if (const std::size_t dropped = _scheduler->pendingCallbacks())
+            logAt(LogLevel::Warning,
+                  "Director::runWithScene dropped %zu timed callback%s scheduled before the first scene: every scene "
+                  "change clears the timed callbacks; schedule them from the scene (its init()) instead",
+                  dropped, dropped == 1 ? "" : "s");
+    }
     _scheduler->clear();
     // The old scene leaves at once: no more updates, timed callbacks, input
     // or drawing. Its release waits for the frame's drain, because the call

@@ -78,6 +78,13 @@ public:
         }
         return *this;
     }
+    /// The same as set(object): retains object (if not null), then releases
+    /// the one held before.
+    RefPtr& operator=(T* object)
+    {
+        set(object);
+        return *this;
+    }
     /// The same as reset().
     RefPtr& operator=(std::nullptr_t)
     {

@@ -46,6 +46,8 @@ private:
 
     void update(float ignored);
     void clear();
+    /// Timed records that will still fire (not cancelled).
+    std::size_t pendingCallbacks() const;
     bool isExist(int id);
     /// Drops the cancelled records, and those among the first `walked` that
     /// have fired often enough; the others keep their order.

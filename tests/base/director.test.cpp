@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "access/director_access.h"
 #include "engine.h"
+#include "logcapture.h"
 #include "misuse.h"
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/director.h"
@@ -80,6 +82,26 @@ TEST(Director, RunsTheFrameStepsInTheirOrder)
     g_steps.clear();
     testsupport::runFrame();
     EXPECT_EQ(g_steps, (std::vector<std::string>{"update", "draw", "drain"})) << "the queue was emptied";
+}
+
+// A callback scheduled in main() before the first scene goes with the first
+// scene change, as every timed callback does: that one is said, once; a
+// later scene change dropping a scene's own callbacks is the rule and says
+// nothing.
+TEST(Director, TheFirstSceneSaysItDroppedCallbacksScheduledBeforeIt)
+{
+    testsupport::startEngine();
+    director()->getScheduler()->addSchedule([] {}, 1.0f);
+    director()->getScheduler()->addSchedule([] {}, 2.0f);
+    testsupport::LogCapture log;
+    director()->runWithScene(new StepScene);
+    EXPECT_EQ(log.err(), "Director::runWithScene dropped 2 timed callbacks scheduled before the first scene: "
+                         "every scene change clears the timed callbacks; schedule them from the scene (its init()) "
+                         "instead\n");
+    director()->getScheduler()->addSchedule([] {}, 1.0f);
+    director()->runWithScene(new StepScene);
+    const std::string lines = log.err();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1);
 }
 
 TEST(Director, ReplacingTheSceneFromInsideAFrameClearsItsSchedulesAndReleasesItAtTheDrain)

@@ -113,6 +113,22 @@ TEST(RefPtr, SetRetainsTheNewObjectBeforeReleasingTheOld)
     b->release();
 }
 
+TEST(RefPtr, AssigningAPlainPointerRetainsItAsSetDoes)
+{
+    std::vector<std::string> deaths;
+    RefPtr<Witness> holder;
+    Witness* a = new Witness(&deaths, "a");
+    holder = a;
+    EXPECT_EQ(a->getReferenceCount(), 2);
+    a->release();
+    holder = a; // the only reference, assigned again: kept
+    EXPECT_TRUE(deaths.empty());
+    EXPECT_EQ(a->getReferenceCount(), 1);
+    holder = static_cast<Witness*>(nullptr);
+    EXPECT_EQ(deaths, std::vector<std::string>{"a"});
+    EXPECT_FALSE(holder);
+}
+
 TEST(RefPtr, AReleaseSeesTheHolderAlreadyChanged)
 {
     Ref* seen = nullptr;
