@@ -13,6 +13,7 @@
 #include "plenko/base/internal/scenehash.h"
 #include "plenko/node/node.h"
 #include "plenko/node/sprite.h"
+#include "sprite_pictures.h"
 
 using namespace plenko;
 using testsupport::EngineTest;
@@ -41,13 +42,17 @@ using DeepTree = EngineTest;
 
 TEST_F(DeepTree, AMillionNodeChainIsDrawnHashedDumpedAndDestroyed)
 {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writePng(dir.file("leaf.png"),
+                                      testsupport::solidPicture(4, 4, testsupport::Rgba{255, 0, 0, 255})));
     Node* holder = Node::create();
     scene->addChild(holder);
     Node* deepest = chainUnder(holder, kDepth);
     // A sprite at the bottom still draws (the walk reaches it).
-    Sprite* leaf = Sprite::create("bird_1.png");
+    Sprite* leaf = Sprite::create(dir.file("leaf.png"));
     deepest->addChild(leaf);
     testsupport::runFrames(2);
+    ASSERT_GT(leaf->getContentSize().x, 0.0f);
 
     EXPECT_FLOAT_EQ(leaf->getGlobalPosition().x, static_cast<float>(kDepth));
 

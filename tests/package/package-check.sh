@@ -24,6 +24,13 @@ if grep -rn 'include "plenko/[a-z]*/internal/' "$work/prefix/include"; then
     exit 1
 fi
 
+# The sheet packer comes with the library and packs a folder of pictures.
+mkdir "$work/pictures"
+cp "$source_dir/res/b1.png" "$source_dir/res/b2.png" "$work/pictures/"
+"$work/prefix/bin/sheetpacker" "$work/pictures" "$work/sheet.png" "$work/sheet.json"
+grep -q "\"b2.png\"" "$work/sheet.json"
+test -s "$work/sheet.png"
+
 cmake -S "$source_dir/examples/hello" -B "$work/hello" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/hello" >/dev/null
 LD_LIBRARY_PATH="$work/prefix/lib" "$work/hello/hello" | tee "$work/cmake.out"
