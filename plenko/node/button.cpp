@@ -18,7 +18,17 @@ Button* Button::create(const std::string& normalFile, const std::string& pressed
                        std::function<void(Node*)> callback)
 {
     Button* button = new Button;
-    button->initWithFile(normalFile, pressedFile);
+    button->initWithSprites(Sprite::create(normalFile), Sprite::create(pressedFile));
+    button->callback = std::move(callback);
+    button->autorelease();
+    return button;
+}
+
+Button* Button::createFromSheet(SpriteSheet* sheet, const std::string& normalName, const std::string& pressedName,
+                                std::function<void(Node*)> callback)
+{
+    Button* button = new Button;
+    button->initWithSprites(Sprite::createFromSheet(sheet, normalName), Sprite::createFromSheet(sheet, pressedName));
     button->callback = std::move(callback);
     button->autorelease();
     return button;
@@ -33,10 +43,10 @@ Button::~Button()
     removeAllChildren(true);
 }
 
-void Button::initWithFile(const std::string& normalFile, const std::string& pressedFile)
+void Button::initWithSprites(Sprite* normal, Sprite* pressed)
 {
-    normalSprite = Sprite::create(normalFile);
-    pressedSprite = Sprite::create(pressedFile);
+    normalSprite = normal;
+    pressedSprite = pressed;
     // The pressed picture is the first child, the normal one the second.
     addChild(pressedSprite);
     addChild(normalSprite);

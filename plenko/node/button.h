@@ -11,6 +11,7 @@ namespace plenko {
 class Event;
 class EventTouchListener;
 class Sprite;
+class SpriteSheet;
 
 /// A node made of two sprites, a normal and a pressed picture, that shows
 /// the pressed one while the left mouse button is held over it and calls a
@@ -31,6 +32,13 @@ public:
     /// callback with itself on a release over it; autoreleased.
     static Button* create(const std::string& normalFile, const std::string& pressedFile,
                           std::function<void(Node*)> callback);
+    /// The same with two frames of a sprite sheet, by name, as
+    /// Sprite::createFromSheet shows them (a trimmed frame keeps its
+    /// untrimmed size, which the hit test uses). The sprites retain the sheet.
+    /// A null sheet, or a name it does not have, gives an empty sprite for
+    /// that picture, with the Warning line createFromSheet writes.
+    static Button* createFromSheet(SpriteSheet* sheet, const std::string& normalName, const std::string& pressedName,
+                                   std::function<void(Node*)> callback);
 
     /// An empty button: no pictures, no listener, no callback.
     Button();
@@ -49,7 +57,8 @@ public:
 private:
     PLENKO_TEST_ACCESS
 
-    void initWithFile(const std::string& normalFile, const std::string& pressedFile);
+    /// Takes the two sprites as children and starts listening.
+    void initWithSprites(Sprite* normal, Sprite* pressed);
     bool hitTest();
     void showPressed(bool pressed);
     bool touchBegan();

@@ -9,6 +9,7 @@
 #include "plenko/base/glview.h"
 #include "plenko/node/button.h"
 #include "plenko/node/scene.h"
+#include "plenko/render/spritesheet.h"
 #include "pointertest.h"
 #include "sprite_pictures.h"
 
@@ -91,6 +92,35 @@ TEST_F(ButtonTest, PressAndReleaseInsideShowsThePressedPictureThenCallsBackOnce)
     EXPECT_EQ(pictureAt(180, 320), "normal");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(calledWith, button);
+    EXPECT_EQ(pictureAt(180, 320), "normal");
+    EXPECT_EQ(calls, 1);
+}
+
+// Both pictures from one sheet: the normal frame on the left of the sheet's
+// picture, the pressed one on its right, each 100 x 50 as the files are.
+TEST_F(ButtonTest, FramesOfASheetServeAsItsTwoPictures)
+{
+    ASSERT_TRUE(
+        testsupport::writePng("sheet.png", testsupport::quadrantPicture(200, 50, {255, 0, 0, 255}, {0, 255, 0, 255},
+                                                                        {255, 0, 0, 255}, {0, 255, 0, 255})));
+    ASSERT_TRUE(testsupport::writeFile(
+        "sheet.json", R"({"frames":{"up":{"frame":{"x":0,"y":0,"w":100,"h":50}},)"
+                      R"("down":{"frame":{"x":100,"y":0,"w":100,"h":50}}},"meta":{"image":"sheet.png"}})"));
+    SpriteSheet* sheet = SpriteSheet::create("sheet.json");
+    int calls = 0;
+    Button* button = Button::createFromSheet(sheet, "up", "down", [&calls](Node*) { ++calls; });
+    button->setPosition(180, 320);
+    scene->addChild(button);
+    EXPECT_EQ(button->getContentSize().x, 100.0f);
+    EXPECT_EQ(button->getContentSize().y, 50.0f);
+
+    pointer.moveTo(229, 320); // the right edge of the 100-pixel picture
+    EXPECT_EQ(pictureAt(229, 320), "normal");
+    EXPECT_EQ(pictureAt(131, 320), "normal");
+    pointer.press();
+    EXPECT_EQ(pictureAt(229, 320), "pressed");
+    EXPECT_EQ(pictureAt(131, 320), "pressed");
+    pointer.release();
     EXPECT_EQ(pictureAt(180, 320), "normal");
     EXPECT_EQ(calls, 1);
 }
