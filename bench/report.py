@@ -326,6 +326,29 @@ def long_label_rows(table, results):
                   verdict(frames[size], 1000.0) if budget else "")
 
 
+def label_measure_rows(table, results):
+    """Measuring a label before its first draw: the slowest repetition (the
+    first pays for the font's widths)."""
+    path = os.path.join(results, "text.json")
+    if not os.path.exists(path):
+        return
+    with open(path) as handle:
+        data = json.load(handle)
+    slowest = {}
+    for entry in data.get("benchmarks", []):
+        name = entry.get("run_name", entry["name"])
+        if not name.startswith("BM_TextMeasureBeforeDraw/") or entry.get("run_type") == "aggregate":
+            continue
+        size = int(name.split("/")[1])
+        slowest[size] = max(slowest.get(size, 0.0), entry["real_time"])
+    for size in sorted(slowest):
+        budget = "<= 1000 ms" if size == 1 << 20 else ""
+        per_glyph = slowest[size] * 1e3 / size
+        table.add("6. measure a label of a %d KiB string before its first draw, ms" % (size >> 10),
+                  fmt(slowest[size]), "%s us a character" % fmt(per_glyph), "", budget,
+                  verdict(slowest[size], 1000.0) if budget else "")
+
+
 def launch_rows(table, records):
     find = lambda bench, impl: next((r for r in records if r.get("bench") == bench and r["impl"] == impl), None)
     for bench, impl, title, peerName, unit, budget in (
@@ -426,6 +449,7 @@ def main():
     texture_rows(table, results)
     text_rows(table, results)
     long_label_rows(table, results)
+    label_measure_rows(table, results)
     launch_rows(table, records)
     game_rows(table, records)
     table.print()

@@ -12,6 +12,9 @@
 // engine's log level is Info there, as a game's would be: the per-glyph
 // lines are Debug.
 //
+// Then measuring a label before its first draw (getContentSize right after
+// the label is made, as a game centring it does) for the same strings.
+//
 // The label writes one line per glyph to standard output on every rebuild;
 // that goes to /dev/null here, and the report to the real standard output.
 #include <GL/gl.h>
@@ -133,11 +136,35 @@ void BM_TextLongStringFrame(benchmark::State& state)
     state.counters["glyphs"] = static_cast<double>(text.size());
 }
 
+// The label is made afresh each time, so nothing of an earlier measure is
+// in the label itself; what the font's widths cost the first time is in
+// the first repetition.
+void BM_TextMeasureBeforeDraw(benchmark::State& state)
+{
+    const std::string text = longString(static_cast<std::size_t>(state.range(0)));
+    float width = 0.0f;
+    for (auto _ : state) {
+        Text* label = Text::create(text);
+        const auto start = std::chrono::steady_clock::now();
+        width = label->getContentSize().x;
+        state.SetIterationTime(secondsSince(start));
+        AutoReleasePool::getInstance()->clear();
+    }
+    benchmark::DoNotOptimize(width);
+    state.counters["glyphs"] = static_cast<double>(text.size());
+}
+
 BENCHMARK(BM_TextRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextDrawUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextLongStringFrame)
     ->Arg(64 << 10)
     ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextMeasureBeforeDraw)
+    ->Arg(64 << 10)
     ->Arg(1 << 20)
     ->UseManualTime()
     ->Iterations(3)

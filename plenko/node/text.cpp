@@ -30,6 +30,7 @@
 #include "plenko/node/internal/freetypeerror.h"
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/internal/glyphimage.h"
+#include "plenko/node/internal/glyphwidths.h"
 #include "plenko/node/internal/screentransform.h"
 #include "plenko/node/internal/typesetter.h"
 #include "plenko/node/internal/utf8.h"
@@ -167,17 +168,6 @@ float lineWidth(const std::vector<int>& widths, float gap)
     return width;
 }
 
-// The bitmap width FreeType would render charCode at: loading an outline
-// glyph presets the slot's bitmap dimensions from the hinted outline, by
-// the same rule the renderer sizes its bitmap with, so nothing is drawn
-// or uploaded. Errors are ignored as when rendering.
-int bitmapWidthOf(FT_Face face, int fontSize, unsigned short charCode)
-{
-    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(fontSize), static_cast<FT_UInt>(fontSize));
-    FT_Load_Glyph(face, FT_Get_Char_Index(face, charCode), FT_LOAD_DEFAULT);
-    return static_cast<int>(face->glyph->bitmap.width);
-}
-
 // The font's full path and why FreeType could not open it: the system's
 // reason when the file itself cannot be read, FreeType's otherwise.
 std::string describeFontFailure(FT_Error code)
@@ -302,7 +292,7 @@ Vec2 Text::measureLine() const
         widths.reserve(units.size());
         for (char16_t unit : units) {
             const unsigned short code = static_cast<unsigned short>(unit);
-            const int bitmapWidth = code == 32 ? 0 : bitmapWidthOf(face, fontSize, code);
+            const int bitmapWidth = code == 32 ? 0 : GlyphWidths::bitmapWidth(face, fontSize, code);
             widths.push_back(layoutWidth(code, bitmapWidth, fontSize));
         }
     }
