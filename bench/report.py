@@ -292,6 +292,28 @@ def texture_rows(table, results):
                   "SDL2_image decode %s" % fmt(ms(sdl)), ratio(ms(upload), ms(sdl)), "", "")
 
 
+def atlas_churn_rows(table, results):
+    """Pages over a game's life: texture bytes held after 3,000 rounds of
+    load seven, drop them, keep one sprite of the last."""
+    path = os.path.join(results, "textures.json")
+    if not os.path.exists(path):
+        return
+    with open(path) as handle:
+        data = json.load(handle)
+    runs = {}
+    for entry in data.get("benchmarks", []):
+        if entry["name"].startswith("BM_AtlasLoadDropKeep/"):
+            runs[int(entry["name"].split("/")[1])] = entry
+    if 0 not in runs or 1 not in runs:
+        return
+    off, on = runs[0], runs[1]
+    rate = ratio(on["texture_mb"], off["texture_mb"])
+    table.add("5. atlas pages after 3,000 rounds of load 7 / drop / keep 1: texture MB", fmt(on["texture_mb"]),
+              "atlas off %s" % fmt(off["texture_mb"]), rate, "<= 1.5 x atlas off", verdict(rate, 1.5))
+    table.add("5. the same, resident set MB (%d pages)" % on["pages"], fmt(on["rss_mb"]),
+              "atlas off %s" % fmt(off["rss_mb"]), ratio(on["rss_mb"], off["rss_mb"]), "", "")
+
+
 def text_rows(table, results):
     text = load_gbench(os.path.join(results, "text.json"))
     rebuild = text.get("BM_TextRebuild")
@@ -447,6 +469,7 @@ def main():
     math_rows(table, results)
     churn_rows(table, results)
     texture_rows(table, results)
+    atlas_churn_rows(table, results)
     text_rows(table, results)
     long_label_rows(table, results)
     label_measure_rows(table, results)

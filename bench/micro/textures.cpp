@@ -2,11 +2,17 @@
 // map), and the first load of a 512 x 512 picture as PNG, JPEG and BMP:
 // the engine's decode alone, its decode plus GL upload (Texture2D::create),
 // and the same decode through SDL2_image as the peer.
+//
+// Then atlas pages over a game's life: 3,000 rounds of loading seven small
+// pictures, dropping them and keeping one sprite of the last, with pages on
+// and off; the texture bytes held at the end and the resident set.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -115,10 +121,65 @@ void BM_SdlImageDecode(benchmark::State& state)
     state.SetLabel(kFormats[state.range(0)]);
 }
 
+// The seven pictures of every round, 60 to 100 texels a side.
+std::vector<std::string> s_roundPictures;
+
+bool writeRoundPictures(const ScratchDir& dir)
+{
+    const int sides[7] = {90, 70, 100, 60, 80, 96, 74};
+    for (int i = 0; i < 7; ++i) {
+        s_roundPictures.push_back(dir.file("round_" + std::to_string(i) + ".png"));
+        if (!writeTestPng(s_roundPictures.back(), sides[i], i % 4))
+            return false;
+    }
+    return true;
+}
+
+double residentMb()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double mb = 0.0;
+    while (status && std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0)
+            mb = std::atof(line + 6) / 1024.0;
+    }
+    if (status)
+        std::fclose(status);
+    return mb;
+}
+
+void BM_AtlasLoadDropKeep(benchmark::State& state)
+{
+    const bool atlas = state.range(0) != 0;
+    TextureCache* cache = TextureCache::getInstance();
+    std::vector<Sprite*> kept;
+    for (auto _ : state) {
+        cache->setAtlasEnabled(atlas);
+        for (int round = 0; round < 3000; ++round) {
+            for (const std::string& picture : s_roundPictures)
+                cache->addFile(picture);
+            kept.push_back(Sprite::create(s_roundPictures.back()));
+            kept.back()->retain();
+            cache->removeAllTextures();
+            AutoReleasePool::getInstance()->clear();
+        }
+        state.counters["texture_mb"] = Director::getInstance()->getFrameCounters().textureBytes / 1048576.0;
+        state.counters["pages"] = cache->getAtlasPageCount();
+        state.counters["rss_mb"] = residentMb();
+        for (Sprite* sprite : kept)
+            sprite->release();
+        kept.clear();
+    }
+    cache->setAtlasEnabled(false);
+    state.SetLabel(atlas ? "atlas on" : "atlas off");
+}
+
 BENCHMARK(BM_CacheLookup);
 BENCHMARK(BM_EngineDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineDecodeAndUpload)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlImageDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtlasLoadDropKeep)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -127,7 +188,7 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ScratchDir dir;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    if (!writePictures(dir)) {
+    if (!writePictures(dir) || !writeRoundPictures(dir)) {
         std::fprintf(stderr, "cannot write the test pictures: %s\n", SDL_GetError());
         return 1;
     }

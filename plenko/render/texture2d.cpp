@@ -71,7 +71,8 @@ Texture2D* Texture2D::createIn(const std::string& fileName, Atlas& atlas)
 }
 
 Texture2D::Texture2D()
-    : _textureid(0), _coords(s_topDownCoords), _place(), _placex(0), _placey(0), _reloads(0), _coverage()
+    : _textureid(0), _coords(s_topDownCoords), _place(), _placex(0), _placey(0), _placewidth(0), _placeheight(0),
+      _reloads(0), _coverage()
 {
     requireWindow("Texture2D");
 }
@@ -81,6 +82,17 @@ Texture2D::~Texture2D()
     // A page's name is the page's to delete, when its last picture goes.
     if (!_page)
         deleteTextureName(_textureid);
+    leavePage();
+}
+
+void Texture2D::leavePage()
+{
+    if (!_page)
+        return;
+    // The last picture of a page takes the page with it: nothing to clear.
+    if (_page.use_count() > 1)
+        _page->release(_placex, _placey, _placewidth, _placeheight);
+    _page.reset();
 }
 
 void Texture2D::initWithImage(Image* image)
@@ -95,7 +107,7 @@ void Texture2D::initWithImageIn(Image* image, Atlas* atlas, bool keepName)
     const unsigned int kept = keepName && hasPixels && !_page ? _textureid : 0;
     if (!_page && kept == 0)
         deleteTextureName(_textureid);
-    _page.reset();
+    leavePage();
     _textureid = kept;
     _coords = s_topDownCoords;
     _coverage = hasPixels ? coverageOf(Rect(Vec2(), image->getRect())) : PictureCoverage();
@@ -160,6 +172,8 @@ bool Texture2D::placeInAtlas(Atlas& atlas, unsigned int format, int alignment)
     _page = std::move(place.page);
     _placex = place.x;
     _placey = place.y;
+    _placewidth = width;
+    _placeheight = height;
     return true;
 }
 

@@ -107,6 +107,8 @@ private:
     /// Uploads image's pixels over those of a picture of the same size and
     /// kind in the same page room; false (nothing changed) otherwise.
     bool reuseAtlasRoom(const Image& image);
+    /// Gives the page room back and lets go of the page, if in one.
+    void leavePage();
 
     unsigned int _textureid;
     RefPtr<Image> _image;
@@ -114,9 +116,11 @@ private:
     // Set while the picture lives in a page; _coords then points at _place.
     std::shared_ptr<AtlasPage> _page;
     float _place[8];
-    // The room's first texel in the page, while _page is set.
+    // The room in the page, while _page is set: its first texel and size.
     int _placex;
     int _placey;
+    int _placewidth;
+    int _placeheight;
     unsigned int _reloads;
     PictureCoverage _coverage;
 };

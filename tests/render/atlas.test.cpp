@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ using testsupport::Rgba;
 extern char** environ;
 
 namespace {
+
+// Transparent texels between pictures in a page, on each side.
+constexpr int AtlasPageGutter = 2;
 
 const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
@@ -207,6 +211,67 @@ TEST_F(AtlasTest, AFullPageMakesANewOneAndALargePictureKeepsItsOwnTexture)
     EXPECT_EQ(cache->getAtlasPageCount(), 1);
     EXPECT_FALSE(glIsTexture(first));
     EXPECT_EQ(drawFrame().rgbaAt(320, 320), rgba(colours[4])) << "the second page draws on";
+}
+
+// The room of a picture that went takes the next one, cleared: the texels
+// around the new picture (its gutter) are transparent, as linear sampling at
+// its edge needs, not what the old one left there.
+TEST_F(AtlasTest, RoomOfAPictureThatWentIsUsedAgainClearedToTransparent)
+{
+    ASSERT_TRUE(testsupport::writePng("white.png", testsupport::solidPicture(60, 40, kWhite)));
+    Texture2D* keep = cache->addFile("green.png");
+    Texture2D* white = cache->addFile("white.png");
+    const float whiteLeft = white->getCoord2fPoints()[0];
+    cache->removeTexture2DByName("white.png");
+    testsupport::drainPool();
+    Texture2D* red = cache->addFile("red.png");
+    ASSERT_TRUE(red->isInAtlas());
+    EXPECT_EQ(red->getTextureID(), keep->getTextureID());
+    EXPECT_FLOAT_EQ(red->getCoord2fPoints()[0], whiteLeft) << "the same room";
+
+    GLint side = 0;
+    glBindTexture(GL_TEXTURE_2D, red->getTextureID());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+    std::vector<unsigned char> page(std::size_t(side) * side * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
+    const float* c = red->getCoord2fPoints();
+    const int left = static_cast<int>(c[0] * side + 0.5f);
+    const int top = static_cast<int>(std::min(c[1], c[5]) * side + 0.5f);
+    auto alphaAt = [&](int x, int y) { return page[(std::size_t(y) * side + x) * 4 + 3]; };
+    int opaqueInside = 0;
+    int opaqueAround = 0;
+    for (int y = top - 1; y < top + 40 + 1; ++y)
+        for (int x = left - 1; x < left + 60 + 1; ++x) {
+            const bool inRed = x >= left && x < left + 30 && y >= top && y < top + 20;
+            (inRed ? opaqueInside : opaqueAround) += alphaAt(x, y) != 0;
+        }
+    EXPECT_EQ(opaqueInside, 30 * 20);
+    EXPECT_EQ(opaqueAround, 0) << "the white picture's texels were left behind";
+}
+
+// A game that loads pictures, drops them and keeps one of each round's: the
+// kept ones fill freed room, so the pages stay as few as their area needs.
+TEST_F(AtlasTest, PicturesThatComeAndGoLeaveNoPagesBehind)
+{
+    const int sides[7] = {90, 70, 100, 60, 80, 96, 74};
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(testsupport::writePng("p" + std::to_string(i) + ".png",
+                                          testsupport::solidPicture(sides[i], sides[i], kRed)));
+    long long keptTexels = 0;
+    for (int round = 0; round < 150; ++round) {
+        for (int i = 0; i < 7; ++i)
+            cache->addFile("p" + std::to_string(i) + ".png");
+        show("p6.png", 180, 320);
+        keptTexels += (74 + AtlasPageGutter) * (74 + AtlasPageGutter);
+        cache->removeAllTextures();
+        testsupport::drainPool();
+    }
+    // Without reuse every round's seven pictures stayed in their page: about
+    // twenty pages here.
+    const long long pageTexels = 1024LL * 1024;
+    EXPECT_LE(cache->getAtlasPageCount(), keptTexels / pageTexels + 2);
+    EXPECT_EQ(drawFrame().rgbaAt(180, 320), rgba(kRed));
 }
 
 TEST_F(AtlasTest, TheSwitchActsOnPicturesLoadedAfterIt)

@@ -24,3 +24,8 @@ if(TARGET test_render_sheetpacker)
     add_dependencies(test_render_sheetpacker sheetpacker)
     target_compile_definitions(test_render_sheetpacker PRIVATE PLENKO_SHEETPACKER="$<TARGET_FILE:sheetpacker>")
 endif()
+
+# The shelf packer is internal to the library: its test builds the source in.
+if(TARGET test_render_shelfpacker)
+    target_sources(test_render_shelfpacker PRIVATE ${PROJECT_SOURCE_DIR}/plenko/render/internal/shelfpacker.cpp)
+endif()

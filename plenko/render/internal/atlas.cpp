@@ -47,9 +47,8 @@ AtlasPlace Atlas::place(int width, int height)
     pages.erase(
         std::remove_if(pages.begin(), pages.end(), [](const std::weak_ptr<AtlasPage>& page) { return page.expired(); }),
         pages.end());
-    // Earlier pages first: a page that emptied somewhat is not refilled (room
-    // is never reused), but one that a large picture skipped still takes
-    // smaller ones.
+    // Earlier pages first, so pictures gather in the fewest pages and a page
+    // whose pictures went empties and goes.
     for (const std::weak_ptr<AtlasPage>& weak : pages) {
         std::shared_ptr<AtlasPage> page = weak.lock();
         if (page->reserve(width, height, place.x, place.y)) {

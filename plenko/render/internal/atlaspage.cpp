@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "plenko/render/internal/quadbatch.h"
 #include "plenko/render/internal/texturedquad.h"
@@ -16,7 +17,7 @@ int s_livePages = 0;
 
 } // namespace
 
-AtlasPage::AtlasPage(int pageSide) : textureId(0), side(pageSide), top(kGutter)
+AtlasPage::AtlasPage(int pageSide) : textureId(0), side(pageSide), room(pageSide, kGutter)
 {
     ++s_livePages;
     GLuint name = 0;
@@ -41,24 +42,18 @@ AtlasPage::~AtlasPage()
 
 bool AtlasPage::reserve(int width, int height, int& x, int& y)
 {
-    const int needWidth = width + kGutter;
-    // The first shelf tall enough with room left; shelves are filled left to
-    // right and never shrink.
-    for (Shelf& shelf : shelves) {
-        if (height <= shelf.height && shelf.used + needWidth <= side) {
-            x = shelf.used;
-            y = shelf.y;
-            shelf.used += needWidth;
-            return true;
-        }
+    return room.reserve(width, height, x, y);
+}
+
+void AtlasPage::release(int x, int y, int width, int height)
+{
+    // The gutters of whatever goes here later are these texels.
+    if (textureId != 0) {
+        QuadBatch::shared().flush();
+        const std::vector<unsigned char> transparent(std::size_t(width) * std::size_t(height) * 4, 0);
+        upload(x, y, width, height, GL_RGBA, 4, transparent.data());
     }
-    if (kGutter + needWidth > side || top + height + kGutter > side)
-        return false;
-    shelves.push_back(Shelf{top, height, kGutter + needWidth});
-    x = kGutter;
-    y = top;
-    top += height + kGutter;
-    return true;
+    room.release(x, y, width, height);
 }
 
 void AtlasPage::upload(int x, int y, int width, int height, unsigned int format, int alignment,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "plenko/render/internal/shelfpacker.h"
 
 namespace plenko {
 
@@ -10,10 +10,11 @@ namespace plenko {
 /// The page starts fully transparent and every picture keeps a transparent
 /// gutter of kGutter pixels on each side, so linear sampling at a picture's
 /// edge blends with transparent black exactly as a texture of its own does
-/// with its clamped, transparent border. Room is handed out on shelves (rows
-/// as tall as their tallest picture) and never reused: a page lives as long
-/// as some picture placed in it (its owners hold it by shared_ptr) and is
-/// deleted whole.
+/// with its clamped, transparent border. Room is handed out on shelves
+/// (ShelfPacker); a picture that goes gives its room back, cleared to
+/// transparent, so later pictures use it. A page lives as long as some
+/// picture placed in it (its owners hold it by shared_ptr) and is deleted
+/// whole.
 ///
 /// Internal. Main thread only, with the GL context current.
 class AtlasPage {
@@ -39,6 +40,10 @@ public:
     /// gives the texel position of its first pixel; false when the page has
     /// no room left for it.
     bool reserve(int width, int height, int& x, int& y);
+    /// Gives back the room reserve() gave for width x height at (x, y), its
+    /// texels cleared to transparent (after drawing any quad that waits, as
+    /// it may still sample them).
+    void release(int x, int y, int width, int height);
     /// Copies a picture's buffer into reserved room with glTexSubImage2D:
     /// `format` as glTexImage2D takes it, rows aligned to `alignment` bytes.
     void upload(int x, int y, int width, int height, unsigned int format, int alignment, const unsigned char* pixels);
@@ -47,16 +52,9 @@ public:
     static int liveCount();
 
 private:
-    struct Shelf {
-        int y;
-        int height;
-        int used; // texels taken from the left, gutters included
-    };
-
     unsigned int textureId;
     int side;
-    std::vector<Shelf> shelves;
-    int top; // first free row above the shelves
+    ShelfPacker room;
 };
 
 } // namespace plenko
