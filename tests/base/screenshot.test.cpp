@@ -175,7 +175,7 @@ TEST(Screenshot, AnUnwritablePathGivesOneWarningAndTheGameGoesOn)
     const Case cases[] = {
         {dir.file("missing/shot.png"), "No such file or directory", false},
         {dir.file("plain.txt/shot.png"), "Not a directory", false},
-        {dir.file("adir"), "Is a directory", false},
+        {dir.file("adir"), "not a regular file", false},
         {readOnly + "/shot.png", "Permission denied", true},
     };
     showCornerScene();
