@@ -1,6 +1,7 @@
 #include "specialfiles.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,20 @@ std::vector<SpecialFile> allSpecialFiles()
     return {SpecialFile::ZeroDevice, SpecialFile::Fifo, SpecialFile::Folder};
 }
 
+std::vector<SpecialFile> nodesNotToReplace()
+{
+    std::vector<SpecialFile> kinds = {SpecialFile::Fifo, SpecialFile::Folder};
+    if (geteuid() == 0)
+        kinds.insert(kinds.begin(), SpecialFile::DeviceNode);
+    return kinds;
+}
+
+unsigned int fileType(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0u;
+}
+
 const char* describe(SpecialFile kind)
 {
     switch (kind) {
@@ -36,6 +51,8 @@ const char* describe(SpecialFile kind)
         return "a FIFO";
     case SpecialFile::Folder:
         return "a folder";
+    case SpecialFile::DeviceNode:
+        return "a device node";
     }
     return "?";
 }
@@ -49,6 +66,8 @@ bool makeSpecialFile(SpecialFile kind, const std::string& path)
         return mkfifo(path.c_str(), 0600) == 0;
     case SpecialFile::Folder:
         return mkdir(path.c_str(), 0700) == 0;
+    case SpecialFile::DeviceNode:
+        return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
     }
     return false;
 }

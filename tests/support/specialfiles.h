@@ -16,10 +16,17 @@ enum class SpecialFile {
     ZeroDevice, ///< a symbolic link to /dev/zero: reads for ever, size 0
     Fifo,       ///< a FIFO nobody writes: its reader waits for ever
     Folder,     ///< a directory
+    DeviceNode, ///< a character device node of its own (root only): /dev/full's
 };
 
-/// All three kinds, for a table of cases.
+/// The first three kinds, for a table of files a loader reads.
 std::vector<SpecialFile> allSpecialFiles();
+/// The nodes a writer must leave as they are: a device node of its own (when
+/// the test runs as root), a FIFO and a folder.
+std::vector<SpecialFile> nodesNotToReplace();
+/// The file type bits (S_IFMT) of path itself, links not followed; 0 when
+/// it does not exist.
+unsigned int fileType(const std::string& path);
 /// "a link to /dev/zero", "a FIFO", "a folder": for SCOPED_TRACE.
 const char* describe(SpecialFile kind);
 /// Makes a file of kind at path (which must not exist); true on success.
