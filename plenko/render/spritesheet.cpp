@@ -127,7 +127,8 @@ bool SpriteSheet::load(const std::string& jsonFile, SheetFrames& sheet, std::str
     std::map<std::string, Frame> frames;
     for (const auto& [name, frame] : parsed.frames) {
         if (!frameFitsPicture(frame, texture->getRect())) {
-            error = "frame \"" + quotableText(name) + "\" lies outside its picture " + quotableText(picture, kQuotedPath);
+            error =
+                "frame \"" + quotableText(name) + "\" lies outside its picture " + quotableText(picture, kQuotedPath);
             return false;
         }
         frames[name] = frame;

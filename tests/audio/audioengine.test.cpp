@@ -9,9 +9,9 @@
 #include "audiooutput.h"
 #include "engine.h"
 #include "logcapture.h"
-#include "specialfiles.h"
 #include "plenko/audio/audioengine.h"
 #include "plenko/base/resourcepath.h"
+#include "specialfiles.h"
 
 using namespace plenko;
 

@@ -11,10 +11,10 @@
 #include "engine.h"
 #include "enginetest.h"
 #include "logcapture.h"
-#include "specialfiles.h"
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/text.h"
+#include "specialfiles.h"
 
 using namespace plenko;
 
@@ -159,8 +159,8 @@ TEST_F(TextFontTest, AFontThatIsNotARegularFileIsRefusedAtOnceWithOneLine)
         Text* label = Text::create("Hello", path);
         EXPECT_EQ(label->getContentSize().x, 0.0f);
         EXPECT_LT(guard.elapsed().count(), 1000);
-        EXPECT_EQ(lines.err(), "Text: cannot open the font \"" + path +
-                                   "\" (not a regular file); labels in it draw nothing\n");
+        EXPECT_EQ(lines.err(),
+                  "Text: cannot open the font \"" + path + "\" (not a regular file); labels in it draw nothing\n");
     }
 }
 

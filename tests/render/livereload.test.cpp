@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdlib>
 #include <string>
 
 #include "engine.h"
@@ -216,7 +216,8 @@ TEST_F(LiveReloadTest, APictureReplacedByWhatIsNotARegularFileIsRefusedAndTheOld
     ASSERT_TRUE(centreBecomes(255, 0, 0));
     for (bool renamed : {true, false}) {
         for (testsupport::SpecialFile kind : testsupport::allSpecialFiles()) {
-            SCOPED_TRACE(std::string(testsupport::describe(kind)) + (renamed ? " renamed onto it" : " made in its place"));
+            SCOPED_TRACE(std::string(testsupport::describe(kind)) +
+                         (renamed ? " renamed onto it" : " made in its place"));
             ASSERT_EQ(unlink("a.png"), 0);
             if (renamed) {
                 ASSERT_TRUE(testsupport::makeSpecialFile(kind, "incoming"));

@@ -298,8 +298,8 @@ TEST_F(SpriteSheetTest, ASheetOrItsPictureThatIsNotARegularFileIsRefusedAtOnceWi
         const std::string picture = "special-" + std::to_string(int(kind)) + ".png";
         ASSERT_TRUE(testsupport::makeSpecialFile(kind, json));
         ASSERT_TRUE(testsupport::makeSpecialFile(kind, picture));
-        ASSERT_TRUE(testsupport::writeFile("names-special.json",
-                                           "{\"frames\":{},\"meta\":{\"image\":\"" + picture + "\"}}"));
+        ASSERT_TRUE(
+            testsupport::writeFile("names-special.json", "{\"frames\":{},\"meta\":{\"image\":\"" + picture + "\"}}"));
         testsupport::LogCapture log;
         const testsupport::LoadGuard guard("loading " + json);
         const RefPtr<SpriteSheet> sheet(SpriteSheet::create(json));
@@ -343,10 +343,11 @@ TEST_F(SpriteSheetTest, FrameNamesInALineHaveTheirControlBytesEscaped)
         std::string json;
     };
     const Case cases[] = {
-        {"outside its picture", "{\"frames\":{\"evil\\n\\u001b[31mname\":{" + frame +
-                                    "}},\"meta\":{\"image\":\"sheet.png\"}}"},
+        {"outside its picture",
+         "{\"frames\":{\"evil\\n\\u001b[31mname\":{" + frame + "}},\"meta\":{\"image\":\"sheet.png\"}}"},
         {"named twice", "{\"frames\":[{\"filename\":\"evil\\n\\u001b[31mname\"," + frame +
-                            "},{\"filename\":\"evil\\n\\u001b[31mname\"," + frame + "}],\"meta\":{\"image\":\"sheet.png\"}}"},
+                            "},{\"filename\":\"evil\\n\\u001b[31mname\"," + frame +
+                            "}],\"meta\":{\"image\":\"sheet.png\"}}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

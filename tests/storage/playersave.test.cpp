@@ -22,9 +22,9 @@
 #include "access/playersavetinyxml_access.h"
 #include "engine.h"
 #include "logcapture.h"
-#include "specialfiles.h"
 #include "plenko/storage/internal/playersavetinyxml.h"
 #include "plenko/storage/playersave.h"
+#include "specialfiles.h"
 
 using namespace plenko;
 
@@ -420,8 +420,8 @@ TEST_F(PlayerSaveTest, ASaveFileThatIsNotARegularFileIsRefusedAtOnceWithOneLine)
             EXPECT_EQ(save.getInt("best"), 0);
             EXPECT_LT(guard.elapsed().count(), 1000);
         }
-        EXPECT_EQ(capture.err(), std::string("PlayerSave: \"") + kSaveFile +
-                                     "\" is not a file; the store starts empty\n");
+        EXPECT_EQ(capture.err(),
+                  std::string("PlayerSave: \"") + kSaveFile + "\" is not a file; the store starts empty\n");
         struct stat info;
         ASSERT_EQ(lstat(dir.file(kSaveFile).c_str(), &info), 0);
         EXPECT_FALSE(S_ISREG(info.st_mode));
