@@ -27,7 +27,8 @@ function(plenko_fuzz_harness name target)
     elseif(target STREQUAL "spritesheet")
         # The sheet reader is hidden inside the library too.
         add_executable(${name} ${PLENKO_FUZZ_DIR}/spritesheet_fuzzer.cpp
-            ${PROJECT_SOURCE_DIR}/plenko/render/internal/sheetparser.cpp ${ARGN})
+            ${PROJECT_SOURCE_DIR}/plenko/render/internal/sheetparser.cpp
+            ${PROJECT_SOURCE_DIR}/plenko/base/internal/logtext.cpp ${ARGN})
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PRIVATE nlohmann_json::nlohmann_json)
     elseif(target STREQUAL "recording")

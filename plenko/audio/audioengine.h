@@ -14,7 +14,11 @@ namespace plenko {
 /// directory, the program's folder, then the folders the game added. Every
 /// operation is meant for the frame-loop thread. Failures (no sound device, a
 /// file that cannot be decoded) are never reported to the caller: the sound
-/// is simply not heard, and one Warning line says why.
+/// is simply not heard, and one Warning line says why. Files are read whole
+/// before they are decoded: one that is not a regular file (a device, a
+/// FIFO, a directory: refused without being read or waited on), an effect
+/// over 32 MiB or a music over 64 MiB (counted on the bytes read) is such a
+/// failure.
 class PLENKO_API AudioEngine : public Ref {
 public:
     /// For the engine's own implementation; games use getInstance().

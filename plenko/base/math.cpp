@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "plenko/base/internal/atomicfile.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/base/writablepath.h"
@@ -17,7 +18,7 @@ namespace plenko {
 namespace {
 
 constexpr int kTableSize = 18000;
-constexpr long kTableBytes = kTableSize * 4L;
+constexpr std::size_t kTableBytes = kTableSize * 4u;
 constexpr const char* kTableFile = "sin.dat";
 // Every doubled step count below this converts to a 32-bit integer.
 constexpr float kInlineLimit = 2147483648.0f;
@@ -28,18 +29,15 @@ bool tableLoaded(const float* table)
 }
 
 // Reads sin.dat only when it holds exactly the whole table: a cut-short file
-// (a run that ended mid-write) would give plainly wrong sines.
+// (a run that ended mid-write) would give plainly wrong sines. Anything but
+// a regular file is not the cache, and is neither read nor waited on.
 bool readTableFile(const std::string& path, float* table)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    std::string bytes;
+    if (!readRegularFile(path, kTableBytes, bytes, nullptr) || bytes.size() != kTableBytes)
         return false;
-    bool whole =
-        std::fseek(file, 0, SEEK_END) == 0 && std::ftell(file) == kTableBytes && std::fseek(file, 0, SEEK_SET) == 0;
-    if (whole)
-        whole = std::fread(table, 4, kTableSize, file) == static_cast<std::size_t>(kTableSize);
-    std::fclose(file);
-    return whole;
+    std::memcpy(table, bytes.data(), kTableBytes);
+    return true;
 }
 
 void computeTable(float* table)

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/reloadfamilies.h"
 #include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/internal/startuplog.h"
@@ -67,28 +67,36 @@ FT_Library freeType(FT_Library& library, bool& initialised)
     return library;
 }
 
+// The largest font collections (every CJK face in one file) are a few tens of
+// MiB; a file beyond this is not a font to copy into memory.
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
 // Opens the face of the font file at path from a copy of the file in memory,
 // kept as long as the process (faces are never closed). A face mapped from
 // the file itself would read whatever is later written over it, and fault
 // past the end of a file cut short, which an editor saving the font or live
-// reload's truncated writes both do.
-FT_Error openFace(FT_Library library, const std::string& path, FT_Face* face)
+// reload's truncated writes both do. False with the reason: the file's own
+// when it cannot be read (readFailed set), FreeType's otherwise.
+bool openFace(FT_Library library, const std::string& path, FT_Face* face, std::string& reason,
+              bool* readFailed = nullptr)
 {
     static auto* copies = new std::vector<std::unique_ptr<std::string>>;
     auto bytes = std::make_unique<std::string>();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return FT_Err_Cannot_Open_Resource;
-    char chunk[64 * 1024];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes->append(chunk, count);
-    std::fclose(file);
+    if (readFailed)
+        *readFailed = false;
+    if (!readRegularFile(path, kMaxFontBytes, *bytes, &reason)) {
+        if (readFailed)
+            *readFailed = true;
+        return false;
+    }
     const FT_Error code = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes->data()),
                                              static_cast<FT_Long>(bytes->size()), 0, face);
-    if (code == 0)
-        copies->push_back(std::move(bytes));
-    return code;
+    if (code != 0) {
+        reason = freetypeErrorText(code);
+        return false;
+    }
+    copies->push_back(std::move(bytes));
+    return true;
 }
 
 // Faces of the fonts that labels chose, by path as given, opened once each
@@ -120,9 +128,11 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
         return found->second;
     FT_Face face = nullptr;
     const StartupLog::Span span("font");
-    if (openFace(library, ResourcePath::find(path), &face) != 0) {
+    std::string reason;
+    if (!openFace(library, ResourcePath::find(path), &face, reason)) {
         face = nullptr;
-        logAt(LogLevel::Warning, "Text: cannot open the font \"%s\"; labels in it draw nothing", path.c_str());
+        logAt(LogLevel::Warning, "Text: cannot open the font \"%s\" (%s); labels in it draw nothing", path.c_str(),
+              reason.c_str());
     }
     faces.emplace(path, face);
     ResourceWatch::noteLoaded(path);
@@ -134,11 +144,8 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
 bool replaceFace(FT_Library library, const std::string& path, FT_Face& face, std::string& reason)
 {
     FT_Face fresh = nullptr;
-    const FT_Error code = openFace(library, ResourcePath::find(path), &fresh);
-    if (code != 0) {
-        reason = freetypeErrorText(code);
+    if (!openFace(library, ResourcePath::find(path), &fresh, reason))
         return false;
-    }
     if (face)
         retiredFaces().push_back(face);
     face = fresh;
@@ -168,22 +175,22 @@ float lineWidth(const std::vector<int>& widths, float gap)
     return width;
 }
 
-// The font's full path and why FreeType could not open it: the system's
-// reason when the file itself cannot be read, FreeType's otherwise.
-std::string describeFontFailure(FT_Error code)
+// The font's full path and why it could not be opened: the system's reason
+// when the file itself cannot be opened or read, FreeType's otherwise.
+std::string describeFontFailure(const std::string& reason, bool readFailed)
 {
     std::string path = ResourcePath::find(kFontFile);
     char directory[PATH_MAX];
     if (path[0] != '/' && getcwd(directory, sizeof directory))
         path = std::string(directory) + "/" + path;
-    std::string reason;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        std::fclose(file);
-        reason = std::string("not a font FreeType can read (") + freetypeErrorText(code) + ")";
-    } else {
-        reason = std::strerror(errno);
-    }
-    return "cannot open the font \"" + path + "\": " + reason;
+    // The line says it cannot open the font: only the system's words follow.
+    const std::string opening = "cannot open the file (";
+    std::string why = reason;
+    if (!readFailed)
+        why = "not a font FreeType can read (" + reason + ")";
+    else if (why.compare(0, opening.size(), opening) == 0 && why.back() == ')')
+        why = why.substr(opening.size(), why.size() - opening.size() - 1);
+    return "cannot open the font \"" + path + "\": " + why;
 }
 
 } // namespace
@@ -221,14 +228,15 @@ bool Text::loadFont(std::string* error)
     if (s_face)
         return true;
     const StartupLog::Span span("font");
-    FT_Error code = openFace(library, ResourcePath::find(kFontFile), &s_face);
-    if (code == 0) {
+    std::string reason;
+    bool readFailed = false;
+    if (openFace(library, ResourcePath::find(kFontFile), &s_face, reason, &readFailed)) {
         ResourceWatch::noteLoaded(kFontFile);
         return true;
     }
     s_face = nullptr;
     if (error)
-        *error = describeFontFailure(code);
+        *error = describeFontFailure(reason, readFailed);
     return false;
 }
 

@@ -37,6 +37,9 @@ class CharBitMap;
 /// drawn, but not to be measured (getContentSize). With live reload on
 /// (Director::setWatchResources), a font file that changes is opened again
 /// and the labels in it are laid out again in the new font when next drawn.
+/// Font files are read whole into memory: one that is not a regular file (a
+/// device, a FIFO, a directory: refused without being read or waited on) or
+/// is over 64 MiB (counted on the bytes read) does not open.
 class PLENKO_API Text : public Node {
 public:
     /// Font size 30, white, empty string, the default font. Opens "3.ttf" the
@@ -73,8 +76,8 @@ public:
     /// Draws the label in the TrueType font in path (looked up as
     /// ResourcePath describes), rebuilding its glyphs. Each path is opened
     /// once per process and shared by every label that names it. A font
-    /// that cannot be opened logs one line naming the path (once per path)
-    /// and the label draws nothing (its content size is 0 wide) until
+    /// that cannot be opened logs one line naming the path and the reason
+    /// (once per path) and the label draws nothing (its content size is 0 wide) until
     /// another font is chosen. An empty path goes back to the default
     /// "3.ttf" under the constructor's rule.
     void setFontFile(const std::string& path);

@@ -1,13 +1,10 @@
 #include "plenko/render/image.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
@@ -32,21 +29,10 @@ void reportFailure(const std::string& path, const std::string& reason)
     logAt(LogLevel::Warning, "[Image]: cannot load %s: %s", path.c_str(), reason.c_str());
 }
 
-// The whole file, or false when it cannot be opened. A read error ends the
-// bytes where it happened: the decoder then finds the file cut short, as it
-// did when it read the file itself.
-bool readFile(const std::string& path, std::vector<unsigned char>& bytes)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ResourcePath::find(path).c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file)
-        return false;
-    unsigned char chunk[64 * 1024];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + count);
-    return true;
-}
+// A 16384 x 16384 picture (the decoders' largest side) compresses far below
+// this when it is a real picture; a file beyond it is not one to read into
+// memory whole.
+constexpr std::size_t kMaxPictureBytes = 64u << 20;
 
 } // namespace
 
@@ -65,8 +51,7 @@ void Image::initWithFile(const std::string& path)
     if (!selectDecoder(path))
         return;
     std::vector<unsigned char> bytes;
-    if (!readFile(path, bytes)) {
-        _error = std::string("cannot open the file (") + std::strerror(errno) + ")";
+    if (!readRegularFile(ResourcePath::find(path), kMaxPictureBytes, bytes, &_error)) {
         reportFailure(path, _error);
         return;
     }

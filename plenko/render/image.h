@@ -15,9 +15,12 @@ class Texture2D;
 /// One picture file (PNG, JPEG or uncompressed 24-bit BMP) decoded into a
 /// heap buffer that glTexImage2D takes as it is. The decoder is chosen by the
 /// last three characters of the file name ("png", "jpg", "bmp", case
-/// sensitive). Files are untrusted: a file that cannot be opened, an unknown
-/// name or any decoding error leaves the image empty (null data, size 0,
-/// rect (0, 0)) and writes one Warning line; nothing ends the process.
+/// sensitive). Files are untrusted: a file that cannot be opened, one that is
+/// not a regular file (a device, a FIFO, a directory: refused without being
+/// read or waited on), one over 64 MiB (counted on the bytes read), an
+/// unknown name or any decoding error leaves the image empty (null data,
+/// size 0, rect (0, 0)) and writes one Warning line; nothing ends the
+/// process.
 ///
 /// Ownership: reference counted (count 1 after new); the Texture2D made from
 /// it holds its only reference. Decoding BMP files calls GLU, so a GL context

@@ -1,11 +1,13 @@
 #include "plenko/render/spritesheet.h"
 
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
+
 #include <map>
 
 #include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/logtext.h"
+#include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/reloadfamilies.h"
 #include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/resourcepath.h"
@@ -20,21 +22,10 @@ namespace {
 
 // Sheets are not pictures: a file the packer wrote is a few kilobytes, and
 // nothing larger than this is read whole into memory.
-constexpr std::streamoff kMaxSheetBytes = 16 << 20;
+constexpr std::size_t kMaxSheetBytes = 16u << 20;
 
-bool readWhole(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxSheetBytes)
-        return false;
-    in.seekg(0, std::ios::beg);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return static_cast<bool>(in) || in.eof();
-}
+// A picture's path comes from the sheet: quoted whole unless it is absurd.
+constexpr std::size_t kQuotedPath = 1024;
 
 // The picture named in a sheet, beside the sheet's own file as it was found.
 std::string pictureBeside(const std::string& jsonPath, const std::string& image)
@@ -45,9 +36,14 @@ std::string pictureBeside(const std::string& jsonPath, const std::string& image)
     return slash == std::string::npos ? image : jsonPath.substr(0, slash + 1) + image;
 }
 
-bool fileReadable(const std::string& path)
+// Whether the picture can be opened as a file to read, and if not, why.
+bool pictureReadable(const std::string& path, std::string& reason)
 {
-    return static_cast<bool>(std::ifstream(ResourcePath::find(path), std::ios::binary));
+    const int fd = openRegularFile(ResourcePath::find(path), &reason);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 } // namespace
@@ -109,10 +105,8 @@ bool SpriteSheet::load(const std::string& jsonFile, SheetFrames& sheet, std::str
 {
     const std::string path = ResourcePath::find(jsonFile);
     std::string text;
-    if (!readWhole(path, text)) {
-        error = "cannot read the file";
+    if (!readRegularFile(path, kMaxSheetBytes, text, &error))
         return false;
-    }
     ParsedSheet parsed;
     if (!parseSheet(text, parsed, error))
         return false;
@@ -120,19 +114,21 @@ bool SpriteSheet::load(const std::string& jsonFile, SheetFrames& sheet, std::str
     // Checked before the cache is asked, which would add a line of its own
     // for a missing file.
     const std::string picture = pictureBeside(path, parsed.image);
-    if (!fileReadable(picture)) {
-        error = "its picture " + picture + " cannot be read";
+    std::string reason;
+    if (!pictureReadable(picture, reason)) {
+        error = "its picture " + quotableText(picture, kQuotedPath) + " cannot be read (" + reason + ")";
         return false;
     }
     Texture2D* texture = TextureCache::getInstance()->addFile(picture);
     if (texture->getTextureID() == 0) {
-        error = "its picture " + picture + " does not load";
+        error = "its picture " + quotableText(picture, kQuotedPath) + " does not load";
         return false;
     }
     std::map<std::string, Frame> frames;
     for (const auto& [name, frame] : parsed.frames) {
         if (!frameFitsPicture(frame, texture->getRect())) {
-            error = "frame \"" + name + "\" lies outside its picture " + picture;
+            error =
+                "frame \"" + quotableText(name) + "\" lies outside its picture " + quotableText(picture, kQuotedPath);
             return false;
         }
         frames[name] = frame;

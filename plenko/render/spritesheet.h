@@ -33,10 +33,12 @@ struct SheetFrames;
 /// (Director::setWatchResources), a change of the JSON file or of its
 /// picture loads the sheet again, and they take the new frame of the same
 /// name (one that no longer exists leaves them as they were).
-/// Failure: a sheet that cannot be used (unreadable or not JSON, a missing
-/// or mistyped field, a frame outside its picture, a picture that does not
-/// load) writes one Warning line naming the JSON file and the reason, and
-/// is empty: no frames, no texture, isLoaded() false. Nothing throws.
+/// Failure: a sheet that cannot be used (unreadable, not a regular file, over
+/// 16 MiB counted on the bytes read, not JSON, a missing or mistyped field, a
+/// frame outside its picture, a picture that does not load) writes one
+/// Warning line naming the JSON file and the reason (frame names from the
+/// file quoted with control bytes escaped), and is empty: no frames, no
+/// texture, isLoaded() false. Nothing throws.
 /// Frame-loop thread only: loading uploads the picture (GL context current).
 class PLENKO_API SpriteSheet : public Ref {
 public:

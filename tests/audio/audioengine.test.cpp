@@ -11,6 +11,7 @@
 #include "logcapture.h"
 #include "plenko/audio/audioengine.h"
 #include "plenko/base/resourcepath.h"
+#include "specialfiles.h"
 
 using namespace plenko;
 
@@ -330,6 +331,46 @@ TEST_F(AudioEngineTest, AFileThatCannotBeDecodedIsSilentAndLoggedOncePerPath)
     // The engine still works.
     std::size_t effect = mark();
     engine->playEffect(sound("effect.wav", 0.3));
+    EXPECT_GT(peakAfter(effect, wait(effect, 0.6)), kAudible);
+}
+
+// SDL_mixer would read a device until the memory runs out and wait on a FIFO
+// for ever: neither an effect nor a music ever hands it such a path.
+TEST_F(AudioEngineTest, AnEffectOrMusicThatIsNotARegularFileIsRefusedAtOnceWithOneLine)
+{
+    using Play = void (*)(AudioEngine*, const std::string&);
+    struct Use {
+        const char* what;
+        Play play;
+    };
+    const Use uses[] = {
+        {"effect", [](AudioEngine* audio, const std::string& path) { audio->playEffect(path); }},
+        {"music", [](AudioEngine* audio, const std::string& path) { audio->playBackgroundMusic(path, false); }},
+        {"preloaded effect",
+         [](AudioEngine* audio, const std::string& path) {
+             std::string error;
+             EXPECT_FALSE(audio->preloadEffect(path, &error));
+             EXPECT_EQ(error, "not a regular file");
+         }},
+    };
+    for (const Use& use : uses) {
+        for (testsupport::SpecialFile kind : testsupport::allSpecialFiles()) {
+            SCOPED_TRACE(std::string(use.what) + " from " + testsupport::describe(kind));
+            const std::string path = folder + "/" + use.what + "-" + std::to_string(int(kind)) + ".wav";
+            ASSERT_TRUE(testsupport::makeSpecialFile(kind, path));
+            testsupport::LogCapture capture;
+            {
+                const testsupport::LoadGuard guard(std::string("playing ") + path);
+                use.play(engine, path);
+                EXPECT_LT(guard.elapsed().count(), 1000);
+            }
+            const std::string line = "AudioEngine: cannot play \"" + path + "\" (not a regular file)\n";
+            EXPECT_EQ(capture.err(), use.play == uses[2].play ? "" : line);
+        }
+    }
+    // The engine still plays.
+    std::size_t effect = mark();
+    engine->playEffect(sound("after-special.wav", 0.3));
     EXPECT_GT(peakAfter(effect, wait(effect, 0.6)), kAudible);
 }
 

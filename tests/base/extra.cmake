@@ -9,13 +9,17 @@ foreach(target test_base_resourcepath test_base_enginelifetime test_base_screens
 endforeach()
 
 # The live-address set, the letterbox, the recording reader, the bounded file
-# reader and the log quoting are internal to the library (not
-# exported): their tests build the class's source in.
-foreach(internal liveaddresses letterbox recordingreader regularfile logtext)
+# reader, the log quoting and the atomic file replacement are internal to the
+# library (not exported): their tests build the class's source in.
+foreach(internal liveaddresses letterbox recordingreader regularfile logtext atomicfile)
     if(TARGET test_base_${internal})
         target_sources(test_base_${internal} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
     endif()
 endforeach()
+# The atomic replacement asks the bounded reader's question first.
+if(TARGET test_base_atomicfile)
+    target_sources(test_base_atomicfile PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp)
+endif()
 
 # The start-up tests run a small game as a process of its own, so that the
 # engine library is loaded afresh with the environment they give it.

@@ -19,6 +19,7 @@
 #include "plenko/node/drawnode.h"
 #include "plenko/node/scene.h"
 #include "png_reader.h"
+#include "specialfiles.h"
 #include "swappedframe.h"
 
 using namespace plenko;
@@ -175,7 +176,7 @@ TEST(Screenshot, AnUnwritablePathGivesOneWarningAndTheGameGoesOn)
     const Case cases[] = {
         {dir.file("missing/shot.png"), "No such file or directory", false},
         {dir.file("plain.txt/shot.png"), "Not a directory", false},
-        {dir.file("adir"), "Is a directory", false},
+        {dir.file("adir"), "not a regular file", false},
         {readOnly + "/shot.png", "Permission denied", true},
     };
     showCornerScene();
@@ -209,6 +210,28 @@ TEST(Screenshot, AnUnwritablePathGivesOneWarningAndTheGameGoesOn)
     EXPECT_TRUE(std::filesystem::is_empty(readOnly));
     std::filesystem::remove(readOnly);
     EXPECT_EQ(temporaryFiles(dir.path()), "");
+}
+
+// A screenshot is a file renamed into place: in place of a device node (one
+// of the test's own), a FIFO or a folder it is refused, and the node stays.
+TEST(Screenshot, APathNamingWhatIsNotARegularFileIsRefusedAndTheNodeStays)
+{
+    testsupport::TempDir dir;
+    showCornerScene();
+    for (testsupport::SpecialFile kind : testsupport::nodesNotToReplace()) {
+        SCOPED_TRACE(testsupport::describe(kind));
+        const std::string path = dir.file("node.png");
+        ASSERT_TRUE(testsupport::makeSpecialFile(kind, path));
+        const unsigned int type = testsupport::fileType(path);
+        testsupport::LogCapture log;
+        Director::getInstance()->saveScreenshot(path);
+        testsupport::runFrame();
+        ASSERT_TRUE(waitForLines(log, path, 1)) << log.err();
+        EXPECT_EQ(log.err(), "Screenshot not saved to \"" + path + "\": not a regular file\n");
+        EXPECT_EQ(testsupport::fileType(path), type);
+        EXPECT_EQ(temporaryFiles(dir.path()), "");
+        std::filesystem::remove(path);
+    }
 }
 
 // The end joins the writer: a picture still being written when the game

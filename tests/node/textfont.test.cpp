@@ -14,6 +14,7 @@
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/text.h"
+#include "specialfiles.h"
 
 using namespace plenko;
 
@@ -141,6 +142,25 @@ TEST_F(TextFontTest, AFontThatCannotBeOpenedIsNamedOnceAndItsLabelsDrawNothing)
         EXPECT_EQ(countLines(log, path), 1) << log;
         EXPECT_EQ(litColumns(frame).first, -1);
         scene->removeAllChildren(true);
+    }
+}
+
+// A font path that leads to a device, a FIFO or a folder is refused by what
+// it is, at once, without copying the device into memory or waiting on the
+// FIFO.
+TEST_F(TextFontTest, AFontThatIsNotARegularFileIsRefusedAtOnceWithOneLine)
+{
+    for (testsupport::SpecialFile kind : testsupport::allSpecialFiles()) {
+        SCOPED_TRACE(testsupport::describe(kind));
+        const std::string path = "special-" + std::to_string(int(kind)) + ".ttf";
+        ASSERT_TRUE(testsupport::makeSpecialFile(kind, path));
+        testsupport::LogCapture lines;
+        const testsupport::LoadGuard guard("opening the font " + path);
+        Text* label = Text::create("Hello", path);
+        EXPECT_EQ(label->getContentSize().x, 0.0f);
+        EXPECT_LT(guard.elapsed().count(), 1000);
+        EXPECT_EQ(lines.err(),
+                  "Text: cannot open the font \"" + path + "\" (not a regular file); labels in it draw nothing\n");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "logcapture.h"
 #include "plenko/render/image.h"
 #include "render_files.h"
+#include "specialfiles.h"
 
 using namespace plenko;
 
@@ -469,5 +470,26 @@ TEST_P(BadFileTest, LeavesAnEmptyImageAndOneLogLine)
 
 INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(badFiles()),
                          [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.label); });
+
+// A picture name that leads to a device, a FIFO or a folder is refused by what
+// it is, at once and without reading: /dev/zero would fill the memory, a
+// FIFO would hold the frame loop for ever.
+TEST_F(ImageTest, AFileThatIsNotARegularFileIsRefusedAtOnceWithOneLine)
+{
+    for (testsupport::SpecialFile kind : testsupport::allSpecialFiles()) {
+        SCOPED_TRACE(testsupport::describe(kind));
+        const std::string name = std::string("special-") + std::to_string(int(kind)) + ".png";
+        ASSERT_TRUE(testsupport::makeSpecialFile(kind, name));
+        testsupport::LogCapture capture;
+        {
+            const testsupport::LoadGuard guard("loading " + name);
+            Loaded image(name);
+            EXPECT_EQ(image->getData(), nullptr);
+            EXPECT_EQ(image->getError(), "not a regular file");
+            EXPECT_LT(guard.elapsed().count(), 1000);
+        }
+        EXPECT_EQ(capture.err(), "[Image]: cannot load " + name + ": not a regular file\n");
+    }
+}
 
 } // namespace

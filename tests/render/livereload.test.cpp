@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine.h"
@@ -17,6 +19,7 @@
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 #include "render_files.h"
+#include "specialfiles.h"
 
 using namespace plenko;
 
@@ -201,6 +204,64 @@ TEST_F(LiveReloadTest, ReplaceByRenameIsTakenOnce)
     testsupport::runFrames(3);
     EXPECT_EQ(sprite->getTexture2D()->getReloadCount(), 1u);
     EXPECT_EQ(countOf(log.err(), "[ResourceWatch]: reloaded"), 1) << log.err();
+}
+
+// A watched picture replaced by a device link, a FIFO or a folder, renamed
+// onto its name or made in its place: the reload refuses it at once without
+// reading or waiting, with one line, and the old picture stays.
+TEST_F(LiveReloadTest, APictureReplacedByWhatIsNotARegularFileIsRefusedAndTheOldOneStays)
+{
+    watch();
+    show("a.png");
+    ASSERT_TRUE(centreBecomes(255, 0, 0));
+    for (bool renamed : {true, false}) {
+        for (testsupport::SpecialFile kind : testsupport::allSpecialFiles()) {
+            SCOPED_TRACE(std::string(testsupport::describe(kind)) +
+                         (renamed ? " renamed onto it" : " made in its place"));
+            ASSERT_EQ(unlink("a.png"), 0);
+            if (renamed) {
+                ASSERT_TRUE(testsupport::makeSpecialFile(kind, "incoming"));
+                ASSERT_EQ(std::rename("incoming", "a.png"), 0);
+            } else {
+                ASSERT_TRUE(testsupport::makeSpecialFile(kind, "a.png"));
+            }
+            testsupport::LogCapture log;
+            {
+                const testsupport::LoadGuard guard("reloading a.png");
+                drawFrame();
+                EXPECT_TRUE(colourNear(drawFrame(), 100, 100, 255, 0, 0, 8));
+                EXPECT_LT(guard.elapsed().count(), 1000);
+            }
+            EXPECT_EQ(log.err(), "[TextureCache]: a.png changed but does not load (not a regular file): the old "
+                                 "picture stays\n");
+            // Back to a picture: the game runs on and takes it.
+            std::filesystem::remove("a.png");
+            ASSERT_TRUE(testsupport::writeFile("a.png", png(8, 8, kRed)));
+            ASSERT_TRUE(centreBecomes(255, 0, 0));
+        }
+    }
+}
+
+// Events lost to a full queue: the rewrite of the picture among them is found
+// by looking at every watched file.
+TEST_F(LiveReloadTest, APictureRewrittenWhileTheEventQueueOverflowsIsTakenAllTheSame)
+{
+    int queueLength = 16384;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queueLength;
+    watch();
+    Sprite* sprite = show("a.png");
+    ASSERT_TRUE(centreBecomes(255, 0, 0));
+    testsupport::LogCapture log;
+    // Each new file makes two events (its creation and its close); the same
+    // event twice in a row would count once.
+    for (int i = 0; i < queueLength / 2 + 100; ++i)
+        ASSERT_TRUE(testsupport::writeFile("flood-" + std::to_string(i), ""));
+    ASSERT_TRUE(testsupport::writeFile("a.png", png(8, 8, kBlue)));
+    EXPECT_TRUE(centreBecomes(0, 0, 255));
+    EXPECT_EQ(sprite->getTexture2D()->getReloadCount(), 1u);
+    EXPECT_EQ(countOf(log.err(), "queue of file events overflowed"), 1) << log.err();
+    testsupport::runFrames(3);
+    EXPECT_EQ(sprite->getTexture2D()->getReloadCount(), 1u);
 }
 
 TEST_F(LiveReloadTest, PictureInAnAtlasPageStaysThereOrLeavesWhenItNoLongerFits)

@@ -17,6 +17,7 @@
 #include "plenko/node/sprite.h"
 #include "plenko/render/spritesheet.h"
 #include "plenko/render/texture2d.h"
+#include "specialfiles.h"
 #include "sprite_pictures.h"
 
 using namespace plenko;
@@ -285,6 +286,78 @@ TEST_F(SpriteSheetTest, ASheetThatCannotBeUsedIsOneLineAndNothingDrawn)
     testsupport::LogCapture log;
     EXPECT_FALSE(SpriteSheet::create("never-written.json")->isLoaded());
     EXPECT_EQ(lineCount(log.err()), 1) << log.err();
+}
+
+// Neither the sheet nor the picture it names is read or waited on when it is
+// a device, a FIFO or a folder.
+TEST_F(SpriteSheetTest, ASheetOrItsPictureThatIsNotARegularFileIsRefusedAtOnceWithOneLine)
+{
+    for (testsupport::SpecialFile kind : testsupport::allSpecialFiles()) {
+        SCOPED_TRACE(testsupport::describe(kind));
+        const std::string json = "special-" + std::to_string(int(kind)) + ".json";
+        const std::string picture = "special-" + std::to_string(int(kind)) + ".png";
+        ASSERT_TRUE(testsupport::makeSpecialFile(kind, json));
+        ASSERT_TRUE(testsupport::makeSpecialFile(kind, picture));
+        ASSERT_TRUE(
+            testsupport::writeFile("names-special.json", "{\"frames\":{},\"meta\":{\"image\":\"" + picture + "\"}}"));
+        testsupport::LogCapture log;
+        const testsupport::LoadGuard guard("loading " + json);
+        const RefPtr<SpriteSheet> sheet(SpriteSheet::create(json));
+        EXPECT_FALSE(sheet->isLoaded());
+        EXPECT_EQ(sheet->getError(), "not a regular file");
+        const RefPtr<SpriteSheet> naming(SpriteSheet::create("names-special.json"));
+        EXPECT_FALSE(naming->isLoaded());
+        EXPECT_NE(naming->getError().find("cannot be read (not a regular file)"), std::string::npos)
+            << naming->getError();
+        EXPECT_LT(guard.elapsed().count(), 1000);
+        EXPECT_EQ(lineCount(log.err()), 2) << log.err();
+        EXPECT_NE(log.err().find("[SpriteSheet]: " + json + " cannot be used: not a regular file"), std::string::npos)
+            << log.err();
+    }
+}
+
+TEST_F(SpriteSheetTest, ASheetOverItsCapIsToldSoAndOneAtTheCapIsRead)
+{
+    const std::size_t cap = std::size_t(16) << 20;
+    // White space after the sheet is still JSON: exactly at the cap it loads.
+    std::string text = hashJson();
+    text.resize(cap, ' ');
+    ASSERT_TRUE(testsupport::writeFile("at-cap.json", text));
+    text.push_back(' ');
+    ASSERT_TRUE(testsupport::writeFile("over-cap.json", text));
+    EXPECT_TRUE(RefPtr<SpriteSheet>(SpriteSheet::create("at-cap.json"))->isLoaded());
+    testsupport::LogCapture log;
+    const RefPtr<SpriteSheet> over(SpriteSheet::create("over-cap.json"));
+    EXPECT_FALSE(over->isLoaded());
+    EXPECT_EQ(log.err(), "[SpriteSheet]: over-cap.json cannot be used: larger than the 16 MiB limit; the sheet is "
+                         "empty\n");
+}
+
+// Frame names are the file's text: a name with a line end or a terminal
+// escape in it must not split the line or reach the terminal.
+TEST_F(SpriteSheetTest, FrameNamesInALineHaveTheirControlBytesEscaped)
+{
+    const std::string frame = "\"frame\":{\"x\":35,\"y\":2,\"w\":12,\"h\":10}";
+    struct Case {
+        const char* what;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"outside its picture",
+         "{\"frames\":{\"evil\\n\\u001b[31mname\":{" + frame + "}},\"meta\":{\"image\":\"sheet.png\"}}"},
+        {"named twice", "{\"frames\":[{\"filename\":\"evil\\n\\u001b[31mname\"," + frame +
+                            "},{\"filename\":\"evil\\n\\u001b[31mname\"," + frame +
+                            "}],\"meta\":{\"image\":\"sheet.png\"}}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::writeFile("evil.json", c.json));
+        testsupport::LogCapture log;
+        EXPECT_FALSE(RefPtr<SpriteSheet>(SpriteSheet::create("evil.json"))->isLoaded());
+        EXPECT_EQ(lineCount(log.err()), 1) << log.err();
+        EXPECT_EQ(log.err().find('\x1b'), std::string::npos) << log.err();
+        EXPECT_NE(log.err().find("frame \"evil\\x0a\\x1b[31mname\""), std::string::npos) << log.err();
+    }
 }
 
 TEST_F(SpriteSheetTest, AnUnknownFrameNameIsOneLineAndNothingDrawn)

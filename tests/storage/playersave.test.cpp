@@ -24,6 +24,7 @@
 #include "logcapture.h"
 #include "plenko/storage/internal/playersavetinyxml.h"
 #include "plenko/storage/playersave.h"
+#include "specialfiles.h"
 
 using namespace plenko;
 
@@ -403,6 +404,29 @@ TEST_F(PlayerSaveTest, AFileThatCannotBeWrittenKeepsTheValuesInMemory)
     save.setInt("next", 6);
     EXPECT_EQ(saved(), "<best>5</best>\n<next>6</next>\n");
     EXPECT_EQ(countLines(capture.err()), 2) << capture.err();
+}
+
+// The store never reads a device until the memory runs out nor waits on a
+// FIFO: it starts empty with one line and leaves the node as it is.
+TEST_F(PlayerSaveTest, ASaveFileThatIsNotARegularFileIsRefusedAtOnceWithOneLine)
+{
+    for (testsupport::SpecialFile kind : testsupport::allSpecialFiles()) {
+        SCOPED_TRACE(testsupport::describe(kind));
+        ASSERT_TRUE(testsupport::makeSpecialFile(kind, dir.file(kSaveFile)));
+        testsupport::LogCapture capture;
+        {
+            const testsupport::LoadGuard guard("reading the save file");
+            PlayerSaveTinyXml save;
+            EXPECT_EQ(save.getInt("best"), 0);
+            EXPECT_LT(guard.elapsed().count(), 1000);
+        }
+        EXPECT_EQ(capture.err(),
+                  std::string("PlayerSave: \"") + kSaveFile + "\" is not a file; the store starts empty\n");
+        struct stat info;
+        ASSERT_EQ(lstat(dir.file(kSaveFile).c_str(), &info), 0);
+        EXPECT_FALSE(S_ISREG(info.st_mode));
+        std::filesystem::remove(dir.file(kSaveFile));
+    }
 }
 
 TEST_F(PlayerSaveTest, WritesGoToTheDirectoryOfTheFlushEvenIfItChangesAfterwards)

@@ -1,14 +1,15 @@
 #include "plenko/audio/internal/audioengine_sdlmixer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "plenko/audio/internal/sdlmixerlibrary.h"
 #include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
@@ -22,6 +23,13 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kMixingChannels = 32;
+
+// Files are read whole before they are decoded. An effect is a few seconds:
+// 32 MiB is three minutes of CD-quality WAV. Music is decoded whole too
+// (see playBackgroundMusic): 64 MiB is five minutes of WAV or an hour of
+// compressed sound. Beyond these a file is not one to hold in memory.
+constexpr std::size_t kMaxEffectBytes = 32u << 20;
+constexpr std::size_t kMaxMusicBytes = 64u << 20;
 
 // The opener of the engine that is still opening, if any (frame-loop
 // thread only). The process must not take its libraries down while a thread
@@ -142,12 +150,29 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
     _mix->quitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path)
+Mix_Chunk* AudioEngineSDLMixer::decodeFile(const std::string& path, std::size_t cap, std::string& reason) const
+{
+    std::vector<unsigned char> bytes;
+    if (!readRegularFile(ResourcePath::find(path), cap, bytes, &reason))
+        return nullptr;
+    if (bytes.empty()) {
+        reason = "the file is empty";
+        return nullptr;
+    }
+    SDL_RWops* source = _mix->rwFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = source ? _mix->loadWavRw(source, 1) : nullptr;
+    if (!chunk)
+        reason = _mix->getError();
+    return chunk;
+}
+
+Mix_Chunk* AudioEngineSDLMixer::loadSound(const std::string& path, std::size_t cap)
 {
     const StartupLog::Span span("sound");
-    Mix_Chunk* chunk = _mix->loadWav(ResourcePath::find(path).c_str());
-    if (!chunk && _failedpaths.emplace(path, _mix->getError()).second)
-        logAt(LogLevel::Warning, "AudioEngine: cannot play \"%s\" (%s)", path.c_str(), _mix->getError());
+    std::string reason;
+    Mix_Chunk* chunk = decodeFile(path, cap, reason);
+    if (!chunk && _failedpaths.emplace(path, reason).second)
+        logAt(LogLevel::Warning, "AudioEngine: cannot play \"%s\" (%s)", path.c_str(), reason.c_str());
     return chunk;
 }
 
@@ -156,7 +181,7 @@ Mix_Chunk* AudioEngineSDLMixer::getSound(const std::string& path)
     auto found = sounds.find(path);
     if (found != sounds.end())
         return found->second;
-    Mix_Chunk* chunk = loadSound(path);
+    Mix_Chunk* chunk = loadSound(path, kMaxEffectBytes);
     sounds.emplace(path, chunk);
     ResourceWatch::noteLoaded(path);
     return chunk;
@@ -176,10 +201,11 @@ bool AudioEngineSDLMixer::reloadFile(const std::string& path)
     for (auto& entry : sounds) {
         if (FileWatcher::canonicalPath(ResourcePath::find(entry.first)) != path)
             continue;
-        Mix_Chunk* fresh = _mix->loadWav(ResourcePath::find(entry.first).c_str());
+        std::string reason;
+        Mix_Chunk* fresh = decodeFile(entry.first, kMaxEffectBytes, reason);
         if (!fresh) {
             logAt(LogLevel::Warning, "AudioEngine: \"%s\" changed but cannot be played (%s): the old sound stays",
-                  entry.first.c_str(), _mix->getError());
+                  entry.first.c_str(), reason.c_str());
             continue;
         }
         if (Mix_Chunk* old = entry.second) {
@@ -214,13 +240,10 @@ int AudioEngineSDLMixer::playOnFreeChannel(Mix_Chunk* chunk, float volume, bool 
 bool AudioEngineSDLMixer::preloadEffect(const std::string& path, std::string* error)
 {
     // SDL_mixer's own text for a file it cannot open says nothing useful.
-    std::FILE* file = std::fopen(ResourcePath::find(path).c_str(), "rb");
-    if (!file) {
-        if (error)
-            *error = std::string("cannot open the file (") + std::strerror(errno) + ")";
+    const int fd = openRegularFile(ResourcePath::find(path), error);
+    if (fd < 0)
         return false;
-    }
-    std::fclose(file);
+    ::close(fd);
     if (!ensureOpen())
         return true;
     Mix_Chunk* chunk = getSound(path);
@@ -254,7 +277,7 @@ void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop
     // Music is a whole decoded chunk on an ordinary channel rather than
     // SDL_mixer's streamed music, which allows only one at a time: a second
     // music is meant to start while the first plays on.
-    Mix_Chunk* chunk = loadSound(path);
+    Mix_Chunk* chunk = loadSound(path, kMaxMusicBytes);
     if (!chunk)
         return;
     int channel = playOnFreeChannel(chunk, 1.0f, loop);

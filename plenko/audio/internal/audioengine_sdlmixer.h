@@ -78,9 +78,13 @@ private:
     /// The cached effect for the path, loaded on first use; null when the
     /// file could not be decoded (kept, so the path is not tried again).
     Mix_Chunk* getSound(const std::string& path);
-    /// Decodes a whole file into memory; null (and one log line per path)
-    /// on failure.
-    Mix_Chunk* loadSound(const std::string& path);
+    /// Decodes a whole file of at most cap bytes into memory; null (and one
+    /// log line per path) on failure.
+    Mix_Chunk* loadSound(const std::string& path, std::size_t cap);
+    /// Reads the regular file at path (at most cap bytes) and decodes it;
+    /// null with the reason on failure. SDL_mixer never opens the path
+    /// itself, so no device or FIFO reaches it.
+    Mix_Chunk* decodeFile(const std::string& path, std::size_t cap, std::string& reason) const;
     /// True while musicChannel still plays (or holds paused) musicSound. A
     /// channel number is reused once its sound ends, so a finished music
     /// must not pause, resume or stop whatever effect took its place.

@@ -22,8 +22,9 @@ LoadedMixer load()
         library.resolve("SDL_QuitSubSystem", f.quitSubSystem, &e) && library.resolve("SDL_GetError", f.getError, &e) &&
         library.resolve("Mix_OpenAudio", f.openAudio, &e) &&
         library.resolve("Mix_AllocateChannels", f.allocateChannels, &e) &&
-        library.resolve("Mix_CloseAudio", f.closeAudio, &e) && library.resolve("Mix_LoadWAV", f.loadWav, &e) &&
-        library.resolve("Mix_FreeChunk", f.freeChunk, &e) &&
+        library.resolve("Mix_CloseAudio", f.closeAudio, &e) &&
+        library.resolve("SDL_RWFromConstMem", f.rwFromConstMem, &e) &&
+        library.resolve("Mix_LoadWAV_RW", f.loadWavRw, &e) && library.resolve("Mix_FreeChunk", f.freeChunk, &e) &&
         library.resolve("Mix_GroupAvailable", f.groupAvailable, &e) && library.resolve("Mix_Volume", f.volume, &e) &&
         library.resolve("Mix_VolumeChunk", f.volumeChunk, &e) &&
         library.resolve("Mix_PlayChannel", f.playChannel, &e) && library.resolve("Mix_Playing", f.playing, &e) &&

@@ -17,7 +17,8 @@ struct SdlMixerFunctions {
     int (*openAudio)(int frequency, Uint16 format, int channels, int chunkSize);
     int (*allocateChannels)(int count);
     void (*closeAudio)();
-    Mix_Chunk* (*loadWav)(const char* file);
+    SDL_RWops* (*rwFromConstMem)(const void* memory, int size);
+    Mix_Chunk* (*loadWavRw)(SDL_RWops* source, int freeSource);
     void (*freeChunk)(Mix_Chunk* chunk);
     int (*groupAvailable)(int tag);
     int (*volume)(int channel, int volume);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plenko/base/internal/regularfile.h"
+
 namespace plenko {
 
 namespace {
@@ -73,6 +75,15 @@ void syncDirectory(const std::string& directory)
 
 bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
 {
+    // A rename would put a plain file in place of a device node, a FIFO or
+    // a socket (a directory only refuses it later, with a less telling
+    // reason): such a path is left as it is.
+    std::string refusal = refusalToReplace(path);
+    if (!refusal.empty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
     std::string temporary;
     int fd = createTemporary(path, &temporary);
     if (fd < 0) {
@@ -94,14 +105,18 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes, st
         failedStep = "close";
         code = errno;
     }
-    if (!failedStep && rename(temporary.c_str(), path.c_str()) != 0) {
+    // Asked again just before the rename: the node may have come while the
+    // bytes were written.
+    if (!failedStep)
+        refusal = refusalToReplace(path);
+    if (!failedStep && refusal.empty() && rename(temporary.c_str(), path.c_str()) != 0) {
         failedStep = "rename";
         code = errno;
     }
-    if (failedStep) {
+    if (failedStep || !refusal.empty()) {
         unlink(temporary.c_str());
         if (error)
-            *error = describe(failedStep, code);
+            *error = failedStep ? describe(failedStep, code) : refusal;
         return false;
     }
     syncDirectory(directoryOf(path));

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace plenko {
@@ -14,7 +13,13 @@ namespace plenko {
 /// the old one would never see. A file counts as changed when a writer
 /// closes it (IN_CLOSE_WRITE) or another file is renamed onto its name
 /// (IN_MOVED_TO), so a file written in several steps is seen once, whole,
-/// when its writer is done.
+/// when its writer is done. A link, FIFO, device node or folder made in its
+/// place (IN_CREATE of anything but a regular file) counts too, so that the
+/// loader gets to refuse it.
+///
+/// When the system's event queue overflows, events were lost: every watched
+/// file is then checked against what was last seen of it (its inode, size
+/// and modification time) and the ones that differ count as changed.
 ///
 /// Internal. Not thread-safe: one thread owns it.
 class FileWatcher {
@@ -37,8 +42,9 @@ public:
     bool isWatched(const std::string& path) const;
     /// Reads every event waiting, without blocking, and gives the watched
     /// files that changed since the last call, each once, in the order of
-    /// their first change.
-    std::vector<std::string> takeChanges();
+    /// their first change (those found by the check after an overflow
+    /// last). overflowed (when given) tells whether the queue overflowed.
+    std::vector<std::string> takeChanges(bool* overflowed = nullptr);
 
     /// The path a loader opening `path` reads, made absolute with its
     /// folder's symbolic links resolved (the file's own name is kept, so a
@@ -47,11 +53,24 @@ public:
     static std::string canonicalPath(const std::string& path);
 
 private:
+    /// What a watched file was when last seen; all zero when it was missing.
+    struct Seen {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long size = 0;
+        long long modifiedSeconds = 0;
+        long long modifiedNanoseconds = 0;
+        bool operator==(const Seen& other) const;
+    };
+    static Seen look(const std::string& path);
+    /// Appends the watched files that differ from what was last seen.
+    void findChangedByLooking(std::vector<std::string>& changed);
+
     int fd;
     // Watch descriptor -> folder (canonical, no trailing slash).
     std::unordered_map<int, std::string> folders;
     std::unordered_map<std::string, int> watchOfFolder;
-    std::unordered_set<std::string> files;
+    std::unordered_map<std::string, Seen> files;
 };
 
 } // namespace plenko

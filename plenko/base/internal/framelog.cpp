@@ -1,10 +1,13 @@
 #include "plenko/base/internal/framelog.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/regularfile.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -14,10 +17,18 @@ std::unique_ptr<FrameLog> FrameLog::fromEnvironment()
     const char* path = std::getenv("PLENKO_FRAME_LOG");
     if (!path || !*path)
         return nullptr;
-    std::FILE* file = std::fopen(path, "w");
+    // Never a device, FIFO or socket: a FIFO without a reader would hold
+    // the start of the game for ever.
+    std::string reason;
+    const int fd = createRegularFile(path, &reason);
+    std::FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (fd >= 0 && !file) {
+        reason = std::string("cannot open the file (") + std::strerror(errno) + ")";
+        close(fd);
+    }
     if (!file) {
         logAt(LogLevel::Warning, "FrameLog: cannot write \"%s\" (%s); frame times are not logged", path,
-              std::strerror(errno));
+              reason.c_str());
         return nullptr;
     }
     return std::unique_ptr<FrameLog>(new FrameLog(file));

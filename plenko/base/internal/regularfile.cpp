@@ -19,6 +19,12 @@ void setError(std::string* error, std::string text)
         *error = std::move(text);
 }
 
+// The reason for the open() that just failed.
+std::string cannotOpen()
+{
+    return std::string("cannot open the file (") + std::strerror(errno) + ")";
+}
+
 // Appends up to cap + 1 bytes of fd to bytes: one byte past the cap is
 // enough to know the file is over it.
 template <typename Bytes>
@@ -58,18 +64,10 @@ bool readCapped(const std::string& path, std::size_t cap, Bytes& bytes, std::str
     return read;
 }
 
-} // namespace
-
-int openRegularFile(const std::string& path, std::string* error)
+// fd when it was opened on a regular file, made blocking again; otherwise
+// closed, and -1.
+int keepIfRegular(int fd, std::string* error)
 {
-    // O_NONBLOCK keeps open() itself from waiting for a FIFO's writer; the
-    // type is then checked on what was opened, not on the path, so a file
-    // swapped for a link in between cannot slip through.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        setError(error, std::string("cannot open the file (") + std::strerror(errno) + ")");
-        return -1;
-    }
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -80,6 +78,21 @@ int openRegularFile(const std::string& path, std::string* error)
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
+}
+
+} // namespace
+
+int openRegularFile(const std::string& path, std::string* error)
+{
+    // O_NONBLOCK keeps open() itself from waiting for a FIFO's writer; the
+    // type is then checked on what was opened, not on the path, so a file
+    // swapped for a link in between cannot slip through.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        setError(error, cannotOpen());
+        return -1;
+    }
+    return keepIfRegular(fd, error);
 }
 
 bool readRegularFile(const std::string& path, std::size_t cap, std::string& bytes, std::string* error)
@@ -98,6 +111,29 @@ std::string refusalToReplace(const std::string& path)
     if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
         return "";
     return kNotRegular;
+}
+
+int createRegularFile(const std::string& path, std::string* error)
+{
+    const std::string refusal = refusalToReplace(path);
+    if (!refusal.empty()) {
+        setError(error, refusal);
+        return -1;
+    }
+    // Without O_TRUNC: a node that took the file's place since the check is
+    // refused below untouched; only a regular file is emptied.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0) {
+        setError(error, cannotOpen());
+        return -1;
+    }
+    const int kept = keepIfRegular(fd, error);
+    if (kept >= 0 && ::ftruncate(kept, 0) != 0) {
+        setError(error, cannotOpen());
+        ::close(kept);
+        return -1;
+    }
+    return kept;
 }
 
 std::string describeSize(std::size_t bytes)

@@ -33,6 +33,13 @@ bool readRegularFile(const std::string& path, std::size_t cap, std::vector<unsig
 // device node.
 std::string refusalToReplace(const std::string& path);
 
+// Opens path for writing, created (mode 0666 less the umask) or emptied,
+// when it does not exist or is a regular file, never blocking on a FIFO.
+// Returns a close-on-exec descriptor in blocking mode, or -1 with error
+// (when given) saying why: "not a regular file" (nothing was opened, the
+// node is as it was) or "cannot open the file (reason)".
+int createRegularFile(const std::string& path, std::string* error);
+
 // "16 MiB", "512 KiB" or "100 bytes": a cap as messages write it.
 std::string describeSize(std::size_t bytes);
 

@@ -50,7 +50,13 @@ void ResourceWatch::watchName(const std::string& name)
 
 void ResourceWatch::reloadChanged()
 {
-    for (const std::string& path : watcher.takeChanges()) {
+    bool overflowed = false;
+    const std::vector<std::string> changed = watcher.takeChanges(&overflowed);
+    if (overflowed)
+        logAt(LogLevel::Warning,
+              "[ResourceWatch]: the system's queue of file events overflowed: every watched file was checked by "
+              "its size and time instead");
+    for (const std::string& path : changed) {
         // Pictures first: a sheet whose picture changed checks its frames
         // against the new size.
         bool taken = reloadPictures(path);

@@ -15,7 +15,11 @@ namespace plenko {
 /// inotify descriptor and nothing is done per frame or per load beyond one
 /// test of a null pointer. Each file whose new contents were taken writes
 /// one Debug line, "[ResourceWatch]: reloaded <file>"; one that does not
-/// decode keeps the old contents and writes one Warning line (its family's).
+/// decode keeps the old contents and writes one Warning line (its family's);
+/// so does one replaced by anything but a regular file (a link to a device,
+/// a FIFO, a folder), which its loader refuses without reading or waiting.
+/// When the system's event queue overflowed, one Warning line says so and
+/// the files found changed by their size and time are loaded again.
 ///
 /// Internal. Frame-loop thread only, with the GL context current.
 class ResourceWatch {

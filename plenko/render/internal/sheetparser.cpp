@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "plenko/base/internal/logtext.h"
+
 namespace plenko {
 
 namespace {
@@ -22,9 +24,11 @@ struct Problem {
     std::string text;
 };
 
+// Names come from the file: quoted so that a log line carrying one stays
+// one line with no control bytes in it.
 std::string frameLabel(const std::string& name)
 {
-    return "frame \"" + name + "\"";
+    return "frame \"" + quotableText(name) + "\"";
 }
 
 const json& member(const json& object, const char* key, const std::string& where)

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+
+#include "plenko/base/internal/regularfile.h"
 
 namespace plenko {
 
@@ -15,6 +15,10 @@ namespace {
 // How many zero bytes follow the content handed to TinyXML (see
 // parseSaveText).
 constexpr std::size_t kStepPadding = 4;
+
+// A store of scores and settings is kilobytes; TinyXML holds a document of
+// many times its file's size, so a file beyond this is not read at all.
+constexpr std::size_t kMaxSaveBytes = 64u << 20;
 
 // The bytes with their line ends made "\n", as TinyXML's LoadFile folds them.
 std::string foldLineEnds(const std::string& raw)
@@ -32,13 +36,9 @@ std::string foldLineEnds(const std::string& raw)
 
 } // namespace
 
-bool readSaveFile(const std::string& path, std::string& content)
+bool readSaveFile(const std::string& path, std::string& content, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return readRegularFile(path, kMaxSaveBytes, content, error);
 }
 
 std::string parseSaveText(const std::string& content, TiXmlDocument& document)

@@ -6,9 +6,12 @@ class TiXmlDocument;
 
 namespace plenko {
 
-/// The whole file at path; false when it cannot be opened or read (no
-/// file, a directory, no permission).
-bool readSaveFile(const std::string& path, std::string& content);
+/// The whole file at path, at most 64 MiB (counted on the bytes read); false
+/// with content empty and the reason in error (when given) when it cannot
+/// be opened or read (no file, no permission), is not a regular file (a
+/// device, a FIFO, a directory: refused without being read or waited on)
+/// or is over the cap.
+bool readSaveFile(const std::string& path, std::string& content, std::string* error = nullptr);
 
 /// Parses content, a save file's bytes, into document (which should be
 /// empty), as TinyXML would read the file. "" when all of it was read (or
