@@ -69,6 +69,15 @@ def row_of(game_y, window_height=HEIGHT):
     return window_height - int(game_y)
 
 
+def _replace_copy(source, target):
+    """Copies over target by a new file in its place: writing into a program
+    that some process still runs fails with "Text file busy", while a new
+    directory entry leaves that process its old file."""
+    if os.path.lexists(target):
+        os.remove(target)
+    shutil.copy2(source, target)
+
+
 class Skimmo:
     """One run of the game in a fresh copy of its run folder."""
 
@@ -77,7 +86,7 @@ class Skimmo:
         copy of the run folder when None); as_user: a user id to run it as
         (root writes anywhere, so a read-only folder needs another user)."""
         self.work = work_dir or tempfile.mkdtemp(prefix="skimmo-")
-        shutil.copytree(run_dir, self.work, dirs_exist_ok=True)
+        shutil.copytree(run_dir, self.work, dirs_exist_ok=True, copy_function=_replace_copy)
         for leftover in ("PlenkoPlayerSave.xml", "sin.dat"):
             path = os.path.join(self.work, leftover)
             if os.path.exists(path):
