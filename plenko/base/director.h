@@ -266,10 +266,12 @@ private:
     void deliverInput();
     /// The frame is drawn: a recording writes it, a replay checks it.
     void endInputFrame();
+    /// The frame loop is over (run()): a replay that had frames left fails.
+    void endInputSession();
     /// True while frames should run back to back (a fast replay).
     bool isUnpaced() const;
-    /// What run() returns: 1 after a replay that differed or could not
-    /// start, else 0.
+    /// What run() returns: 1 after a replay that differed, could not start
+    /// or go on, or did not reach its recording's end; else 0.
     int getExitStatus() const;
 
     bool _isend;

@@ -11,11 +11,18 @@ endforeach()
 # The live-address set, the letterbox, the recording reader, the bounded file
 # reader and the log quoting are internal to the library (not
 # exported): their tests build the class's source in.
-foreach(internal liveaddresses letterbox recordingreader regularfile logtext)
+foreach(internal liveaddresses letterbox recordingreader regularfile logtext linestream)
     if(TARGET test_base_${internal})
         target_sources(test_base_${internal} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
     endif()
 endforeach()
+# The recording reader reads through the line stream, quotes words and
+# reads the save store's texts.
+if(TARGET test_base_recordingreader)
+    target_sources(test_base_recordingreader PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/linestream.cpp
+        ${PROJECT_SOURCE_DIR}/plenko/base/internal/storedtext.cpp ${PROJECT_SOURCE_DIR}/plenko/base/internal/logtext.cpp
+        ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp)
+endif()
 
 # The start-up tests run a small game as a process of its own, so that the
 # engine library is loaded afresh with the environment they give it.
