@@ -48,7 +48,10 @@ TEST(LineStream, GivesLinesUntilTheEndACutOrALineBeyondTheCap)
     };
     const Case cases[] = {
         {"empty", "", 8, {{Result::End, ""}}},
-        {"whole lines", "a\n\nbc\n", 8, {{Result::Line, "a"}, {Result::Line, ""}, {Result::Line, "bc"}, {Result::End, ""}}},
+        {"whole lines",
+         "a\n\nbc\n",
+         8,
+         {{Result::Line, "a"}, {Result::Line, ""}, {Result::Line, "bc"}, {Result::End, ""}}},
         {"a last line without its end", "a\nbc", 8, {{Result::Line, "a"}, {Result::Cut, "bc"}}},
         {"a line of exactly the cap", "abcd\n", 4, {{Result::Line, "abcd"}, {Result::End, ""}}},
         {"a line past the cap", "ab\nabcde\n", 4, {{Result::Line, "ab"}, {Result::TooLong, "abcd"}}},

@@ -167,9 +167,15 @@ TEST(RecordingReader, AnOversizedLineOrFrameIsRefusedAtItsLineWithTheWordCut)
         const char* says;
     };
     const Case cases[] = {
-        {"a 10 MB word", kHeader + kFrame0 + "1 " + word + "\n1 hash 0000000000000000\n", {}, 7,
+        {"a 10 MB word",
+         kHeader + kFrame0 + "1 " + word + "\n1 hash 0000000000000000\n",
+         {},
+         7,
          "longer than the 4 KiB a line may have (it starts \"1 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\")"},
-        {"a long word within the line", kHeader + kFrame0 + "1 " + std::string(3000, 'k') + " 1 2\n", {}, 7,
+        {"a long word within the line",
+         kHeader + kFrame0 + "1 " + std::string(3000, 'k') + " 1 2\n",
+         {},
+         7,
          "\"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk... (3000 bytes)\" is not a kind"},
         {"a frame of valid lines past the frame limit", bigFrame, small, 11, "frame 0's lines pass the 100 bytes"},
     };

@@ -106,6 +106,13 @@ class SkimmoReplayEndToEnd(unittest.TestCase):
             ls.insert(at, "50 flap now\n")
             return "".join(ls), at + 1
 
+        def escape_at_frame_5(ls):
+            at = next(i for i, line in enumerate(ls) if line.startswith("5 "))
+            return "".join(ls[:at] + ["5 keydown 3 -\n", "5 keyup 3 -\n"] + ls[at:])
+
+        def no_hashes(ls):
+            return "".join(line for line in ls if " hash " not in line)
+
         bad_text, bad_number = bad_line(list(lines))
         cases = [
             ("one release moved a frame later", edited("moved.rec", move_release), 1,
@@ -118,6 +125,10 @@ class SkimmoReplayEndToEnd(unittest.TestCase):
              r"ends inside frame 150 .*\n(.|\n)*replay matched 150 frames\n"),
             ("a line that is not a record", edited("bad.rec", lambda ls: bad_text), 1,
              r"Cannot replay \".*bad.rec\": line %d: \"flap\" is not a kind of line" % bad_number),
+            ("the game ends before the recording", edited("escape.rec", escape_at_frame_5), 1,
+             r"replay of \".*escape.rec\" ended early: the game ended after 6 matched frames"),
+            ("frames without hashes", edited("unhashed.rec", no_hashes), 1,
+             r"Cannot replay \".*unhashed.rec\": line \d+: frame 0 has no \"hash\" line"),
         ]
         self.assertGreater(frames, 150)
         for what, path, expected_status, expected in cases:

@@ -75,7 +75,8 @@ unsigned long long wholeNumber(const Line& line, const std::string& text, unsign
     errno = 0;
     const unsigned long long value = allDigits(text) ? std::strtoull(text.c_str(), nullptr, 10) : 0;
     if (!allDigits(text) || errno == ERANGE || value > max)
-        refuse(line, std::string(what) + " " + quoted(text) + " is not a whole number from 0 to " + std::to_string(max));
+        refuse(line,
+               std::string(what) + " " + quoted(text) + " is not a whole number from 0 to " + std::to_string(max));
     return value;
 }
 
@@ -213,8 +214,7 @@ void readEvent(const Line& line, Pending& pending)
 
 } // namespace
 
-RecordingReader::RecordingReader(LineStream lines, RecordingLimits limits)
-    : _lines(std::move(lines)), _limits(limits)
+RecordingReader::RecordingReader(LineStream lines, RecordingLimits limits) : _lines(std::move(lines)), _limits(limits)
 {
 }
 
@@ -253,7 +253,8 @@ bool RecordingReader::readHeader()
     try {
         Line magic;
         if (!nextLine(magic) || magic.words.size() != 2 || magic.words[0] != "plenko-recording")
-            throw Refusal{magic.number ? magic.number : 1, "not a recording: it must start with \"plenko-recording 1\""};
+            throw Refusal{magic.number ? magic.number : 1,
+                          "not a recording: it must start with \"plenko-recording 1\""};
         if (magic.words[1] != "1")
             refuse(magic,
                    "recording format " + quotableText(magic.words[1]) + " is not known (this engine reads format 1)");
@@ -353,8 +354,7 @@ void RecordingReader::finish(RecordedFrame& frame, long followingLine, unsigned 
     for (std::size_t i = 0; i < _current.frame.nodes.size(); ++i)
         if (_current.frame.nodes[i].first >= _nodeCount)
             throw Refusal{_current.nodeLines[i], "node " + std::to_string(_current.frame.nodes[i].first) +
-                                                     " is beyond the frame's " + std::to_string(_nodeCount) +
-                                                     " nodes"};
+                                                     " is beyond the frame's " + std::to_string(_nodeCount) + " nodes"};
     frame = std::move(_current.frame);
     _current = std::move(_following);
     _following = Pending();

@@ -13,8 +13,8 @@
 #include "plenko/base/internal/logtext.h"
 #include "plenko/base/internal/recording.h"
 #include "plenko/base/internal/regularfile.h"
-#include "plenko/base/internal/storedtext.h"
 #include "plenko/base/internal/scenehash.h"
+#include "plenko/base/internal/storedtext.h"
 
 namespace plenko {
 

@@ -117,8 +117,8 @@ bool ReplaySession::endFrame(Node* scene)
     if (actual.total() != _recorded.hash) {
         logResult("replay of \"%s\" differs at frame %zu: expected hash %s, actual %s; first node that "
                   "differs: %s",
-                  _path.c_str(), _frame, SceneHash::hex(_recorded.hash).c_str(),
-                  SceneHash::hex(actual.total()).c_str(), firstDifference(_expectedNodes, actual).c_str());
+                  _path.c_str(), _frame, SceneHash::hex(_recorded.hash).c_str(), SceneHash::hex(actual.total()).c_str(),
+                  firstDifference(_expectedNodes, actual).c_str());
         _failed = true;
         _done = true;
         return false;
