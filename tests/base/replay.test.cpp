@@ -12,8 +12,8 @@
 
 #include "engine.h"
 #include "logcapture.h"
-#include "testfont.h"
 #include "plenko/Plenko.h"
+#include "testfont.h"
 
 using namespace plenko;
 
