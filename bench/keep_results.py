@@ -12,6 +12,7 @@ BENCHES = {
     "launch": {"startup", "memory", "playcpu", "onesprite", "startup_breakdown", "onesprite_breakdown"},
     "micro": set(),
     "games": {"games"},
+    "replay": {"bigrecording"},
 }
 
 

@@ -453,6 +453,23 @@ def breakdown_lines(records):
     return lines
 
 
+def replay_rows(table, records):
+    """Recordings of about 1 GB: the replay's peak RSS above the game's own
+    (the stored round replayed unpadded), refused or replayed."""
+    runs = [r for r in records if r.get("bench") == "bigrecording"]
+    own = next((r for r in runs if r["case"] == "own"), None)
+    names = {"junk": "junk after the header (refused)", "oversized_frame": "one frame past its limit (refused)",
+             "padded_round": "a stored round padded with notes (replayed whole)"}
+    for run in runs:
+        if run["case"] == "own":
+            continue
+        table.add("10. replay of a %.2f GB recording, %s: peak RSS above the game's own, MB"
+                  % (run["bytes"] / 1e9, names.get(run["case"], run["case"])),
+                  fmt(run["above_own_mb"]), "game's own %s MB" % fmt(own["peak_rss_mb"]) if own else "",
+                  "exit %d in %s s" % (run["status"], fmt(run["seconds"])), "RSS <= 64 MB above the game's own",
+                  verdict(run["above_own_mb"], 64.0))
+
+
 def main():
     results = sys.argv[1]
     records = load_lines(os.path.join(results, "frames.jsonl"))
@@ -475,6 +492,7 @@ def main():
     label_measure_rows(table, results)
     launch_rows(table, records)
     game_rows(table, records)
+    replay_rows(table, records)
     table.print()
     for line in breakdown_lines(records):
         print("\n" + line)

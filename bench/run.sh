@@ -8,7 +8,7 @@
 #   bench/run.sh --rounds N repeat the side-by-side sprite runs N times
 #   bench/run.sh --only pacing,launch
 #                           measure only these parts (sprites, pacing, micro,
-#                           launch, games) again, keeping the other parts' results of
+#                           launch, games, replay) again, keeping the other parts' results of
 #                           the previous run, and print the whole table
 #
 # Side-by-side figures are measured in the same run, interleaved, and
@@ -174,6 +174,16 @@ measure_games() {
     done
 }
 wanted games && measure_games
+
+measure_replay() {
+    # 10. Recordings of about 1 GB given to Skimmo's replay, made at bench time
+    # in a temporary folder.
+    log "replay: 1 GB recordings"
+    /usr/bin/python3 "$root/bench/replay/bigrecording.py" "$build/skimmo" \
+        "$root/tests/game/recordings/hits-the-first-pipe.rec" \
+        $([ $quick -eq 1 ] && echo "--size 104857600") >>"$out/frames.jsonl"
+}
+wanted replay && measure_replay
 
 echo "{\"bench\": \"machine_after\", \"load_after\": \"$(cut -d' ' -f1-3 /proc/loadavg)\"}" >>"$out/frames.jsonl"
 # Debian's interpreter: the plotting library comes from its package.

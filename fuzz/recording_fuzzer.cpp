@@ -1,9 +1,11 @@
-// libFuzzer target for recordings: arbitrary bytes through the reader a
-// replay runs on the file it is given. The reader is internal to the
-// library, so this target compiles its source. A refusal must name a line of
-// the input; an accepted recording must be one a replay can walk: node
-// indices within their frame's count, modifiers and keys as the engine has
-// them, positions finite.
+// libFuzzer target for recordings: arbitrary bytes through the stream reader
+// a replay runs on the file it is given, with limits small enough that
+// inputs reach them. The reader is internal to the library, so this target
+// compiles its source. A refusal must name a line of the input and stay
+// refused; every frame handed out must be one a replay can walk: node
+// indices within the count of their frame, modifiers and keys as the engine
+// has them, positions finite; the frames are 0, 1, 2... with nothing held
+// beyond the limits.
 
 #include <cmath>
 #include <cstddef>
@@ -35,24 +37,25 @@ void checkRefusal(const std::string& text, const std::string& error)
         std::abort();
 }
 
-void checkAccepted(const Recording& recording)
+void checkFrame(const RecordedFrame& frame, std::size_t& count, std::size_t frameBytes)
 {
-    std::size_t count = 0;
-    for (const RecordedFrame& frame : recording.frames) {
-        if (frame.nodeCount >= 0)
-            count = static_cast<std::size_t>(frame.nodeCount);
-        for (const auto& node : frame.nodes)
-            if (node.first >= count)
-                std::abort();
-        for (const PointerEvent& event : frame.pointers)
-            if (!std::isfinite(event.x) || !std::isfinite(event.y) || !std::isfinite(event.scrollX) ||
-                !std::isfinite(event.scrollY))
-                std::abort();
-        for (const KeyEvent& event : frame.keys)
-            if (static_cast<int>(event.key) < 0 || event.key >= KeyCode::KEY_COUNT || event.character > 0x10FFFF ||
-                (event.isText() && event.key != KeyCode::UNKNOWN))
-                std::abort();
-    }
+    if (frame.nodeCount >= 0)
+        count = static_cast<std::size_t>(frame.nodeCount);
+    for (const auto& node : frame.nodes)
+        if (node.first >= count)
+            std::abort();
+    for (const PointerEvent& event : frame.pointers)
+        if (!std::isfinite(event.x) || !std::isfinite(event.y) || !std::isfinite(event.scrollX) ||
+            !std::isfinite(event.scrollY))
+            std::abort();
+    for (const KeyEvent& event : frame.keys)
+        if (static_cast<int>(event.key) < 0 || event.key >= KeyCode::KEY_COUNT || event.character > 0x10FFFF ||
+            (event.isText() && event.key != KeyCode::UNKNOWN))
+            std::abort();
+    // Every record is a line of at least 4 bytes ("0 x\n" is the least).
+    const std::size_t records = frame.pointers.size() + frame.keys.size() + frame.nodes.size();
+    if (records * 4 > frameBytes)
+        std::abort();
 }
 
 } // namespace
@@ -60,15 +63,35 @@ void checkAccepted(const Recording& recording)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    RecordingReader reader;
-    if (reader.read(text)) {
-        if (!reader.error().empty())
-            std::abort();
-        checkAccepted(reader.recording());
-    } else {
+    RecordingLimits limits;
+    limits.lineBytes = 200;
+    limits.frameBytes = 1000;
+    limits.storeBytes = 1000;
+    RecordingReader reader(LineStream(text), limits);
+    if (!reader.readHeader()) {
         checkRefusal(text, reader.error());
-        if (!reader.recording().frames.empty())
+        return 0;
+    }
+    std::size_t storeBytes = 0;
+    for (const auto& [key, value] : reader.header().store)
+        storeBytes += key.size() + value.size();
+    if (!reader.header().holdsStore && !reader.header().store.empty())
+        std::abort();
+    if (storeBytes > limits.storeBytes)
+        std::abort();
+    std::size_t count = 0;
+    RecordedFrame frame;
+    RecordingReader::Next next;
+    while ((next = reader.next(frame)) == RecordingReader::Next::Frame) {
+        checkFrame(frame, count, limits.frameBytes);
+        frame = RecordedFrame();
+    }
+    if (next == RecordingReader::Next::Refused) {
+        checkRefusal(text, reader.error());
+        if (reader.next(frame) != RecordingReader::Next::Refused)
             std::abort();
+    } else if (!reader.error().empty() || reader.next(frame) != RecordingReader::Next::End) {
+        std::abort();
     }
     return 0;
 }

@@ -75,6 +75,7 @@ int Application_Win32::run()
         director->setFPS(1.0f / elapsed);
         last = now;
     }
+    director->endInputSession();
     return director->getExitStatus();
 }
 

@@ -483,6 +483,14 @@ void Director::endInputFrame()
     end();
 }
 
+void Director::endInputSession()
+{
+    if (!_inputsession)
+        return;
+    _inputfailed = !_inputsession->endEarly() || _inputfailed;
+    _inputsession.reset();
+}
+
 bool Director::isUnpaced() const
 {
     return _inputsession && _inputsession->isUnpaced();

@@ -176,7 +176,10 @@ public:
     /// PLENKO_RECORD=path does this when the application starts. Call it
     /// before the first runWithScene: a replay starts with the game. True when
     /// recording; false, with one Warning line, when the file cannot be
-    /// written. A write that fails later stops the recording with one
+    /// written or path names a device, a FIFO, a socket or a directory
+    /// (left as it was). The save store's values go into the header (the
+    /// store is made now if the game has not used it yet), so that a replay
+    /// starts from them. A write that fails later stops the recording with one
     /// Warning line. Replaces a recording or replay under way. Frame-loop
     /// thread.
     bool startRecording(const std::string& path);
@@ -185,11 +188,18 @@ public:
     /// then gives every frame the recorded input instead of the real one
     /// (which is dropped; the window's close button still ends the game) and
     /// compares the scene's hash at each frame's end. The first frame that
-    /// differs is told in one Error line (frame number, expected and actual
+    /// differs is told in one line (frame number, expected and actual
     /// hash, the first node in tree order that differs, by class and path of
     /// child indices) and the game ends after it, run() returning 1; a replay
-    /// that reaches the recording's end writes the Info line "replay matched
-    /// N frames" and the game ends, run() returning 0. With
+    /// that reaches the recording's end writes "replay matched N frames" and
+    /// the game ends, run() returning 0, the only way to 0. A game that ends
+    /// before the recording's last frame (end(), the close button), or a line
+    /// refused on the way (the file is read as the frames go, one frame
+    /// ahead), makes run() return 1 with one line. These verdict lines are
+    /// written whatever setLogLevel() says. The game plays on the save store
+    /// the recording holds, never reading or writing the real save file
+    /// (changes stay in memory); a recording without one says so in one
+    /// Warning line and plays on the real store. With
     /// PLENKO_REPLAY_FAST=1 frames run back to back, unpaced (each still
     /// steps 1/60 s). The recording must come from a game of the same design
     /// size (the real window may be resized or full screen: positions are
@@ -197,8 +207,9 @@ public:
     /// application starts (and wins over PLENKO_RECORD); a replay that cannot
     /// start then ends the game before its first frame, run() returning 1.
     /// False, with one Error line naming the file and, for a malformed one,
-    /// the line, when the file cannot be read, is not a recording or comes
-    /// from another window size; a recording whose last frame was cut short
+    /// the line, when the file cannot be read, is not a regular file (a
+    /// device, a FIFO, a directory: refused without reading), is not a
+    /// recording, holds no whole frame or comes from another window size; a recording whose last frame was cut short
     /// replays its whole frames, with one Warning line. Replies from other
     /// threads (HTTP answers) and the real clock are not replayed. Frame-loop
     /// thread.
@@ -266,10 +277,12 @@ private:
     void deliverInput();
     /// The frame is drawn: a recording writes it, a replay checks it.
     void endInputFrame();
+    /// The frame loop is over (run()): a replay that had frames left fails.
+    void endInputSession();
     /// True while frames should run back to back (a fast replay).
     bool isUnpaced() const;
-    /// What run() returns: 1 after a replay that differed or could not
-    /// start, else 0.
+    /// What run() returns: 1 after a replay that differed, could not start
+    /// or go on, or did not reach its recording's end; else 0.
     int getExitStatus() const;
 
     bool _isend;

@@ -52,6 +52,14 @@ void logOutAt(LogLevel level, const char* format, ...)
     va_end(args);
 }
 
+void logResult(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    LogSink::writeLine(LogSink::Stream::Error, format, args);
+    va_end(args);
+}
+
 void vlogAt(LogLevel level, const char* format, va_list args)
 {
     writeAt(level, LogSink::Stream::Error, format, args);

@@ -6,7 +6,7 @@ namespace plenko {
 
 /// How much the engine says, least important first. Every line has one of
 /// the first four levels; a line is written when its level is at least the
-/// one set with setLogLevel(). None writes nothing at all.
+/// one set with setLogLevel(). None writes nothing but a replay's verdict.
 ///
 /// The engine's chatter (a line per glyph built, the HTTP "code:" lines, the
 /// texture-cache report) is Debug; plain log() and log1() lines, the game's
@@ -22,11 +22,13 @@ enum class LogLevel {
     Info,    ///< plain log() and log1() lines
     Warning, ///< what did not load, save or play, and a second parent
     Error,   ///< misuse that stops the process, and failed assertions
-    None,    ///< a setting only: no line at all
+    None,    ///< a setting only: no line but a replay's verdict
 };
 
 /// Writes only lines of `level` and above from now on (None: no line at
-/// all, not even the one before a misuse stops the process). The default is
+/// all, not even the one before a misuse stops the process). A replay's
+/// verdict ("replay matched N frames", or why it failed) is the one line
+/// written whatever the level: it is the result that was asked for. The default is
 /// Debug: every line. Safe from any thread.
 PLENKO_API void setLogLevel(LogLevel level);
 /// The level set last; Debug until setLogLevel() is called.

@@ -9,9 +9,10 @@ foreach(target test_base_resourcepath test_base_enginelifetime test_base_screens
 endforeach()
 
 # The live-address set, the letterbox, the recording reader, the bounded file
-# reader, the log quoting and the atomic file replacement are internal to the
-# library (not exported): their tests build the class's source in.
-foreach(internal liveaddresses letterbox recordingreader regularfile logtext atomicfile)
+# reader, the log quoting, the atomic file replacement and the line stream
+# are internal to the library (not exported): their tests build the class's
+# source in.
+foreach(internal liveaddresses letterbox recordingreader regularfile logtext atomicfile linestream)
     if(TARGET test_base_${internal})
         target_sources(test_base_${internal} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
     endif()
@@ -19,6 +20,13 @@ endforeach()
 # The atomic replacement asks the bounded reader's question first.
 if(TARGET test_base_atomicfile)
     target_sources(test_base_atomicfile PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp)
+endif()
+# The recording reader reads through the line stream, quotes words and
+# reads the save store's texts.
+if(TARGET test_base_recordingreader)
+    target_sources(test_base_recordingreader PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/linestream.cpp
+        ${PROJECT_SOURCE_DIR}/plenko/base/internal/storedtext.cpp ${PROJECT_SOURCE_DIR}/plenko/base/internal/logtext.cpp
+        ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp)
 endif()
 
 # The start-up tests run a small game as a process of its own, so that the

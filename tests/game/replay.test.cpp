@@ -118,3 +118,19 @@ TEST_F(SkimmoReplay, AnEventMovedByAFrameIsCaughtAtTheFrameItLeft)
     EXPECT_NE(outcome.log.find("first node that differs: node 2, Sprite at /0/0"), std::string::npos) << outcome.log;
     EXPECT_EQ(outcome.log.find("replay matched"), std::string::npos);
 }
+
+TEST_F(SkimmoReplay, AGameThatEndsBeforeItsRecordingFailsWithOneLine)
+{
+    // Escape at frame 5: the game ends itself with 216 frames still to come.
+    std::string text = testsupport::readFile(recording("hits-the-first-pipe.rec"));
+    const std::string::size_type at = text.find("\n5 ");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 1, "5 keydown 3 -\n5 keyup 3 -\n");
+    ASSERT_TRUE(testsupport::writeFile(dir.file("escape.rec"), text));
+    const Outcome outcome = replay(dir.file("escape.rec"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.log.find("ended early: the game ended after 6 matched frames, before the recording's end\n"),
+              std::string::npos)
+        << outcome.log;
+    EXPECT_EQ(outcome.log.find("replay matched"), std::string::npos) << outcome.log;
+}

@@ -1,6 +1,7 @@
 """Record and replay with the real Skimmo: a round played with XTest input
-replays without input to the same frames and the same save file, and edited
-recordings are caught where they were changed."""
+replays without input to the same frames, from the save store it was played
+with whatever the real save file holds, and edited recordings are caught
+where they were changed."""
 
 import os
 import re
@@ -32,15 +33,18 @@ class SkimmoReplayEndToEnd(unittest.TestCase):
         self.display.close()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def replay(self, recording):
+    def replay(self, recording, save=None):
         """Runs the game on the recording, unpaced, in a fresh copy of the run
-        folder, with nothing driving it: exit status, standard error, and the
-        save file's text."""
+        folder (with save as its save file, if given), with nothing driving
+        it: exit status, standard error, and the save file's text."""
         folder = tempfile.mkdtemp(dir=self.work)
         shutil.copytree(RUN_DIR, folder, dirs_exist_ok=True)
         for leftover in ("PlenkoPlayerSave.xml", "sin.dat"):
             if os.path.exists(os.path.join(folder, leftover)):
                 os.remove(os.path.join(folder, leftover))
+        if save is not None:
+            with open(os.path.join(folder, "PlenkoPlayerSave.xml"), "w") as out:
+                out.write(save)
         env = dict(os.environ, DISPLAY=self.display.name, SDL_AUDIODRIVER="dummy", PLENKO_REPLAY=recording,
                    PLENKO_REPLAY_FAST="1")
         env.pop("PLENKO_RECORD", None)
@@ -59,11 +63,17 @@ class SkimmoReplayEndToEnd(unittest.TestCase):
         self.assertGreater(frames, 100)
         self.assertIn(" press left ", text)
 
-        status, err, replayed = self.replay(path)
+        self.assertIn("\nstore\n", text)
+
+        # The round was played from an empty store; the real save file now
+        # holds another best score, which the game would show if the replay
+        # read it. The replay plays on the store the recording holds and
+        # leaves the real file as it was.
+        status, err, replayed = self.replay(path, save="<best>7</best>\n")
         self.assertEqual(status, 0, err)
         self.assertIn("replay matched %d frames\n" % frames, err)
         self.assertNotIn("differs", err)
-        self.assertEqual(replayed, saved)
+        self.assertEqual(replayed, "<best>7</best>\n")
 
     def test_edited_recordings_are_caught_where_they_were_changed(self):
         original = open(SCORING).read()
@@ -96,6 +106,13 @@ class SkimmoReplayEndToEnd(unittest.TestCase):
             ls.insert(at, "50 flap now\n")
             return "".join(ls), at + 1
 
+        def escape_at_frame_5(ls):
+            at = next(i for i, line in enumerate(ls) if line.startswith("5 "))
+            return "".join(ls[:at] + ["5 keydown 3 -\n", "5 keyup 3 -\n"] + ls[at:])
+
+        def no_hashes(ls):
+            return "".join(line for line in ls if " hash " not in line)
+
         bad_text, bad_number = bad_line(list(lines))
         cases = [
             ("one release moved a frame later", edited("moved.rec", move_release), 1,
@@ -108,6 +125,10 @@ class SkimmoReplayEndToEnd(unittest.TestCase):
              r"ends inside frame 150 .*\n(.|\n)*replay matched 150 frames\n"),
             ("a line that is not a record", edited("bad.rec", lambda ls: bad_text), 1,
              r"Cannot replay \".*bad.rec\": line %d: \"flap\" is not a kind of line" % bad_number),
+            ("the game ends before the recording", edited("escape.rec", escape_at_frame_5), 1,
+             r"replay of \".*escape.rec\" ended early: the game ended after 6 matched frames"),
+            ("frames without hashes", edited("unhashed.rec", no_hashes), 1,
+             r"Cannot replay \".*unhashed.rec\": line \d+: frame 0 has no \"hash\" line"),
         ]
         self.assertGreater(frames, 150)
         for what, path, expected_status, expected in cases:

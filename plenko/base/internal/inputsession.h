@@ -32,7 +32,11 @@ public:
     // compares it. False when the game should end after this frame (the
     // replay matched to its end, or differed).
     virtual bool endFrame(Node* scene) = 0;
-    // True once a replay differed.
+    // The game ended before the session did (its own end(), the window's
+    // close button). False when that fails the session: a replay that did
+    // not reach its recording's end says so in one line.
+    virtual bool endEarly() { return true; }
+    // True once a replay differed or could not go on.
     virtual bool hasFailed() const { return false; }
     // True when frames should run back to back (PLENKO_REPLAY_FAST=1).
     virtual bool isUnpaced() const { return false; }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "plenko/base/keyevent.h"
 #include "plenko/base/pointerevent.h"
+#include "plenko/storage/internal/savedvalues.h"
 
 namespace plenko {
 
@@ -25,12 +27,24 @@ struct RecordedFrame {
     std::uint64_t hash = 0;
 };
 
-// A whole recording: its header and its frames, 0 first. Internal.
-struct Recording {
+// What a recording says before its frames. Internal.
+struct RecordingHeader {
     std::uint64_t seed = 0;
     float width = 0.0f;
     float height = 0.0f;
-    std::vector<RecordedFrame> frames;
+    // False for recordings made before recordings kept the save store.
+    bool holdsStore = false;
+    SavedValues store;
+};
+
+// How much of a recording the reader holds at once. The defaults are far
+// beyond what the engine writes; tests give small ones. Internal.
+struct RecordingLimits {
+    std::size_t lineBytes = 4 * 1024;
+    // The bytes of one frame's lines; the reader holds two frames at most.
+    std::size_t frameBytes = 2 * 1024 * 1024;
+    // The bytes of the save store's lines.
+    std::size_t storeBytes = 16 * 1024 * 1024;
 };
 
 } // namespace plenko

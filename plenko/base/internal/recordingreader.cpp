@@ -4,36 +4,30 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <map>
+#include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
+#include "plenko/base/internal/logtext.h"
+#include "plenko/base/internal/regularfile.h"
+#include "plenko/base/internal/storedtext.h"
 #include "plenko/base/keycode.h"
 
 namespace plenko {
 
 namespace {
 
-// The largest node count or frame number taken: beyond any real game, and
-// small enough that no count in a damaged file can ask for all the memory.
-constexpr unsigned long kMaxCount = 1ul << 24;
+using Line = RecordingReader::Line;
+using Pending = RecordingReader::Pending;
+
+// The largest node count taken: beyond any real game, and small enough that
+// the node hashes a replay keeps for a damaged count stay a few MiB.
+constexpr unsigned long kMaxCount = 1ul << 20;
 constexpr unsigned long kMaxFrame = INT_MAX;
 
-struct Line {
-    long number;
-    std::vector<std::string> words;
-};
-
-// A frame's lines while the file is read, with where they stood.
-struct PendingFrame {
-    RecordedFrame frame;
-    long firstLine = 0;
-    long hashLine = 0;
-    std::vector<long> nodeLines;
-};
-
-// A reason a line is refused: thrown inside the reader only, caught by
-// read(), which turns it into error().
+// A reason a line is refused: thrown inside the reader only, caught where a
+// call of the reader ends, which turns it into error().
 struct Refusal {
     long line;
     std::string what;
@@ -44,21 +38,25 @@ struct Refusal {
     throw Refusal{line.number, what};
 }
 
+std::string quoted(const std::string& text)
+{
+    return "\"" + quotableText(text) + "\"";
+}
+
 std::vector<std::string> wordsOf(const std::string& text)
 {
     std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!word.empty())
-                words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += c;
-        }
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(" \t\r", at);
+        if (start == std::string::npos)
+            break;
+        std::size_t end = text.find_first_of(" \t\r", start);
+        if (end == std::string::npos)
+            end = text.size();
+        words.emplace_back(text, start, end - start);
+        at = end;
     }
-    if (!word.empty())
-        words.push_back(std::move(word));
     return words;
 }
 
@@ -77,7 +75,8 @@ unsigned long long wholeNumber(const Line& line, const std::string& text, unsign
     errno = 0;
     const unsigned long long value = allDigits(text) ? std::strtoull(text.c_str(), nullptr, 10) : 0;
     if (!allDigits(text) || errno == ERANGE || value > max)
-        refuse(line, std::string(what) + " \"" + text + "\" is not a whole number from 0 to " + std::to_string(max));
+        refuse(line,
+               std::string(what) + " " + quoted(text) + " is not a whole number from 0 to " + std::to_string(max));
     return value;
 }
 
@@ -87,7 +86,7 @@ double realNumber(const Line& line, const std::string& text)
     errno = 0;
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
-        refuse(line, "\"" + text + "\" is not a number");
+        refuse(line, quoted(text) + " is not a number");
     return value;
 }
 
@@ -97,7 +96,7 @@ std::uint64_t hashValue(const Line& line, const std::string& text)
     for (char c : text)
         hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
     if (!hex)
-        refuse(line, "\"" + text + "\" is not a hash of 16 hex digits");
+        refuse(line, quoted(text) + " is not a hash of 16 hex digits");
     return std::strtoull(text.c_str(), nullptr, 16);
 }
 
@@ -106,6 +105,9 @@ KeyModifiers modifiersOf(const Line& line, const std::string& text)
     KeyModifiers modifiers;
     if (text == "-")
         return modifiers;
+    const auto wrong = [&]() {
+        refuse(line, quoted(text) + " is not \"-\" or modifiers (shift, control, alt, super) joined by \"+\"");
+    };
     std::stringstream names(text);
     std::string name;
     while (std::getline(names, name, '+')) {
@@ -115,11 +117,11 @@ KeyModifiers modifiersOf(const Line& line, const std::string& text)
                      : name == "super"   ? &modifiers.super
                                          : nullptr;
         if (!flag || *flag)
-            refuse(line, "\"" + text + "\" is not \"-\" or modifiers (shift, control, alt, super) joined by \"+\"");
+            wrong();
         *flag = true;
     }
     if (text.empty() || text.back() == '+')
-        refuse(line, "\"" + text + "\" is not \"-\" or modifiers (shift, control, alt, super) joined by \"+\"");
+        wrong();
     return modifiers;
 }
 
@@ -131,34 +133,13 @@ MouseButton buttonOf(const Line& line, const std::string& text)
         return MouseButton::Right;
     if (text == "middle")
         return MouseButton::Middle;
-    refuse(line, "\"" + text + "\" is not a button (left, right, middle)");
+    refuse(line, quoted(text) + " is not a button (left, right, middle)");
 }
 
 void expectWords(const Line& line, std::size_t count, const char* form)
 {
     if (line.words.size() != count)
         refuse(line, std::string("expected \"") + form + "\"");
-}
-
-void readHeader(const std::vector<Line>& lines, Recording& recording)
-{
-    static const Line kEnd{0, {}};
-    const Line& magic = lines.size() > 0 ? lines[0] : kEnd;
-    if (magic.words.size() != 2 || magic.words[0] != "plenko-recording")
-        throw Refusal{magic.number ? magic.number : 1, "not a recording: it must start with \"plenko-recording 1\""};
-    if (magic.words[1] != "1")
-        refuse(magic, "recording format " + magic.words[1] + " is not known (this engine reads format 1)");
-    if (lines.size() < 3)
-        throw Refusal{magic.number, "the header must go on with \"seed N\" and \"window W H\""};
-    const Line& seed = lines[1];
-    if (seed.words.size() != 2 || seed.words[0] != "seed")
-        refuse(seed, "expected \"seed N\"");
-    recording.seed = wholeNumber(seed, seed.words[1], ULLONG_MAX, "seed");
-    const Line& window = lines[2];
-    if (window.words.size() != 3 || window.words[0] != "window")
-        refuse(window, "expected \"window W H\"");
-    recording.width = static_cast<float>(realNumber(window, window.words[1]));
-    recording.height = static_cast<float>(realNumber(window, window.words[2]));
 }
 
 PointerEvent pointerAt(const Line& line, PointerEvent::Kind kind, std::size_t xAt)
@@ -168,7 +149,7 @@ PointerEvent pointerAt(const Line& line, PointerEvent::Kind kind, std::size_t xA
     return event;
 }
 
-void readEvent(const Line& line, PendingFrame& pending)
+void readEvent(const Line& line, Pending& pending)
 {
     RecordedFrame& frame = pending.frame;
     const std::string& kind = line.words[1];
@@ -227,95 +208,216 @@ void readEvent(const Line& line, PendingFrame& pending)
         frame.hash = hashValue(line, line.words[2]);
         pending.hashLine = line.number;
     } else {
-        refuse(line, "\"" + kind + "\" is not a kind of line a recording holds");
-    }
-}
-
-// Every frame up to the last hashed one, in order and whole; the node lines'
-// indices within the count their frame has.
-void collectFrames(std::map<unsigned long, PendingFrame>& pending, Recording& recording, std::string& warning)
-{
-    long lastHashed = -1;
-    for (const auto& [number, frame] : pending)
-        if (frame.hashLine)
-            lastHashed = static_cast<long>(number);
-    std::size_t count = 0;
-    for (auto& [number, frame] : pending) {
-        const long at = static_cast<long>(number);
-        if (at > lastHashed) {
-            warning = "the recording ends inside frame " + std::to_string(at) + " (line " +
-                      std::to_string(frame.firstLine) + " on): the lines after the last whole frame are dropped";
-            break;
-        }
-        const long expected = static_cast<long>(recording.frames.size());
-        if (at != expected)
-            throw Refusal{frame.firstLine, "frame " + std::to_string(expected) + " has no lines: frame " +
-                                               std::to_string(at) + " follows frame " + std::to_string(expected - 1)};
-        if (!frame.hashLine)
-            throw Refusal{frame.firstLine, "frame " + std::to_string(at) + " has no \"hash\" line"};
-        if (frame.frame.nodeCount >= 0)
-            count = static_cast<std::size_t>(frame.frame.nodeCount);
-        for (std::size_t i = 0; i < frame.frame.nodes.size(); ++i)
-            if (frame.frame.nodes[i].first >= count)
-                throw Refusal{frame.nodeLines[i], "node " + std::to_string(frame.frame.nodes[i].first) +
-                                                      " is beyond the frame's " + std::to_string(count) + " nodes"};
-        recording.frames.push_back(std::move(frame.frame));
+        refuse(line, quoted(kind) + " is not a kind of line a recording holds");
     }
 }
 
 } // namespace
 
-bool RecordingReader::read(const std::string& text)
+RecordingReader::RecordingReader(LineStream lines, RecordingLimits limits) : _lines(std::move(lines)), _limits(limits)
 {
-    _recording = Recording();
-    _error.clear();
-    _warning.clear();
-    std::vector<Line> lines;
-    long number = 0;
-    std::size_t start = 0;
-    bool cut = false;
-    while (start < text.size()) {
-        ++number;
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            cut = true;
+}
+
+bool RecordingReader::nextLine(Line& line)
+{
+    std::string text;
+    for (;;) {
+        switch (_lines.next(text, _limits.lineBytes)) {
+        case LineStream::Result::Line:
             break;
-        }
-        const std::string content = text.substr(start, end - start);
-        start = end + 1;
-        if (content.find('\0') != std::string::npos) {
-            _error = "line " + std::to_string(number) + ": a recording is text; this line holds a zero byte";
+        case LineStream::Result::End:
             return false;
+        case LineStream::Result::Cut:
+            _cutLine = _lines.lineNumber();
+            return false;
+        case LineStream::Result::TooLong:
+            throw Refusal{_lines.lineNumber(), "longer than the " + describeSize(_limits.lineBytes) +
+                                                   " a line may have (it starts \"" +
+                                                   quotableText(text.substr(0, 32), 32) + "...\")"};
+        case LineStream::Result::Failed:
+            throw Refusal{_lines.lineNumber() + 1, _lines.failure()};
         }
-        std::vector<std::string> words = wordsOf(content);
-        if (words.empty() || words[0][0] == '#')
-            continue;
-        lines.push_back(Line{number, std::move(words)});
+        line.number = _lines.lineNumber();
+        if (text.find('\0') != std::string::npos)
+            refuse(line, "a recording is text; this line holds a zero byte");
+        line.bytes = text.size() + 1;
+        line.words = wordsOf(text);
+        if (!line.words.empty() && line.words[0][0] != '#')
+            return true;
     }
+}
+
+bool RecordingReader::readHeader()
+{
+    _header = RecordingHeader();
     try {
-        readHeader(lines, _recording);
-        std::map<unsigned long, PendingFrame> pending;
-        for (std::size_t i = 3; i < lines.size(); ++i) {
-            const Line& line = lines[i];
-            if (line.words.size() < 2)
-                refuse(line, "expected a frame number and what happened in it");
-            const auto frame = static_cast<unsigned long>(wholeNumber(line, line.words[0], kMaxFrame, "frame"));
-            PendingFrame& at = pending[frame];
-            if (!at.firstLine)
-                at.firstLine = line.number;
-            readEvent(line, at);
+        Line magic;
+        if (!nextLine(magic) || magic.words.size() != 2 || magic.words[0] != "plenko-recording")
+            throw Refusal{magic.number ? magic.number : 1,
+                          "not a recording: it must start with \"plenko-recording 1\""};
+        if (magic.words[1] != "1")
+            refuse(magic,
+                   "recording format " + quotableText(magic.words[1]) + " is not known (this engine reads format 1)");
+        Line seed;
+        if (!nextLine(seed))
+            throw Refusal{magic.number, "the header must go on with \"seed N\" and \"window W H\""};
+        if (seed.words.size() != 2 || seed.words[0] != "seed")
+            refuse(seed, "expected \"seed N\"");
+        _header.seed = wholeNumber(seed, seed.words[1], ULLONG_MAX, "seed");
+        Line window;
+        if (!nextLine(window))
+            throw Refusal{seed.number, "the header must go on with \"window W H\""};
+        if (window.words.size() != 3 || window.words[0] != "window")
+            refuse(window, "expected \"window W H\"");
+        _header.width = static_cast<float>(realNumber(window, window.words[1]));
+        _header.height = static_cast<float>(realNumber(window, window.words[2]));
+        Line line;
+        bool more = nextLine(line);
+        if (more && line.words.size() == 1 && line.words[0] == "store")
+            readStore(line, more);
+        if (!more) {
+            _atEnd = true;
+        } else if (!take(line)) {
+            _held = std::move(line);
+            _holding = true;
         }
-        collectFrames(pending, _recording, _warning);
     } catch (const Refusal& refusal) {
         _error = "line " + std::to_string(refusal.line) + ": " + refusal.what;
-        _recording = Recording();
+        _refused = true;
         return false;
     }
-    if (cut) {
-        const std::string cutLine = "line " + std::to_string(number) + " has no line end and is dropped";
-        _warning = _warning.empty() ? "the recording is cut short: " + cutLine : _warning + "; " + cutLine;
-    }
     return true;
+}
+
+void RecordingReader::readStore(Line& line, bool& more)
+{
+    _header.holdsStore = true;
+    std::set<std::string> keys;
+    std::size_t bytes = 0;
+    std::string text;
+    for (more = nextLine(line); more && line.words[0] == "key"; more = nextLine(line)) {
+        expectWords(line, 3, "key KEY VALUE");
+        bytes += line.bytes;
+        if (bytes > _limits.storeBytes)
+            refuse(line, "the save store's lines pass the " + describeSize(_limits.storeBytes) +
+                             " a recording's store may hold");
+        if (!unescapeStoredText(line.words[2], text))
+            refuse(line, quoted(line.words[2]) + " is not a stored text (a '%' stands before two hex digits)");
+        const std::string& key = line.words[1];
+        // A long text goes on over the next lines of its key.
+        if (!_header.store.empty() && _header.store.back().first == key) {
+            _header.store.back().second += text;
+            continue;
+        }
+        if (!keys.insert(key).second)
+            refuse(line, "the key " + quoted(key) + " comes a second time");
+        _header.store.emplace_back(key, text);
+    }
+}
+
+bool RecordingReader::take(const Line& line)
+{
+    if (line.words.size() < 2)
+        refuse(line, "expected a frame number and what happened in it");
+    const auto number = static_cast<unsigned long>(wholeNumber(line, line.words[0], kMaxFrame, "frame"));
+    if (number < _base)
+        refuse(line, "a line of frame " + line.words[0] + " after the lines of frame " + std::to_string(_base + 1) +
+                         ": a frame's lines come before those of the frame after next");
+    if (number > _base + 1)
+        return false;
+    Pending& pending = number == _base ? _current : _following;
+    pending.bytes += line.bytes;
+    if (pending.bytes > _limits.frameBytes)
+        refuse(line, "frame " + line.words[0] + "'s lines pass the " + describeSize(_limits.frameBytes) +
+                         " a frame may hold");
+    if (!pending.firstLine)
+        pending.firstLine = line.number;
+    readEvent(line, pending);
+    return true;
+}
+
+void RecordingReader::finish(RecordedFrame& frame, long followingLine, unsigned long followingFrame)
+{
+    if (!_current.firstLine) {
+        if (_following.firstLine) {
+            followingLine = _following.firstLine;
+            followingFrame = _base + 1;
+        }
+        const std::string expected = std::to_string(_base);
+        throw Refusal{followingLine, "frame " + expected + " has no lines: frame " + std::to_string(followingFrame) +
+                                         " follows frame " + std::to_string(static_cast<long>(_base) - 1)};
+    }
+    if (!_current.hashLine)
+        throw Refusal{_current.firstLine, "frame " + std::to_string(_base) + " has no \"hash\" line"};
+    if (_current.frame.nodeCount >= 0)
+        _nodeCount = static_cast<std::size_t>(_current.frame.nodeCount);
+    for (std::size_t i = 0; i < _current.frame.nodes.size(); ++i)
+        if (_current.frame.nodes[i].first >= _nodeCount)
+            throw Refusal{_current.nodeLines[i], "node " + std::to_string(_current.frame.nodes[i].first) +
+                                                     " is beyond the frame's " + std::to_string(_nodeCount) + " nodes"};
+    frame = std::move(_current.frame);
+    _current = std::move(_following);
+    _following = Pending();
+    ++_base;
+}
+
+void RecordingReader::dropEnd(const Pending& from, unsigned long number)
+{
+    _warning = "the recording ends inside frame " + std::to_string(number) + " (line " +
+               std::to_string(from.firstLine) + " on): the lines after the last whole frame are dropped";
+}
+
+RecordingReader::Next RecordingReader::end(RecordedFrame& frame)
+{
+    // Only the last two frames may be unfinished: what a game killed while
+    // writing its last frame leaves.
+    if (_current.hashLine) {
+        finish(frame, 0, 0);
+        return Next::Frame;
+    }
+    if (_current.firstLine && !_following.hashLine)
+        dropEnd(_current, _base);
+    else if (!_current.firstLine && _following.firstLine && !_following.hashLine)
+        dropEnd(_following, _base + 1);
+    else if (_following.hashLine)
+        finish(frame, _following.firstLine, _base + 1);
+    if (_cutLine) {
+        const std::string cutLine = "line " + std::to_string(_cutLine) + " has no line end and is dropped";
+        _warning = _warning.empty() ? "the recording is cut short: " + cutLine : _warning + "; " + cutLine;
+        _cutLine = 0;
+    }
+    _current = Pending();
+    _following = Pending();
+    return Next::End;
+}
+
+RecordingReader::Next RecordingReader::next(RecordedFrame& frame)
+{
+    if (_refused)
+        return Next::Refused;
+    try {
+        while (!_holding && !_atEnd) {
+            if (!nextLine(_held))
+                _atEnd = true;
+            else if (!take(_held))
+                _holding = true;
+        }
+        if (!_holding)
+            return end(frame);
+        const auto number = static_cast<unsigned long>(std::strtoul(_held.words[0].c_str(), nullptr, 10));
+        finish(frame, _held.number, number);
+        if (number == _base + 1) {
+            _holding = false;
+            take(_held);
+        }
+        return Next::Frame;
+    } catch (const Refusal& refusal) {
+        _error = "line " + std::to_string(refusal.line) + ": " + refusal.what;
+        _refused = true;
+        _current = Pending();
+        _following = Pending();
+        return Next::Refused;
+    }
 }
 
 } // namespace plenko

@@ -16,7 +16,7 @@ bool RecordingSession::open(const std::string& path, const Vec2& windowSize)
     // from here on.
     const std::uint64_t seed = getRandomSeed();
     setRandomSeed(seed);
-    _writing = _writer.open(path, seed, windowSize);
+    _writing = _writer.open(path, seed, windowSize, currentSavedValues());
     if (_writing)
         logAt(LogLevel::Info, "Recording to \"%s\" (seed %" PRIu64 ")", path.c_str(), seed);
     return _writing;

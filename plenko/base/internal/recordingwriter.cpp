@@ -3,13 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/logtext.h"
+#include "plenko/base/internal/recording.h"
+#include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/scenehash.h"
+#include "plenko/base/internal/storedtext.h"
 
 namespace plenko {
 
@@ -54,6 +59,36 @@ const char* buttonName(MouseButton button)
     return "left";
 }
 
+// The save store as the header's "store" and "key" lines. A long text goes
+// over several lines of its key, each within the line length the reader
+// takes; a store the reader would refuse leaves error set.
+std::string storeLines(const SavedValues& store, std::string& error)
+{
+    const RecordingLimits limits;
+    std::string lines = "store\n";
+    for (const auto& [key, text] : store) {
+        const std::size_t room = limits.lineBytes - key.size() - 8;
+        if (key.size() > limits.lineBytes / 2) {
+            error = "the save store's key \"" + quotableText(key) + "\" is too long for a recording";
+            return "";
+        }
+        const std::string word = escapeStoredText(text);
+        for (std::size_t at = 0; at < word.size();) {
+            std::size_t size = std::min(room, word.size() - at);
+            // A %XX is never split across lines.
+            if (size < word.size() - at && word[at + size - 1] == '%')
+                size -= 1;
+            else if (size < word.size() - at && word[at + size - 2] == '%')
+                size -= 2;
+            lines += "key " + key + " " + word.substr(at, size) + "\n";
+            at += size;
+        }
+    }
+    if (lines.size() > limits.storeBytes)
+        error = "the save store is larger than the " + describeSize(limits.storeBytes) + " a recording holds";
+    return lines;
+}
+
 } // namespace
 
 RecordingWriter::~RecordingWriter()
@@ -62,18 +97,28 @@ RecordingWriter::~RecordingWriter()
         close(_fd);
 }
 
-bool RecordingWriter::open(const std::string& path, std::uint64_t seed, const Vec2& windowSize)
+bool RecordingWriter::open(const std::string& path, std::uint64_t seed, const Vec2& windowSize,
+                           const SavedValues& store)
 {
     _path = path;
-    _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string refusal = refusalToReplace(path);
+    const std::string stored = refusal.empty() ? storeLines(store, refusal) : "";
+    if (!refusal.empty()) {
+        logAt(LogLevel::Warning, "Cannot record to \"%s\": %s", path.c_str(), refusal.c_str());
+        return false;
+    }
+    _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (_fd < 0) {
         logAt(LogLevel::Warning, "Cannot record to \"%s\": %s", path.c_str(), std::strerror(errno));
         return false;
     }
+    const int flags = ::fcntl(_fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(_fd, F_SETFL, flags & ~O_NONBLOCK);
     char header[128];
     std::snprintf(header, sizeof header, "plenko-recording 1\nseed %" PRIu64 "\nwindow %.9g %.9g\n", seed,
                   static_cast<double>(windowSize.x), static_cast<double>(windowSize.y));
-    return writeAll(header);
+    return writeAll(header + stored);
 }
 
 void RecordingWriter::startLine()

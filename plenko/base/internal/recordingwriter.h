@@ -7,6 +7,7 @@
 #include "plenko/base/keyevent.h"
 #include "plenko/base/pointerevent.h"
 #include "plenko/base/vec2.h"
+#include "plenko/storage/internal/savedvalues.h"
 
 namespace plenko {
 
@@ -27,9 +28,11 @@ public:
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-    // Creates (or empties) the file at path and writes the header. False,
-    // with one Warning line naming the path and the reason, when it cannot.
-    bool open(const std::string& path, std::uint64_t seed, const Vec2& windowSize);
+    // Creates (or empties) the file at path and writes the header, with the
+    // save store's values the game starts from. False, with one Warning
+    // line naming the path and the reason, when it cannot: a path naming a
+    // device, a FIFO, a socket or a directory is left as it was.
+    bool open(const std::string& path, std::uint64_t seed, const Vec2& windowSize, const SavedValues& store);
 
     void addCursor(double x, double y);
     void addPointer(const PointerEvent& event);

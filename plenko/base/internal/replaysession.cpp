@@ -1,32 +1,19 @@
 #include "plenko/base/internal/replaysession.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "plenko/base/internal/frameinput.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/recordingreader.h"
+#include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/scenehash.h"
 #include "plenko/base/random.h"
 
 namespace plenko {
 
 namespace {
-
-bool readWhole(const std::string& path, std::string& text)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
-}
 
 // The first node in tree order whose own hash is not the recorded one.
 std::string firstDifference(const std::vector<std::uint64_t>& expected, const SceneHash& actual)
@@ -47,36 +34,58 @@ std::string firstDifference(const std::vector<std::uint64_t>& expected, const Sc
 
 } // namespace
 
-bool ReplaySession::open(const std::string& path, const Vec2& windowSize)
+ReplaySession::ReplaySession() = default;
+ReplaySession::~ReplaySession() = default;
+
+bool ReplaySession::open(const std::string& path, const Vec2& windowSize, RecordingLimits limits)
 {
     _path = path;
-    std::string text;
-    if (!readWhole(path, text)) {
-        logAt(LogLevel::Error, "Cannot replay \"%s\": %s", path.c_str(), std::strerror(errno));
+    std::string reason;
+    // A device or a FIFO would read for ever or block the game before its
+    // first frame.
+    const int fd = openRegularFile(path, &reason);
+    if (fd < 0) {
+        logAt(LogLevel::Error, "Cannot replay \"%s\": %s", path.c_str(), reason.c_str());
         return false;
     }
-    RecordingReader reader;
-    if (!reader.read(text)) {
-        logAt(LogLevel::Error, "Cannot replay \"%s\": %s", path.c_str(), reader.error().c_str());
+    _reader = std::make_unique<RecordingReader>(LineStream(fd), limits);
+    if (!_reader->readHeader()) {
+        logAt(LogLevel::Error, "Cannot replay \"%s\": %s", path.c_str(), _reader->error().c_str());
         return false;
     }
-    _recording = reader.recording();
+    const RecordingHeader& header = _reader->header();
     // Pointer positions are design pixels, so the real window may have any
     // size; but a game of another design size is another layout, and every
     // position recorded would land elsewhere.
-    if (_recording.width != windowSize.x || _recording.height != windowSize.y) {
+    if (header.width != windowSize.x || header.height != windowSize.y) {
         logAt(LogLevel::Error, "Cannot replay \"%s\": it was recorded in a %g x %g window, this game's is %g x %g",
-              path.c_str(), static_cast<double>(_recording.width), static_cast<double>(_recording.height),
+              path.c_str(), static_cast<double>(header.width), static_cast<double>(header.height),
               static_cast<double>(windowSize.x), static_cast<double>(windowSize.y));
         return false;
     }
-    if (!reader.warning().empty())
-        logAt(LogLevel::Warning, "Replaying \"%s\": %s", path.c_str(), reader.warning().c_str());
-    setRandomSeed(_recording.seed);
+    const RecordingReader::Next first = _reader->next(_recorded);
+    if (first == RecordingReader::Next::Refused) {
+        logAt(LogLevel::Error, "Cannot replay \"%s\": %s", path.c_str(), _reader->error().c_str());
+        return false;
+    }
+    if (first == RecordingReader::Next::End) {
+        warnOfDroppedEnd();
+        logAt(LogLevel::Error, "Cannot replay \"%s\": it holds no whole frame, so nothing can be checked",
+              path.c_str());
+        return false;
+    }
+    setRandomSeed(header.seed);
+    if (header.holdsStore)
+        replaceSaveStoreWith(header.store);
+    else
+        logAt(LogLevel::Warning,
+              "Replaying \"%s\": the recording does not hold the save store; the game reads and writes the real "
+              "save file",
+              path.c_str());
     const char* fast = std::getenv("PLENKO_REPLAY_FAST");
     _unpaced = fast && std::strcmp(fast, "1") == 0;
-    logAt(LogLevel::Info, "Replaying \"%s\": %zu frames, seed %" PRIu64 "%s", path.c_str(), _recording.frames.size(),
-          _recording.seed, _unpaced ? ", unpaced" : "");
+    logAt(LogLevel::Info, "Replaying \"%s\": seed %" PRIu64 "%s", path.c_str(), header.seed,
+          _unpaced ? ", unpaced" : "");
     return true;
 }
 
@@ -84,48 +93,74 @@ void ReplaySession::filterInput(FrameInput& input)
 {
     input.pointers.clear();
     input.keys.clear();
-    if (_frame >= _recording.frames.size()) {
-        input.cursorX = _cursorX;
-        input.cursorY = _cursorY;
-        return;
-    }
-    const RecordedFrame& frame = _recording.frames[_frame];
-    if (frame.hasCursor) {
-        _cursorX = frame.cursorX;
-        _cursorY = frame.cursorY;
+    if (_recorded.hasCursor) {
+        _cursorX = _recorded.cursorX;
+        _cursorY = _recorded.cursorY;
     }
     input.cursorX = _cursorX;
     input.cursorY = _cursorY;
-    input.pointers = frame.pointers;
-    input.keys = frame.keys;
+    if (_done)
+        return;
+    input.pointers = std::move(_recorded.pointers);
+    input.keys = std::move(_recorded.keys);
 }
 
 bool ReplaySession::endFrame(Node* scene)
 {
-    if (_frame >= _recording.frames.size()) {
-        logAt(LogLevel::Info, "replay matched %zu frames", _recording.frames.size());
+    if (_done)
         return false;
-    }
-    const RecordedFrame& frame = _recording.frames[_frame];
-    if (frame.nodeCount >= 0)
-        _expectedNodes.resize(static_cast<std::size_t>(frame.nodeCount));
-    for (const auto& [index, hash] : frame.nodes)
+    if (_recorded.nodeCount >= 0)
+        _expectedNodes.resize(static_cast<std::size_t>(_recorded.nodeCount));
+    for (const auto& [index, hash] : _recorded.nodes)
         _expectedNodes[index] = hash;
     const SceneHash actual(scene);
-    if (actual.total() != frame.hash) {
-        logAt(LogLevel::Error,
-              "replay of \"%s\" differs at frame %zu: expected hash %s, actual %s; first node that "
-              "differs: %s",
-              _path.c_str(), _frame, SceneHash::hex(frame.hash).c_str(), SceneHash::hex(actual.total()).c_str(),
-              firstDifference(_expectedNodes, actual).c_str());
+    if (actual.total() != _recorded.hash) {
+        logResult("replay of \"%s\" differs at frame %zu: expected hash %s, actual %s; first node that "
+                  "differs: %s",
+                  _path.c_str(), _frame, SceneHash::hex(_recorded.hash).c_str(), SceneHash::hex(actual.total()).c_str(),
+                  firstDifference(_expectedNodes, actual).c_str());
         _failed = true;
+        _done = true;
         return false;
     }
     ++_frame;
-    if (_frame < _recording.frames.size())
+    return advance();
+}
+
+bool ReplaySession::advance()
+{
+    _recorded = RecordedFrame();
+    switch (_reader->next(_recorded)) {
+    case RecordingReader::Next::Frame:
         return true;
-    logAt(LogLevel::Info, "replay matched %zu frames", _frame);
+    case RecordingReader::Next::End:
+        warnOfDroppedEnd();
+        logResult("replay matched %zu frames", _frame);
+        break;
+    case RecordingReader::Next::Refused:
+        logResult("Cannot replay \"%s\": %s", _path.c_str(), _reader->error().c_str());
+        _failed = true;
+        break;
+    }
+    _done = true;
     return false;
+}
+
+bool ReplaySession::endEarly()
+{
+    if (_done)
+        return !_failed;
+    logResult("replay of \"%s\" ended early: the game ended after %zu matched frames, before the recording's end",
+              _path.c_str(), _frame);
+    _failed = true;
+    _done = true;
+    return false;
+}
+
+void ReplaySession::warnOfDroppedEnd() const
+{
+    if (!_reader->warning().empty())
+        logAt(LogLevel::Warning, "Replaying \"%s\": %s", _path.c_str(), _reader->warning().c_str());
 }
 
 } // namespace plenko

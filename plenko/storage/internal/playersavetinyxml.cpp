@@ -69,6 +69,37 @@ PlayerSaveTinyXml::PlayerSaveTinyXml(const std::string& content) : document(new 
               fileName, damage.c_str());
 }
 
+PlayerSaveTinyXml::PlayerSaveTinyXml(const SavedValues& values) : document(new TiXmlDocument(fileName))
+{
+    replaceWith(values);
+}
+
+SavedValues PlayerSaveTinyXml::values() const
+{
+    SavedValues values;
+    for (TiXmlElement* element = document->FirstChildElement(); element; element = element->NextSiblingElement()) {
+        const std::string& key = element->ValueStr();
+        if (findElement(key) != element)
+            continue;
+        const char* text = findText(key);
+        if (text && *text)
+            values.emplace_back(key, text);
+    }
+    return values;
+}
+
+void PlayerSaveTinyXml::replaceWith(const SavedValues& values)
+{
+    detached = true;
+    document->Clear();
+    pending = SaveChanges();
+    for (const auto& [key, text] : values) {
+        auto* element = new TiXmlElement(key);
+        element->LinkEndChild(new TiXmlText(text));
+        document->LinkEndChild(element);
+    }
+}
+
 std::string PlayerSaveTinyXml::load(const std::string& content)
 {
     return parseSaveText(content, *document);
@@ -217,6 +248,10 @@ void PlayerSaveTinyXml::flush()
     // missing from the file.
     if (pending.empty())
         return;
+    if (detached) {
+        pending = SaveChanges();
+        return;
+    }
     SaveFileWriter::instance().write(absolutePath(document->ValueStr()), std::move(pending));
     pending = SaveChanges();
 }

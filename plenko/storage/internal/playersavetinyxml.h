@@ -4,6 +4,7 @@
 
 #include "plenko/base/export.h"
 #include "plenko/storage/internal/savechanges.h"
+#include "plenko/storage/internal/savedvalues.h"
 #include "plenko/storage/playersave.h"
 
 class TiXmlDocument;
@@ -46,6 +47,10 @@ public:
     /// new file with the first write. Temporary files that killed writers
     /// left behind are removed once their process is gone.
     PlayerSaveTinyXml();
+    /// A store of values (each key with its text) that never reads, writes
+    /// or renames its file: a replay's, which plays on the store its
+    /// recording began with. Changes stay in memory.
+    explicit PlayerSaveTinyXml(const SavedValues& values);
     /// Frees the document; writes already flushed still land.
     ~PlayerSaveTinyXml() override;
 
@@ -64,6 +69,14 @@ public:
     void removeKey(const std::string& key) override;
     void flush() override;
     void clearAll() override;
+
+    /// Each key once (its first element), with the text its getters read, in
+    /// document order; keys without text read as never stored and are left
+    /// out.
+    SavedValues values() const;
+    /// Holds values from now on, in place of what was read, and from then on
+    /// writes nothing to the file (changes not flushed yet are dropped).
+    void replaceWith(const SavedValues& values);
 
 private:
     /// A store read from content, a save file's bytes, in place of the save
@@ -94,6 +107,8 @@ private:
     TiXmlDocument* document;
     /// What changed in document since the last flush.
     SaveChanges pending;
+    /// True for a store that keeps its changes in memory (a replay's).
+    bool detached = false;
 };
 
 } // namespace plenko

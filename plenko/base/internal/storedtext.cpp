@@ -1,0 +1,56 @@
+#include "plenko/base/internal/storedtext.h"
+
+namespace plenko {
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string escapeStoredText(const std::string& text)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string word;
+    word.reserve(text.size());
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == '%' || byte <= ' ' || byte == 0x7F) {
+            word += '%';
+            word += kDigits[byte >> 4];
+            word += kDigits[byte & 0xF];
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+bool unescapeStoredText(const std::string& word, std::string& text)
+{
+    text.clear();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        const int high = i + 1 < word.size() ? hexDigit(word[i + 1]) : -1;
+        const int low = i + 2 < word.size() ? hexDigit(word[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return false;
+        text += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return true;
+}
+
+} // namespace plenko
