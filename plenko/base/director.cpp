@@ -357,8 +357,9 @@ FrameCounters Director::getFrameCounters() const
 
 void Director::dumpScene() const
 {
+    // Asked for by the game: written whatever the log level.
     for (const std::string& line : describeTree(_currentscene.get()))
-        logAt(LogLevel::Info, "%s", line.c_str());
+        logResult("%s", line.c_str());
 }
 
 void Director::setGLView(GLView* view)

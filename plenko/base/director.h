@@ -111,8 +111,10 @@ public:
     /// and the state now (textures held and their memory, sounds playing,
     /// HTTP requests waiting). All zero before the first frame.
     FrameCounters getFrameCounters() const;
-    /// Logs the running scene's tree at Info level, a line per node in
-    /// drawing order, indented two spaces a level: the class, the name in
+    /// Logs the running scene's tree to standard error whatever the log level
+    /// (the game asked for it), a line per node in drawing order, indented
+    /// two spaces a level (past 32 levels, indented as the 32nd and written
+    /// with their depth, "(depth 40) Sprite ..."): the class, the name in
     /// quotes (or the tag when the name was never set), the position, the
     /// content size, visible or hidden, the drawing order and the number of
     /// actions. Logs nothing without a scene.

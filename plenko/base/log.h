@@ -22,14 +22,14 @@ enum class LogLevel {
     Info,    ///< plain log() and log1() lines
     Warning, ///< what did not load, save or play, and a second parent
     Error,   ///< misuse that stops the process, and failed assertions
-    None,    ///< a setting only: no line but a replay's verdict
+    None,    ///< a setting only: no line but a replay's verdict and a scene dump
 };
 
 /// Writes only lines of `level` and above from now on (None: no line at
 /// all, not even the one before a misuse stops the process). A replay's
-/// verdict ("replay matched N frames", or why it failed) is the one line
-/// written whatever the level: it is the result that was asked for. The default is
-/// Debug: every line. Safe from any thread.
+/// verdict ("replay matched N frames", or why it failed) and the lines of
+/// Director::dumpScene() are written whatever the level: they are what was
+/// asked for. The default is Debug: every line. Safe from any thread.
 PLENKO_API void setLogLevel(LogLevel level);
 /// The level set last; Debug until setLogLevel() is called.
 PLENKO_API LogLevel getLogLevel();

@@ -21,6 +21,7 @@
 #include "plenko/base/director.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/inspector.h"
+#include "plenko/base/log.h"
 #include "plenko/network/httpclient.h"
 #include "plenko/network/httprequest.h"
 #include "plenko/node/node.h"
@@ -260,7 +261,10 @@ TEST_F(InspectorTest, DumpSceneLogsTheTreeIndentedInDrawingOrder)
     known.scene->addChild(bird, -1);
 
     testsupport::LogCapture capture;
+    // The game asked for it: the log level that hides Info lines does not.
+    setLogLevel(LogLevel::Warning);
     Director::getInstance()->dumpScene();
+    setLogLevel(LogLevel::Info);
     const std::string expected = "Scene tag 0 at (0, 0) size 0x0 visible z 0 actions 0\n"
                                  "  Sprite \"bird\" at (5, 6.5) size 16x8 visible z -1 actions 2\n"
                                  "    Node tag 7 at (0, 0) size 0x0 visible z 0 actions 0\n"

@@ -525,6 +525,37 @@ TEST_F(PlayerSaveTest, AFileThatCannotBeParsedIsKeptAsideBeforeAnythingReplacesI
     }
 }
 
+// A save file over the reader's cap is still the player's: it goes aside,
+// whole, before anything replaces it, when the store opens and when a file
+// grown past the cap meanwhile is about to be written over.
+TEST_F(PlayerSaveTest, AFileOverTheCapIsKeptAsideWholeBeforeAnythingReplacesIt)
+{
+    const std::string huge = "<best>7</best>" + std::string((64u << 20) - 13, ' ');
+    writeSave(huge);
+    {
+        testsupport::LogCapture capture;
+        PlayerSaveTinyXml save;
+        EXPECT_EQ(save.getInt("best"), 0);
+        const std::vector<std::string> aside = keptAside(dir.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(dir.file(aside[0])), huge.size());
+        EXPECT_EQ(capture.err(), "PlayerSave: \"" + std::string(kSaveFile) +
+                                     "\" cannot be read (larger than the 64 MiB limit); kept it as \"" + aside[0] +
+                                     "\"; the store starts empty\n");
+        save.setInt("best", 1);
+        EXPECT_EQ(saved(), "<best>1</best>\n");
+
+        // Grown past the cap by something else while the game runs.
+        writeSave(huge);
+        save.setInt("best", 2);
+        EXPECT_EQ(saved(), "<best>2</best>\n");
+        ASSERT_EQ(keptAside(dir.path()).size(), 2u);
+        EXPECT_EQ(countOf(capture.err(), "cannot be read (larger than the 64 MiB limit)"), 2);
+    }
+    for (const std::string& name : keptAside(dir.path()))
+        EXPECT_EQ(std::filesystem::file_size(dir.file(name)), huge.size()) << name;
+}
+
 TEST_F(PlayerSaveTest, TemporaryFilesOfWritersThatAreGoneAreRemovedOnOpen)
 {
     pid_t gone = fork();

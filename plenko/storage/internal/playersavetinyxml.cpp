@@ -47,10 +47,16 @@ PlayerSaveTinyXml::PlayerSaveTinyXml() : document(new TiXmlDocument(fileName))
         return;
     }
     removeStaleTemporaries(fileName);
-    // No file, or one that cannot be read, is an empty store (the first run).
+    // No file is an empty store (the first run). A file that is there but
+    // cannot be read whole (over the cap, a read error) is the player's all
+    // the same: the next write would replace it, so it goes aside first.
     std::string content;
-    if (!readSaveFile(fileName, content))
+    std::string unreadable;
+    if (!readSaveFile(fileName, content, &unreadable)) {
+        if (stat(fileName, &info) == 0)
+            keepUnreadableFile(fileName, unreadable, "the store starts empty");
         return;
+    }
     std::string damage = load(content);
     if (damage.empty())
         return;

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "plenko/base/internal/logat.h"
+#include "plenko/base/log.h"
+
 namespace plenko {
 
 namespace {
@@ -66,6 +69,18 @@ std::string keepFileAside(const std::string& path, std::string* error)
         return "";
     }
     return target;
+}
+
+void keepUnreadableFile(const std::string& path, const std::string& why, const char* after)
+{
+    std::string error;
+    const std::string aside = keepFileAside(path, &error);
+    if (!aside.empty())
+        logAt(LogLevel::Warning, "PlayerSave: \"%s\" cannot be read (%s); kept it as \"%s\"; %s", path.c_str(),
+              why.c_str(), aside.c_str(), after);
+    else
+        logAt(LogLevel::Warning, "PlayerSave: \"%s\" cannot be read (%s) and cannot be kept aside (%s); %s",
+              path.c_str(), why.c_str(), error.c_str(), after);
 }
 
 int removeStaleTemporaries(const std::string& path)

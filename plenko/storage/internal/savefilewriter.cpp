@@ -28,8 +28,13 @@ void readCurrent(const std::string& path, TiXmlDocument& document)
 {
     struct stat info;
     std::string content;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !readSaveFile(path, content))
+    std::string unreadable;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
+    if (!readSaveFile(path, content, &unreadable)) {
+        keepUnreadableFile(path, unreadable, "the file holds only the values written now");
+        return;
+    }
     const std::string damage = parseSaveText(content, document);
     if (damage.empty())
         return;
