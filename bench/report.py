@@ -24,6 +24,14 @@ def load_lines(path):
     return records
 
 
+def load_json(path):
+    """A results file's JSON, or None when the part did not run."""
+    if not os.path.exists(path):
+        return None
+    with open(path) as handle:
+        return json.load(handle)
+
+
 def load_gbench(path):
     """name -> (cpu time in ns, label) of the median aggregate."""
     if not os.path.exists(path):
@@ -295,11 +303,9 @@ def texture_rows(table, results):
 def atlas_churn_rows(table, results):
     """Pages over a game's life: texture bytes held after 3,000 rounds of
     load seven, drop them, keep one sprite of the last."""
-    path = os.path.join(results, "textures.json")
-    if not os.path.exists(path):
+    data = load_json(os.path.join(results, "textures.json"))
+    if data is None:
         return
-    with open(path) as handle:
-        data = json.load(handle)
     runs = {}
     for entry in data.get("benchmarks", []):
         if entry["name"].startswith("BM_AtlasLoadDropKeep/"):
@@ -326,11 +332,9 @@ def text_rows(table, results):
 def long_label_rows(table, results):
     """The long-string labels: median frame time (manual, wall) and the
     largest peak resident set across repetitions."""
-    path = os.path.join(results, "text.json")
-    if not os.path.exists(path):
+    data = load_json(os.path.join(results, "text.json"))
+    if data is None:
         return
-    with open(path) as handle:
-        data = json.load(handle)
     frames, peaks = {}, {}
     for entry in data.get("benchmarks", []):
         name = entry.get("run_name", entry["name"])
@@ -351,11 +355,9 @@ def long_label_rows(table, results):
 def label_measure_rows(table, results):
     """Measuring a label before its first draw: the slowest repetition (the
     first pays for the font's widths)."""
-    path = os.path.join(results, "text.json")
-    if not os.path.exists(path):
+    data = load_json(os.path.join(results, "text.json"))
+    if data is None:
         return
-    with open(path) as handle:
-        data = json.load(handle)
     slowest = {}
     for entry in data.get("benchmarks", []):
         name = entry.get("run_name", entry["name"])
