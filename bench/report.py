@@ -472,6 +472,22 @@ def replay_rows(table, records):
                   verdict(run["above_own_mb"], 64.0))
 
 
+def music_rows(table, records):
+    """Music streamed from its file: a long track's peak RSS against a short
+    one's, and the time to start each."""
+    runs = sorted((r for r in records if r.get("bench") == "music"), key=lambda r: r["track_seconds"])
+    if len(runs) < 2:
+        return
+    short, long = runs[0], runs[-1]
+    extra = long["peak_rss_mb"] - short["peak_rss_mb"]
+    table.add("11. music of %d s (%.1f MB MP3) playing: peak RSS MB" % (long["track_seconds"], long["file_mb"]),
+              fmt(long["peak_rss_mb"]), "%d s: %s" % (short["track_seconds"], fmt(short["peak_rss_mb"])),
+              "+%s MB" % fmt(extra), "<= +8 MB over the short one", verdict(extra, 8.0))
+    for run in runs:
+        table.add("11. start a music of %d s, ms%s" % (run["track_seconds"], "" if run["audible"] else " (silent!)"),
+                  fmt(run["start_ms"]), "", "", "", "")
+
+
 def main():
     results = sys.argv[1]
     records = load_lines(os.path.join(results, "frames.jsonl"))
@@ -495,6 +511,7 @@ def main():
     launch_rows(table, records)
     game_rows(table, records)
     replay_rows(table, records)
+    music_rows(table, records)
     table.print()
     for line in breakdown_lines(records):
         print("\n" + line)

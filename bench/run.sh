@@ -8,7 +8,7 @@
 #   bench/run.sh --rounds N repeat the side-by-side sprite runs N times
 #   bench/run.sh --only pacing,launch
 #                           measure only these parts (sprites, pacing, micro,
-#                           launch, games, replay) again, keeping the other parts' results of
+#                           launch, games, replay, music) again, keeping the other parts' results of
 #                           the previous run, and print the whole table
 #
 # Side-by-side figures are measured in the same run, interleaved, and
@@ -23,7 +23,7 @@ if [ "${1:-}" != "--measure" ]; then
     cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprites_sfml bench_pacing \
         bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch bench_onesprite bench_onesprite_glfw \
         bench_onesprite_sfml bench_games bench_skimmo_engine bench_skimmo_sfml bench_catch_engine bench_catch_sfml \
-        >/dev/null
+        bench_music >/dev/null
     exec "$root/scripts/with-display.sh" "$0" --measure "$@"
 fi
 shift
@@ -184,6 +184,14 @@ measure_replay() {
         $([ $quick -eq 1 ] && echo "--size 104857600") >>"$out/frames.jsonl"
 }
 wanted replay && measure_replay
+
+measure_music() {
+    # 11. Music streamed: a 10-minute MP3 against a 10-second one.
+    log "music: 10 seconds and 10 minutes"
+    /usr/bin/python3 "$root/bench/music/musicmemory.py" "$bin/bench_music" \
+        $([ $quick -eq 1 ] && echo "--long 120") >>"$out/frames.jsonl"
+}
+wanted music && measure_music
 
 echo "{\"bench\": \"machine_after\", \"load_after\": \"$(cut -d' ' -f1-3 /proc/loadavg)\"}" >>"$out/frames.jsonl"
 # Debian's interpreter: the plotting library comes from its package.

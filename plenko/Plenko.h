@@ -66,6 +66,7 @@
 #include "plenko/action/sequence.h"
 
 #include "plenko/audio/audioengine.h"
+#include "plenko/audio/soundoptions.h"
 
 #include "plenko/storage/playersave.h"
 

@@ -2,23 +2,26 @@
 
 #include <string>
 
+#include "plenko/audio/soundoptions.h"
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
 
 namespace plenko {
 
 /// The sound interface games use: one background music with pause, resume,
-/// stop and volume, and any number of overlapping short effects.
+/// stop and volume, streamed from its file; any number of overlapping short
+/// effects; and sounds a game controls while they play (playSound: stop,
+/// pause, volume, pitch, pan, loops).
 ///
 /// Relative paths are looked up as ResourcePath describes: the working
 /// directory, the program's folder, then the folders the game added. Every
 /// operation is meant for the frame-loop thread. Failures (no sound device, a
 /// file that cannot be decoded) are never reported to the caller: the sound
-/// is simply not heard, and one Warning line says why. Files are read whole
-/// before they are decoded: one that is not a regular file (a device, a
-/// FIFO, a directory: refused without being read or waited on), an effect
-/// over 32 MiB or a music over 64 MiB (counted on the bytes read) is such a
-/// failure.
+/// is simply not heard, and one Warning line says why. Effects and sounds
+/// are read whole before they are decoded, music is read as it plays: a file
+/// that is not a regular file (a device, a FIFO, a directory: refused
+/// without being read or waited on) or an effect over 32 MiB (counted on the
+/// bytes read) is such a failure.
 class PLENKO_API AudioEngine : public Ref {
 public:
     /// For the engine's own implementation; games use getInstance().
@@ -34,9 +37,10 @@ public:
     /// with one line naming the mistake.
     static AudioEngine* getInstance();
 
-    /// Loads the file afresh and starts it, once or repeating until stopped.
-    /// A music that is already playing is neither stopped nor released: it
-    /// plays on, and only the new one answers the other music operations.
+    /// Stops and frees the music playing, if any, then opens the file and
+    /// starts it, once or repeating until stopped, at full volume. Music is
+    /// decoded as it plays (its memory does not grow with its length), and
+    /// its first sound does not wait for the whole file.
     virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
     /// Pauses the music; does nothing when there is none.
     virtual void pauseBackgroundMusic() = 0;
@@ -61,6 +65,34 @@ public:
     /// otherwise. Without a sound device nothing can be decoded, so only
     /// whether the file can be read is checked.
     virtual bool preloadEffect(const std::string& path, std::string* error) = 0;
+
+    /// Starts the sound of the file (loaded once per path and kept, as an
+    /// effect is) with options, and gives its handle; 0 when nothing was
+    /// started (no device, a file that cannot be decoded, every mixing
+    /// channel busy). A sound ends when it has played its loops, or when
+    /// stopped.
+    virtual SoundHandle playSound(const std::string& path, const SoundOptions& options) = 0;
+    /// Stops the sound at once (its output ends here); it has ended.
+    virtual void stopSound(SoundHandle sound) = 0;
+    /// Holds the sound where it is, silent, until resumed.
+    virtual void pauseSound(SoundHandle sound) = 0;
+    /// Goes on from where the sound was paused.
+    virtual void resumeSound(SoundHandle sound) = 0;
+    /// As SoundOptions::volume, from the next sample on.
+    virtual void setSoundVolume(SoundHandle sound, float volume) = 0;
+    /// As SoundOptions::pitch, from the next sample on.
+    virtual void setSoundPitch(SoundHandle sound, float pitch) = 0;
+    /// As SoundOptions::pan, from the next sample on.
+    virtual void setSoundPan(SoundHandle sound, float pan) = 0;
+    /// As SoundOptions::loops, counted from the start of the pass playing
+    /// now (1: this pass is the last).
+    virtual void setSoundLoops(SoundHandle sound, int loops) = 0;
+    /// True from playSound until the sound ends or is stopped (paused
+    /// included); false for 0 and for a sound that has ended.
+    virtual bool isSoundPlaying(SoundHandle sound) = 0;
+    /// Stops every effect and every sound started with playSound; the music
+    /// plays on.
+    virtual void stopAllEffects() = 0;
 };
 
 } // namespace plenko

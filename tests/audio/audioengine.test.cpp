@@ -374,17 +374,17 @@ TEST_F(AudioEngineTest, AnEffectOrMusicThatIsNotARegularFileIsRefusedAtOnceWithO
     EXPECT_GT(peakAfter(effect, wait(effect, 0.6)), kAudible);
 }
 
-TEST_F(AudioEngineTest, ASecondMusicPlaysOverTheFirstWhichPlaysOn)
+// One music at a time: the first is stopped, not left playing where no
+// call could reach it.
+TEST_F(AudioEngineTest, ASecondMusicStopsTheFirst)
 {
     engine->playBackgroundMusic(sound("first.wav", 0.25), true);
     engine->playBackgroundMusic(sound("second.wav", 0.25), true);
-    std::size_t both = mark();
-    EXPECT_GT(peakAfter(both, wait(both, 0.6)), kAmplitude * 1.8);
-
-    // Only the second answers; the first was left playing.
+    std::size_t second = mark();
+    EXPECT_NEAR(peakAfter(second, wait(second, 0.6)), kAmplitude, kAmplitude * 0.03);
     engine->stopBackgroundMusic();
-    std::size_t first = mark();
-    EXPECT_NEAR(peakAfter(first, wait(first, 0.6)), kAmplitude, kAmplitude * 0.03);
+    std::size_t stopped = mark();
+    EXPECT_EQ(peakAfter(stopped, wait(stopped, 0.4)), 0);
 }
 
 TEST_F(AudioEngineTest, AFinishedMusicDoesNotControlTheEffectThatTookItsChannel)

@@ -292,6 +292,24 @@ class Examples(unittest.TestCase):
         self.assertGreater(int(found.group(1)), 280, output)
         self.assertEqual(int(found.group(2)), 160, output)
 
+    def test_sound_control(self):
+        audio = os.path.join(self.work, "sound.raw")
+        run = self.start("sound-control", "--frames", "3600", audio_file=audio)
+        run.find_window()
+        time.sleep(0.5)  # the window takes keys once it is up
+        run.key("s")
+        run.key("Up")
+        run.key("Up")
+        run.key("Left")
+        time.sleep(0.5)
+        run.key("s")
+        run.key("Escape")
+        output = self.finished(run)
+        lines = [line for line in output.splitlines() if line.startswith("sound-control: ")]
+        self.assertEqual(lines, ["sound-control: started", "sound-control: pitch 1.25", "sound-control: pitch 1.5",
+                                 "sound-control: pan -0.25", "sound-control: stopped"], output)
+        self.assertTrue(driver.audible(audio), "the wing beat was played")
+
     def test_replay(self):
         recording = os.path.join(self.work, "birds.rec")
         run = self.start("replay", "record", recording)

@@ -21,7 +21,8 @@ if(NOT PLENKO_SANITIZE)
             typeset_text
             live_reload
             inspector
-            replay)
+            replay
+            sound_control)
         add_test(NAME examples.${case}
             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/examples_test.py Examples.test_${case})
         set_tests_properties(examples.${case} PROPERTIES

@@ -30,9 +30,12 @@ void put32(std::ofstream& out, std::uint32_t value)
 
 } // namespace
 
-bool writeHumpWav(const std::string& path, double seconds, int amplitude)
+namespace {
+
+// A 44100 Hz 16-bit stereo WAV of frames frames, sample(i) on both channels.
+template <typename Sample>
+bool writeWav(const std::string& path, std::uint32_t frames, Sample sample)
 {
-    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * kRate);
     const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(kBytesPerFrame);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write("RIFF", 4);
@@ -47,14 +50,31 @@ bool writeHumpWav(const std::string& path, double seconds, int amplitude)
     put16(out, 16);
     out.write("data", 4);
     put32(out, dataBytes);
-    const double pi = std::acos(-1.0);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        double value = amplitude * std::sin(pi * (i + 0.5) / frames);
-        auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(value)));
-        put16(out, sample);
-        put16(out, sample);
+        auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sample(i))));
+        put16(out, value);
+        put16(out, value);
     }
     return static_cast<bool>(out);
+}
+
+} // namespace
+
+bool writeHumpWav(const std::string& path, double seconds, int amplitude)
+{
+    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * kRate);
+    const double pi = std::acos(-1.0);
+    return writeWav(path, frames, [&](std::uint32_t i) { return amplitude * std::sin(pi * (i + 0.5) / frames); });
+}
+
+bool writeToneWav(const std::string& path, double seconds, double frequency, int amplitude)
+{
+    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * kRate);
+    const double pi = std::acos(-1.0);
+    // Starting a quarter period in keeps the first and last samples away
+    // from zero, so the sound's span is plain in the output.
+    return writeWav(path, frames,
+                    [&](std::uint32_t i) { return amplitude * std::cos(2 * pi * frequency * (i + 0.5) / kRate); });
 }
 
 void useDiskOutput(const std::string& file)
@@ -85,6 +105,22 @@ std::size_t waitOutput(const std::string& file, std::size_t mark, double seconds
         size = outputMark(file);
     }
     return size;
+}
+
+std::vector<std::int16_t> samplesBetween(const std::string& file, std::size_t from, std::size_t to)
+{
+    std::vector<std::int16_t> samples;
+    if (to <= from)
+        return samples;
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<char> bytes(to - from);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::size_t got = static_cast<std::size_t>(in.gcount()) & ~std::size_t(1);
+    for (std::size_t i = 0; i < got; i += 2)
+        samples.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                    (static_cast<std::uint8_t>(bytes[i + 1]) << 8)));
+    return samples;
 }
 
 int peakBetween(const std::string& file, std::size_t from, std::size_t to)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Helpers for the audio tests: sounds written by the test itself, and the
 // mixed output that SDL's disk driver writes to a raw file in real time
@@ -21,6 +22,13 @@ constexpr std::size_t kLatencyBytes = 3 * 1024 * kBytesPerFrame;
 /// Two copies started a few milliseconds apart add up to nearly twice the
 /// peak, whatever their offset, unlike a tone whose phases may cancel.
 bool writeHumpWav(const std::string& path, double seconds, int amplitude);
+
+/// Writes a 44100 Hz 16-bit stereo WAV of a sine tone at frequency Hz, the
+/// same on both channels.
+bool writeToneWav(const std::string& path, double seconds, double frequency, int amplitude);
+
+/// The output's samples between two positions: left, right, left, ...
+std::vector<std::int16_t> samplesBetween(const std::string& file, std::size_t from, std::size_t to);
 
 /// Points the next AudioEngine::getInstance() of this process at SDL's disk
 /// driver writing to file.

@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "plenko/audio/internal/sdlmixerlibrary.h"
+#include "plenko/audio/internal/voice.h"
 #include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/regularfile.h"
@@ -24,12 +28,13 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kMixingChannels = 32;
 
-// Files are read whole before they are decoded. An effect is a few seconds:
-// 32 MiB is three minutes of CD-quality WAV. Music is decoded whole too
-// (see playBackgroundMusic): 64 MiB is five minutes of WAV or an hour of
-// compressed sound. Beyond these a file is not one to hold in memory.
+// Effects are read whole before they are decoded. An effect is a few
+// seconds: 32 MiB is three minutes of CD-quality WAV; beyond that a file is
+// not one to hold in memory (music is streamed instead).
 constexpr std::size_t kMaxEffectBytes = 32u << 20;
-constexpr std::size_t kMaxMusicBytes = 64u << 20;
+// Bytes of device output a frame: 16-bit stereo.
+constexpr int kBytesPerFrame = 4;
+static_assert(kMixingChannels == 32, "channelVoices has a place for every channel");
 
 // The opener of the engine that is still opening, if any (frame-loop
 // thread only). The process must not take its libraries down while a thread
@@ -100,7 +105,14 @@ int AudioEngineSDLMixer::playingCount() const
     // Not joined yet: no operation has played anything.
     if (_opener.joinable() || !_open)
         return 0;
-    return _mix->playing(-1);
+    // A voice that ended still holds its channel until the next operation.
+    int ended = 0;
+    {
+        std::lock_guard<std::mutex> hold(const_cast<std::mutex&>(voiceLock));
+        for (const Voice* voice : channelVoices)
+            ended += voice && voice->hasEnded();
+    }
+    return _mix->playing(-1) - ended + (_mix->playingMusic() ? 1 : 0);
 }
 
 void AudioEngineSDLMixer::openDevice()
@@ -137,15 +149,16 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
     if (!_openingstarted || !ensureOpen())
         return;
     // Every channel stops before the sounds it may be reading are freed.
-    _mix->haltChannel(-1);
+    stopAllEffects();
+    stopBackgroundMusic();
     for (auto& entry : sounds) {
         if (entry.second)
             _mix->freeChunk(entry.second);
     }
     sounds.clear();
-    if (musicSound)
-        _mix->freeChunk(musicSound);
-    musicSound = nullptr;
+    if (silence)
+        _mix->freeChunk(silence);
+    silence = nullptr;
     _mix->closeAudio();
     _mix->quitSubSystem(SDL_INIT_AUDIO);
 }
@@ -209,10 +222,20 @@ bool AudioEngineSDLMixer::reloadFile(const std::string& path)
             continue;
         }
         if (Mix_Chunk* old = entry.second) {
-            // The mixer reads a chunk for as long as a channel plays it.
+            // The mixer reads a chunk for as long as a channel or a voice
+            // plays it.
             for (int channel = 0; channel < kMixingChannels; ++channel) {
                 if (_mix->getChunk(channel) == old)
                     _mix->haltChannel(channel);
+            }
+            const auto* samples = reinterpret_cast<const std::int16_t*>(old->abuf);
+            for (auto sound = playingSounds.begin(); sound != playingSounds.end();) {
+                if (sound->second.voice->source() != samples) {
+                    ++sound;
+                    continue;
+                }
+                haltVoiceChannel(sound->second.channel);
+                sound = playingSounds.erase(sound);
             }
             _mix->freeChunk(old);
         }
@@ -270,63 +293,247 @@ void AudioEngineSDLMixer::playEffect(const std::string& path, float volume)
     effectChannel = playOnFreeChannel(chunk, volume, false);
 }
 
+_Mix_Music* AudioEngineSDLMixer::openMusic(const std::string& path, std::string& reason) const
+{
+    const int fd = openRegularFile(ResourcePath::find(path), &reason);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        reason = std::string("cannot open the file (") + std::strerror(errno) + ")";
+        ::close(fd);
+        return nullptr;
+    }
+    // The stream owns the file from here, and the music the stream (freed
+    // with it, or at once when it cannot be decoded).
+    SDL_RWops* source = _mix->rwFromFp(file, SDL_TRUE);
+    if (!source) {
+        reason = _mix->getError();
+        std::fclose(file);
+        return nullptr;
+    }
+    Mix_Music* opened = _mix->loadMusRw(source, 1);
+    if (!opened)
+        reason = _mix->getError();
+    return opened;
+}
+
 void AudioEngineSDLMixer::playBackgroundMusic(const std::string& path, bool loop)
 {
     if (!ensureOpen())
         return;
-    // Music is a whole decoded chunk on an ordinary channel rather than
-    // SDL_mixer's streamed music, which allows only one at a time: a second
-    // music is meant to start while the first plays on.
-    Mix_Chunk* chunk = loadSound(path, kMaxMusicBytes);
-    if (!chunk)
-        return;
-    int channel = playOnFreeChannel(chunk, 1.0f, loop);
-    if (channel < 0) {
-        _mix->freeChunk(chunk);
-        return;
+    // One music at a time: the one playing would otherwise go on where no
+    // call could reach it any more.
+    stopBackgroundMusic();
+    const StartupLog::Span span("music");
+    std::string reason;
+    Mix_Music* opened = openMusic(path, reason);
+    if (opened) {
+        _mix->volumeMusic(MIX_MAX_VOLUME);
+        if (_mix->playMusic(opened, loop ? -1 : 0) == 0) {
+            music = opened;
+            return;
+        }
+        reason = _mix->getError();
+        _mix->freeMusic(opened);
     }
-    musicSound = chunk;
-    musicChannel = channel;
-}
-
-bool AudioEngineSDLMixer::isMusicOnChannel() const
-{
-    return musicSound && musicChannel >= 0 && _mix->playing(musicChannel) && _mix->getChunk(musicChannel) == musicSound;
+    if (_failedpaths.emplace(path, reason).second)
+        logAt(LogLevel::Warning, "AudioEngine: cannot play \"%s\" (%s)", path.c_str(), reason.c_str());
 }
 
 void AudioEngineSDLMixer::pauseBackgroundMusic()
 {
-    if (ensureOpen() && isMusicOnChannel())
-        _mix->pause(musicChannel);
+    if (ensureOpen() && music)
+        _mix->pauseMusic();
 }
 
 void AudioEngineSDLMixer::resumeBackgroundMusic()
 {
-    if (ensureOpen() && isMusicOnChannel())
-        _mix->resume(musicChannel);
+    if (ensureOpen() && music)
+        _mix->resumeMusic();
 }
 
 void AudioEngineSDLMixer::stopBackgroundMusic()
 {
-    if (!ensureOpen() || !musicSound)
+    if (!ensureOpen() || !music)
         return;
-    // The channel is halted before the chunk is freed: the mixer must never
-    // read a sound that is gone.
-    if (isMusicOnChannel())
-        _mix->haltChannel(musicChannel);
-    _mix->freeChunk(musicSound);
-    musicSound = nullptr;
-    musicChannel = -1;
+    // Halted before it is freed: the mixer must never read a music that is
+    // gone.
+    _mix->haltMusic();
+    _mix->freeMusic(music);
+    music = nullptr;
 }
 
 void AudioEngineSDLMixer::setBackgroundMusicVolume(float volume)
 {
-    if (!ensureOpen() || !musicSound)
+    if (!ensureOpen() || !music)
         return;
-    // The volume belongs to the music's chunk, not to its channel: a channel
-    // keeps its volume for whatever plays on it next, and that may be an effect.
-    float clamped = std::clamp(volume, 0.0f, 1.0f);
-    _mix->volumeChunk(musicSound, static_cast<int>(clamped * MIX_MAX_VOLUME + 0.5f));
+    // Written so that NaN is silence rather than an undefined conversion.
+    const float level = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
+    _mix->volumeMusic(static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
+}
+
+bool AudioEngineSDLMixer::ensureSilence()
+{
+    if (silence)
+        return true;
+    // Long enough that the mixer asks for the voice's frames a buffer at a
+    // time rather than in pieces.
+    silentBytes.assign(static_cast<std::size_t>(kBufferFrames) * kBytesPerFrame, 0);
+    silence = _mix->quickLoadRaw(silentBytes.data(), static_cast<Uint32>(silentBytes.size()));
+    return silence != nullptr;
+}
+
+void AudioEngineSDLMixer::renderVoice(int channel, void* stream, int length, void* engine)
+{
+    auto* self = static_cast<AudioEngineSDLMixer*>(engine);
+    std::lock_guard<std::mutex> hold(self->voiceLock);
+    if (channel < 0 || channel >= kMixingChannels)
+        return;
+    if (Voice* voice = self->channelVoices[static_cast<std::size_t>(channel)])
+        voice->render(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(length / kBytesPerFrame));
+}
+
+void AudioEngineSDLMixer::haltVoiceChannel(int channel)
+{
+    {
+        std::lock_guard<std::mutex> hold(voiceLock);
+        channelVoices[static_cast<std::size_t>(channel)] = nullptr;
+    }
+    // Halting a playing channel takes its effects off too; one that stopped
+    // already keeps them, and would silence the next effect played there.
+    if (_mix->playing(channel))
+        _mix->haltChannel(channel);
+    _mix->unregisterAllEffects(channel);
+}
+
+void AudioEngineSDLMixer::reapEndedSounds()
+{
+    for (auto sound = playingSounds.begin(); sound != playingSounds.end();) {
+        const int channel = sound->second.channel;
+        bool ended;
+        {
+            std::lock_guard<std::mutex> hold(voiceLock);
+            ended = sound->second.voice->hasEnded();
+        }
+        // A channel halted from outside (every channel at once) plays
+        // nothing or, by now, another sound.
+        const bool lost = !_mix->playing(channel) || _mix->getChunk(channel) != silence;
+        if (!ended && !lost) {
+            ++sound;
+            continue;
+        }
+        if (!lost)
+            haltVoiceChannel(channel);
+        else {
+            std::lock_guard<std::mutex> hold(voiceLock);
+            if (channelVoices[static_cast<std::size_t>(channel)] == sound->second.voice.get())
+                channelVoices[static_cast<std::size_t>(channel)] = nullptr;
+        }
+        sound = playingSounds.erase(sound);
+    }
+}
+
+SoundHandle AudioEngineSDLMixer::playSound(const std::string& path, const SoundOptions& options)
+{
+    if (!ensureOpen())
+        return 0;
+    reapEndedSounds();
+    Mix_Chunk* chunk = getSound(path);
+    if (!chunk || !ensureSilence())
+        return 0;
+    const int channel = _mix->groupAvailable(-1);
+    if (channel < 0)
+        return 0;
+    auto voice = std::make_unique<Voice>(reinterpret_cast<const std::int16_t*>(chunk->abuf),
+                                         chunk->alen / kBytesPerFrame, options);
+    // The voice sets its own level: the channel passes it on unchanged.
+    _mix->volume(channel, MIX_MAX_VOLUME);
+    {
+        std::lock_guard<std::mutex> hold(voiceLock);
+        channelVoices[static_cast<std::size_t>(channel)] = voice.get();
+    }
+    if (_mix->registerEffect(channel, &AudioEngineSDLMixer::renderVoice, nullptr, this) == 0 ||
+        _mix->playChannel(channel, silence, -1) < 0) {
+        haltVoiceChannel(channel);
+        return 0;
+    }
+    const SoundHandle handle = nextSound++;
+    playingSounds.emplace(handle, PlayingSound{std::move(voice), channel});
+    return handle;
+}
+
+template <typename Change>
+bool AudioEngineSDLMixer::changeVoice(SoundHandle sound, Change change)
+{
+    if (sound == 0 || !ensureOpen())
+        return false;
+    auto found = playingSounds.find(sound);
+    if (found == playingSounds.end())
+        return false;
+    std::lock_guard<std::mutex> hold(voiceLock);
+    if (found->second.voice->hasEnded())
+        return false;
+    change(*found->second.voice);
+    return true;
+}
+
+void AudioEngineSDLMixer::stopSound(SoundHandle sound)
+{
+    auto found = sound != 0 && ensureOpen() ? playingSounds.find(sound) : playingSounds.end();
+    if (found == playingSounds.end())
+        return;
+    haltVoiceChannel(found->second.channel);
+    playingSounds.erase(found);
+}
+
+void AudioEngineSDLMixer::pauseSound(SoundHandle sound)
+{
+    changeVoice(sound, [](Voice& voice) { voice.setPaused(true); });
+}
+
+void AudioEngineSDLMixer::resumeSound(SoundHandle sound)
+{
+    changeVoice(sound, [](Voice& voice) { voice.setPaused(false); });
+}
+
+void AudioEngineSDLMixer::setSoundVolume(SoundHandle sound, float volume)
+{
+    changeVoice(sound, [volume](Voice& voice) { voice.setVolume(volume); });
+}
+
+void AudioEngineSDLMixer::setSoundPitch(SoundHandle sound, float pitch)
+{
+    changeVoice(sound, [pitch](Voice& voice) { voice.setPitch(pitch); });
+}
+
+void AudioEngineSDLMixer::setSoundPan(SoundHandle sound, float pan)
+{
+    changeVoice(sound, [pan](Voice& voice) { voice.setPan(pan); });
+}
+
+void AudioEngineSDLMixer::setSoundLoops(SoundHandle sound, int loops)
+{
+    changeVoice(sound, [loops](Voice& voice) { voice.setLoops(loops); });
+}
+
+bool AudioEngineSDLMixer::isSoundPlaying(SoundHandle sound)
+{
+    if (sound == 0 || !ensureOpen())
+        return false;
+    reapEndedSounds();
+    return playingSounds.count(sound) != 0;
+}
+
+void AudioEngineSDLMixer::stopAllEffects()
+{
+    if (!ensureOpen())
+        return;
+    for (const auto& entry : playingSounds)
+        haltVoiceChannel(entry.second.channel);
+    playingSounds.clear();
+    _mix->haltChannel(-1);
+    effectChannel = -1;
 }
 
 } // namespace plenko

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -8,13 +11,19 @@
 #include "plenko/audio/audioengine.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace plenko {
 
 struct SdlMixerFunctions;
+class Voice;
 
 /// The audio engine on SDL_mixer: 44100 Hz 16-bit stereo output, 32 mixing
-/// channels shared by the music and the effects. SDL is started for audio
+/// channels for the effects and the sounds of playSound, and SDL_mixer's
+/// music stream for the one music. A sound of playSound is a Voice rendered
+/// by the mixer's thread into a channel that plays silence (an effect of
+/// the channel's own writes the voice's frames): SDL_mixer has no pitch, and
+/// this way pitch, pan and loops change while the sound plays. SDL is started for audio
 /// only; the window belongs to GLFW. SDL_mixer itself, with its codecs and
 /// sound-server libraries, is loaded when the device is opened.
 ///
@@ -52,6 +61,16 @@ public:
     void playEffect(const std::string& path) override;
     void playEffect(const std::string& path, float volume) override;
     bool preloadEffect(const std::string& path, std::string* error) override;
+    SoundHandle playSound(const std::string& path, const SoundOptions& options) override;
+    void stopSound(SoundHandle sound) override;
+    void pauseSound(SoundHandle sound) override;
+    void resumeSound(SoundHandle sound) override;
+    void setSoundVolume(SoundHandle sound, float volume) override;
+    void setSoundPitch(SoundHandle sound, float pitch) override;
+    void setSoundPan(SoundHandle sound, float pan) override;
+    void setSoundLoops(SoundHandle sound, int loops) override;
+    bool isSoundPlaying(SoundHandle sound) override;
+    void stopAllEffects() override;
 
     /// Adds the path of every effect loaded so far, as given (live reload).
     void listFiles(std::vector<std::string>& names) const;
@@ -85,20 +104,48 @@ private:
     /// null with the reason on failure. SDL_mixer never opens the path
     /// itself, so no device or FIFO reaches it.
     Mix_Chunk* decodeFile(const std::string& path, std::size_t cap, std::string& reason) const;
-    /// True while musicChannel still plays (or holds paused) musicSound. A
-    /// channel number is reused once its sound ends, so a finished music
-    /// must not pause, resume or stop whatever effect took its place.
-    bool isMusicOnChannel() const;
+    /// Opens the music file as a stream SDL_mixer reads as it plays; null
+    /// with the reason on failure.
+    _Mix_Music* openMusic(const std::string& path, std::string& reason) const;
+    /// The looping silence that voices play on, made on first use.
+    bool ensureSilence();
+    /// The mixer thread's effect on a voice's channel: writes the voice's
+    /// next frames over the channel's silence.
+    static void renderVoice(int channel, void* stream, int length, void* engine);
+    /// Runs change on the voice of sound under the voices' lock; false (and
+    /// nothing run) for a sound that is not playing.
+    template <typename Change>
+    bool changeVoice(SoundHandle sound, Change change);
+    /// Halts the channels of voices that ended (or whose channel was halted
+    /// from outside) and forgets them.
+    void reapEndedSounds();
+    /// Takes the voice of the entry off its channel and halts the channel.
+    void haltVoiceChannel(int channel);
     /// Starts chunk on a free channel at volume (0 to 1), looping for ever
     /// when loop is set; the channel, or -1 when every channel is busy.
     int playOnFreeChannel(Mix_Chunk* chunk, float volume, bool loop) const;
 
     /// Effect sounds loaded so far, by path as given.
     std::unordered_map<std::string, Mix_Chunk*> sounds;
-    /// The background music's sound; null when there is none.
-    Mix_Chunk* musicSound = nullptr;
-    /// The mixing channel of the music; -1 when there is none.
-    int musicChannel = -1;
+    /// The background music; null when there is none.
+    _Mix_Music* music = nullptr;
+
+    /// A sound of playSound: its voice and the channel it plays on.
+    struct PlayingSound {
+        std::unique_ptr<Voice> voice;
+        int channel;
+    };
+    std::unordered_map<SoundHandle, PlayingSound> playingSounds;
+    SoundHandle nextSound = 1;
+    /// The voice each channel renders (null for none), read by the mixer's
+    /// thread: guarded by voiceLock, as are the voices themselves. No
+    /// SDL_mixer call is made while it is held (the mixer's thread holds
+    /// SDL's lock while it waits for this one).
+    std::array<Voice*, 32> channelVoices{};
+    std::mutex voiceLock;
+    /// Zeros the silent chunk plays, and the chunk.
+    std::vector<unsigned char> silentBytes;
+    Mix_Chunk* silence = nullptr;
     /// The channel of the most recently started effect; -1 before any.
     int effectChannel = -1;
 

@@ -29,7 +29,16 @@ LoadedMixer load()
         library.resolve("Mix_VolumeChunk", f.volumeChunk, &e) &&
         library.resolve("Mix_PlayChannel", f.playChannel, &e) && library.resolve("Mix_Playing", f.playing, &e) &&
         library.resolve("Mix_GetChunk", f.getChunk, &e) && library.resolve("Mix_Pause", f.pause, &e) &&
-        library.resolve("Mix_Resume", f.resume, &e) && library.resolve("Mix_HaltChannel", f.haltChannel, &e);
+        library.resolve("Mix_Resume", f.resume, &e) && library.resolve("Mix_HaltChannel", f.haltChannel, &e) &&
+        library.resolve("Mix_QuickLoad_RAW", f.quickLoadRaw, &e) &&
+        library.resolve("Mix_RegisterEffect", f.registerEffect, &e) &&
+        library.resolve("Mix_UnregisterAllEffects", f.unregisterAllEffects, &e) &&
+        library.resolve("SDL_RWFromFP", f.rwFromFp, &e) && library.resolve("Mix_LoadMUS_RW", f.loadMusRw, &e) &&
+        library.resolve("Mix_FreeMusic", f.freeMusic, &e) && library.resolve("Mix_PlayMusic", f.playMusic, &e) &&
+        library.resolve("Mix_HaltMusic", f.haltMusic, &e) && library.resolve("Mix_PauseMusic", f.pauseMusic, &e) &&
+        library.resolve("Mix_ResumeMusic", f.resumeMusic, &e) &&
+        library.resolve("Mix_VolumeMusic", f.volumeMusic, &e) &&
+        library.resolve("Mix_PlayingMusic", f.playingMusic, &e);
     return mixer;
 }
 

@@ -29,6 +29,18 @@ struct SdlMixerFunctions {
     void (*pause)(int channel);
     void (*resume)(int channel);
     int (*haltChannel)(int channel);
+    Mix_Chunk* (*quickLoadRaw)(Uint8* memory, Uint32 length);
+    int (*registerEffect)(int channel, Mix_EffectFunc_t effect, Mix_EffectDone_t done, void* argument);
+    int (*unregisterAllEffects)(int channel);
+    SDL_RWops* (*rwFromFp)(FILE* file, SDL_bool autoclose);
+    Mix_Music* (*loadMusRw)(SDL_RWops* source, int freeSource);
+    void (*freeMusic)(Mix_Music* music);
+    int (*playMusic)(Mix_Music* music, int loops);
+    int (*haltMusic)();
+    void (*pauseMusic)();
+    void (*resumeMusic)();
+    int (*volumeMusic)(int volume);
+    int (*playingMusic)();
 };
 
 /// SDL_mixer, loaded by the first call (from any thread: later callers wait
