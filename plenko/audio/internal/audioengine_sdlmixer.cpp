@@ -108,7 +108,7 @@ int AudioEngineSDLMixer::playingCount() const
     // A voice that ended still holds its channel until the next operation.
     int ended = 0;
     {
-        std::lock_guard<std::mutex> hold(const_cast<std::mutex&>(voiceLock));
+        std::lock_guard<std::mutex> hold(voiceLock);
         for (const Voice* voice : channelVoices)
             ended += voice && voice->hasEnded();
     }

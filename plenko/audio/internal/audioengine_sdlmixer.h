@@ -142,7 +142,7 @@ private:
     /// SDL_mixer call is made while it is held (the mixer's thread holds
     /// SDL's lock while it waits for this one).
     std::array<Voice*, 32> channelVoices{};
-    std::mutex voiceLock;
+    mutable std::mutex voiceLock;
     /// Zeros the silent chunk plays, and the chunk.
     std::vector<unsigned char> silentBytes;
     Mix_Chunk* silence = nullptr;
