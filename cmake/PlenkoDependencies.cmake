@@ -23,6 +23,7 @@ set(PLENKO_DEPENDENCY_TARGETS
 # their file names as the dynamic loader knows them.
 set(PLENKO_CURL_LIBRARY "libcurl.so.4" CACHE STRING "libcurl's soname, opened by the first HTTP request")
 set(PLENKO_SDLMIXER_LIBRARY "libSDL2_mixer-2.0.so.0" CACHE STRING "SDL_mixer's soname, opened with the sound device")
+set(PLENKO_SDL_LIBRARY "libSDL2-2.0.so.0" CACHE STRING "SDL's soname, opened when a game first reads the gamepads")
 set(PLENKO_LOADED_LATER_INCLUDE_DIRS ${CURL_INCLUDE_DIRS} ${SDLMIXER_INCLUDE_DIRS})
 set(PLENKO_LOADED_LATER_DEFINITIONS PLENKO_CURL_LIBRARY="${PLENKO_CURL_LIBRARY}"
-    PLENKO_SDLMIXER_LIBRARY="${PLENKO_SDLMIXER_LIBRARY}")
+    PLENKO_SDLMIXER_LIBRARY="${PLENKO_SDLMIXER_LIBRARY}" PLENKO_SDL_LIBRARY="${PLENKO_SDL_LIBRARY}")

@@ -470,6 +470,7 @@ void Director::startInputSessionFromEnvironment()
 void Director::deliverInput()
 {
     FrameInput input = FrameInput::takeFrom(*_glview);
+    _eventdispatcher->takeGamepadChanges(input.pads);
     if (_inputsession)
         _inputsession->filterInput(input);
     _eventdispatcher->deliver(input);

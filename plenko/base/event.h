@@ -9,11 +9,12 @@ namespace plenko {
 class Node;
 
 /// Kinds of listener: TOUCH registers an EventTouchListener, KEYBOARD an
-/// EventKeyBord, MOUSE an EventMouse.
+/// EventKeyBord, MOUSE an EventMouse, GAMEPAD an EventGamepad.
 enum EventType : int {
     TOUCH = 0,    ///< left-button presses, drags and releases (EventTouchListener)
     KEYBOARD = 1, ///< keys going down and up, typed characters (EventKeyBord)
     MOUSE = 2,    ///< every move, three buttons, the wheel, entering and leaving (EventMouse)
+    GAMEPAD = 3,  ///< pads coming and going, their buttons and axes (EventGamepad)
 };
 
 /// What a pointer change meant to touch listeners.

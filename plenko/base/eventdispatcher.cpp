@@ -4,11 +4,17 @@
 #include <cmath>
 
 #include "plenko/base/director.h"
+#include "plenko/base/eventgamepad.h"
 #include "plenko/base/eventkeybord.h"
 #include "plenko/base/eventmouse.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/glview.h"
 #include "plenko/base/internal/frameinput.h"
+#include "plenko/base/internal/gamepadsource.h"
+#include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/regularfile.h"
+#include "plenko/base/log.h"
+#include "plenko/base/resourcepath.h"
 
 namespace plenko {
 
@@ -94,6 +100,7 @@ EventDispatcher::~EventDispatcher()
     releaseAll(listeners);
     releaseAll(keyListeners);
     releaseAll(mouseListeners);
+    releaseAll(gamepadListeners);
 }
 
 void EventDispatcher::addEventListener(EventType type, EventTouchListener* listener)
@@ -131,11 +138,25 @@ void EventDispatcher::removeEventListener(EventMouse* listener)
     unregisterListener(mouseListeners, listener, walking > 0);
 }
 
+void EventDispatcher::addEventListener(EventType type, EventGamepad* listener)
+{
+    if (type != GAMEPAD)
+        return;
+    registerListener(gamepadListeners, listener);
+    startGamepads();
+}
+
+void EventDispatcher::removeEventListener(EventGamepad* listener)
+{
+    unregisterListener(gamepadListeners, listener, walking > 0);
+}
+
 void EventDispatcher::removeEventListenersOf(Node* node)
 {
     takeOffAllOf(listeners, node);
     takeOffAllOf(keyListeners, node);
     takeOffAllOf(mouseListeners, node);
+    takeOffAllOf(gamepadListeners, node);
 }
 
 template <typename Listener>
@@ -163,6 +184,7 @@ void EventDispatcher::endWalk()
     sweepHoles(listeners);
     sweepHoles(keyListeners);
     sweepHoles(mouseListeners);
+    sweepHoles(gamepadListeners);
 }
 
 template <typename Listener, typename Call>
@@ -246,6 +268,8 @@ void EventDispatcher::deliver(const FrameInput& input)
 
     for (const KeyEvent& event : input.keys)
         deliverKey(event);
+    for (const GamepadEvent& event : input.pads)
+        deliverGamepad(event);
 }
 
 void EventDispatcher::deliverPointer(const PointerEvent& event)
@@ -386,6 +410,162 @@ void EventDispatcher::deliverKey(const KeyEvent& event)
         if (handler)
             handler(listener->getTarget(), event.key);
     });
+}
+
+void EventDispatcher::startGamepads()
+{
+    if (gamepadsStarted)
+        return;
+    gamepadsStarted = true;
+    gamepads = GamepadSource::start();
+}
+
+void EventDispatcher::takeGamepadChanges(std::vector<GamepadEvent>& changes)
+{
+    if (gamepads)
+        gamepads->takeChanges(changes);
+}
+
+EventDispatcher::PadState* EventDispatcher::padState(int id)
+{
+    for (PadState& pad : padStates) {
+        if (pad.id == id)
+            return &pad;
+    }
+    return nullptr;
+}
+
+void EventDispatcher::deliverGamepad(const GamepadEvent& event)
+{
+    // The state first, so a handler that asks sees this change; a change of
+    // a pad never told connected (a recording edited by hand) is dropped.
+    PadState* pad = padState(event.id);
+    switch (event.kind) {
+    case GamepadEvent::Kind::Connected:
+        if (pad)
+            return;
+        padStates.push_back(PadState{event.id, event.name,
+                                     std::vector<bool>(static_cast<std::size_t>(GamepadButton::Count), false),
+                                     std::vector<float>(static_cast<std::size_t>(GamepadAxis::Count), 0.0f)});
+        break;
+    case GamepadEvent::Kind::Disconnected:
+        if (!pad)
+            return;
+        padStates.erase(padStates.begin() + (pad - padStates.data()));
+        break;
+    case GamepadEvent::Kind::ButtonDown:
+    case GamepadEvent::Kind::ButtonUp:
+        if (!pad || event.button >= GamepadButton::Count)
+            return;
+        pad->buttons[static_cast<std::size_t>(event.button)] = event.kind == GamepadEvent::Kind::ButtonDown;
+        break;
+    case GamepadEvent::Kind::AxisMoved:
+        if (!pad || event.axis >= GamepadAxis::Count)
+            return;
+        pad->axes[static_cast<std::size_t>(event.axis)] = event.value;
+        break;
+    }
+    walk(gamepadListeners, [&event](EventGamepad* listener) {
+        Node* target = listener->getTarget();
+        switch (event.kind) {
+        case GamepadEvent::Kind::Connected:
+            if (listener->onConnected)
+                listener->onConnected(target, event.id, event.name);
+            break;
+        case GamepadEvent::Kind::Disconnected:
+            if (listener->onDisconnected)
+                listener->onDisconnected(target, event.id);
+            break;
+        case GamepadEvent::Kind::ButtonDown:
+            if (listener->onButtonPressed)
+                listener->onButtonPressed(target, event.id, event.button);
+            break;
+        case GamepadEvent::Kind::ButtonUp:
+            if (listener->onButtonReleased)
+                listener->onButtonReleased(target, event.id, event.button);
+            break;
+        case GamepadEvent::Kind::AxisMoved:
+            if (listener->onAxisMoved)
+                listener->onAxisMoved(target, event.id, event.axis, event.value);
+            break;
+        }
+    });
+}
+
+bool EventDispatcher::isGamepadButtonDown(int id, GamepadButton button)
+{
+    startGamepads();
+    const PadState* pad = padState(id);
+    return pad && button < GamepadButton::Count && pad->buttons[static_cast<std::size_t>(button)];
+}
+
+float EventDispatcher::getGamepadAxis(int id, GamepadAxis axis)
+{
+    startGamepads();
+    const PadState* pad = padState(id);
+    return pad && axis < GamepadAxis::Count ? pad->axes[static_cast<std::size_t>(axis)] : 0.0f;
+}
+
+std::vector<int> EventDispatcher::getGamepadIds()
+{
+    startGamepads();
+    std::vector<int> ids;
+    for (const PadState& pad : padStates)
+        ids.push_back(pad.id);
+    return ids;
+}
+
+std::string EventDispatcher::getGamepadName(int id)
+{
+    startGamepads();
+    const PadState* pad = padState(id);
+    return pad ? pad->name : std::string();
+}
+
+void EventDispatcher::setGamepadDeadZone(float deadZone)
+{
+    startGamepads();
+    if (gamepads)
+        gamepads->setDeadZone(deadZone);
+}
+
+float EventDispatcher::getGamepadDeadZone()
+{
+    startGamepads();
+    return gamepads ? gamepads->getDeadZone() : 0.0f;
+}
+
+int EventDispatcher::addGamepadMappings(const std::string& mappings)
+{
+    startGamepads();
+    if (!gamepads)
+        return -1;
+    std::string error;
+    const int added = gamepads->addMappings(mappings, &error);
+    if (added < 0)
+        logAt(LogLevel::Warning, "Gamepads: the mappings were not added (%s)", error.c_str());
+    else if (!error.empty())
+        logAt(LogLevel::Warning, "Gamepads: a mapping was not added (%s)", error.c_str());
+    return added;
+}
+
+int EventDispatcher::addGamepadMappingsFromFile(const std::string& path)
+{
+    // The community database is a few hundred KiB.
+    constexpr std::size_t kMaxMappingBytes = 16u << 20;
+    std::string text;
+    std::string error;
+    if (!readRegularFile(ResourcePath::find(path), kMaxMappingBytes, text, &error)) {
+        logAt(LogLevel::Warning, "Gamepads: cannot read the mappings \"%s\" (%s)", path.c_str(), error.c_str());
+        return -1;
+    }
+    return addGamepadMappings(text);
+}
+
+bool EventDispatcher::rumbleGamepad(int id, float low, float high, float seconds)
+{
+    startGamepads();
+    return gamepads && gamepads->rumble(id, low, high, seconds);
 }
 
 } // namespace plenko

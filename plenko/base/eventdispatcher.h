@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "plenko/base/event.h"
 #include "plenko/base/export.h"
+#include "plenko/base/gamepad.h"
 #include "plenko/base/keycode.h"
 #include "plenko/base/keyevent.h"
 #include "plenko/base/pointerevent.h"
@@ -14,17 +17,20 @@
 namespace plenko {
 
 class Director;
+class EventGamepad;
 class EventKeyBord;
 class EventMouse;
 class EventTouchListener;
 class Node;
 struct FrameInput;
+class GamepadSource;
 
 /// Once per frame hands every pointer change that the window system
 /// reported since the last frame, in the order they happened, to the
 /// registered touch listeners and then to the mouse listeners, then the
 /// keys and typed characters, likewise, to every registered keyboard
-/// listener. Listeners of each kind are called in registration order; a
+/// listener, then the gamepads' changes to every gamepad listener.
+/// Listeners of each kind are called in registration order; a
 /// listener taken off during a dispatch is not called from then on, and
 /// never makes another listener miss the event. Owned by the director. Main
 /// thread only.
@@ -60,6 +66,12 @@ public:
     void removeEventListener(EventKeyBord* listener);
     /// The same for a mouse listener.
     void removeEventListener(EventMouse* listener);
+    /// Registers a GAMEPAD listener and retains it, and starts reading the
+    /// pads (see startGamepads). Any other type registers nothing and takes
+    /// no reference.
+    void addEventListener(EventType type, EventGamepad* listener);
+    /// The same for a gamepad listener.
+    void removeEventListener(EventGamepad* listener);
     /// Takes off every listener of any kind whose target is node, as
     /// removeEventListener does, and clears their target. Node's destructor
     /// calls it, so no handler is ever given a destroyed node.
@@ -85,6 +97,45 @@ public:
     /// (inside a handler: up to and including the key being handled).
     /// Always false for KeyCode::UNKNOWN.
     bool isKeyDown(KeyCode key) const;
+
+    /// Starts reading the gamepads, once: SDL 2 is loaded then (a game that
+    /// never asks never loads it) and pads already there connect at the next
+    /// frame. Without SDL, one Warning line, and the game runs on without
+    /// pads. Every gamepad call below starts the reading too. During a
+    /// replay the pads' changes come from the recording; real pads are not
+    /// heard.
+    void startGamepads();
+    /// True while pad id's button is down, as far as the pads' changes
+    /// delivered so far tell (inside a handler: up to and including the one
+    /// being handled); false for a pad that is not connected.
+    bool isGamepadButtonDown(int id, GamepadButton button);
+    /// Pad id's axis as of the changes delivered so far (see GamepadAxis for
+    /// the ranges, after the dead zone); 0 for a pad that is not connected.
+    float getGamepadAxis(int id, GamepadAxis axis);
+    /// The connected pads' ids, in the order they connected.
+    std::vector<int> getGamepadIds();
+    /// Pad id's name as it connected; "" for a pad that is not connected.
+    std::string getGamepadName(int id);
+    /// Stick and trigger values within deadZone of rest (0 to 0.9; 0.15 at
+    /// first) read as 0, and the rest of the travel is stretched to reach 1.
+    void setGamepadDeadZone(float deadZone);
+    /// The dead zone set (0 without SDL).
+    float getGamepadDeadZone();
+    /// Adds mappings for pads SDL does not know, in SDL's community
+    /// database format (one pad a line: GUID, name, bindings, platform;
+    /// '#' comments; other systems' lines are skipped). How many were taken
+    /// (new, or in place of an earlier one for the same pad), or -1 with one
+    /// Warning line when none was; a refused line among taken ones is said
+    /// in one Warning line too. A connected pad that a mapping makes known
+    /// connects at the next frame.
+    int addGamepadMappings(const std::string& mappings);
+    /// The same with the mappings read from a file (a regular file of at
+    /// most 16 MiB).
+    int addGamepadMappingsFromFile(const std::string& path);
+    /// Rumbles pad id's low- and high-frequency motors (0 to 1 each) for
+    /// seconds; false, doing nothing, when the pad has no rumble or is not
+    /// connected.
+    bool rumbleGamepad(int id, float low, float high, float seconds);
 
     /// Releases every listener still registered.
     ~EventDispatcher() override;
@@ -113,6 +164,11 @@ protected:
     /// Records the key's state, then calls every keyboard listener (or hands
     /// them the typed character).
     void deliverKey(const KeyEvent& event);
+    /// Appends the pads' changes since the last frame (none before the
+    /// reading started).
+    void takeGamepadChanges(std::vector<GamepadEvent>& changes);
+    /// Records the pad's state, then calls every gamepad listener.
+    void deliverGamepad(const GamepadEvent& event);
 
 private:
     void dispatcherEvent();
@@ -150,7 +206,20 @@ private:
     std::vector<RefPtr<EventTouchListener>> listeners;
     std::vector<RefPtr<EventKeyBord>> keyListeners;
     std::vector<RefPtr<EventMouse>> mouseListeners;
+    std::vector<RefPtr<EventGamepad>> gamepadListeners;
     std::vector<bool> keysDown;
+    /// A connected pad as the changes delivered tell it.
+    struct PadState {
+        int id;
+        std::string name;
+        std::vector<bool> buttons;
+        std::vector<float> axes;
+    };
+    std::vector<PadState> padStates;
+    PadState* padState(int id);
+    /// The pads' reader, once started; null before, and without SDL.
+    std::unique_ptr<GamepadSource> gamepads;
+    bool gamepadsStarted = false;
     /// Dispatches under way (a handler may start another).
     int walking;
 };

@@ -38,3 +38,9 @@ if(TARGET test_base_startup)
     add_dependencies(test_base_startup startup_child)
     target_compile_definitions(test_base_startup PRIVATE PLENKO_STARTUP_CHILD="$<TARGET_FILE:startup_child>")
 endif()
+
+# The gamepad tests drive SDL's virtual joysticks themselves, in the same SDL
+# the engine loads.
+if(TARGET test_base_gamepad)
+    target_link_libraries(test_base_gamepad PRIVATE PkgConfig::SDLMIXER)
+endif()

@@ -103,6 +103,31 @@ TEST(RecordingReader, GathersEachFramesLinesByNumberInTheirOrder)
     EXPECT_TRUE(two.pointers[1].modifiers.super);
 }
 
+TEST(RecordingReader, GamepadLinesReadBackAsTheChangesTheyRecord)
+{
+    const ReadBack back = readAll(kHeader + "0 padconnect 7 Test%20Pad%25\n"
+                                            "0 hash 0000000000000001\n"
+                                            "1 paddown 7 14\n"
+                                            "1 padaxis 7 5 0.30000001192092896\n"
+                                            "1 padup 7 0\n"
+                                            "1 paddisconnect 7\n"
+                                            "1 hash 0000000000000002\n");
+    ASSERT_FALSE(refused(back)) << back.error;
+    ASSERT_EQ(back.frames.size(), 2u);
+    ASSERT_EQ(back.frames[0].pads.size(), 1u);
+    EXPECT_EQ(back.frames[0].pads[0].kind, GamepadEvent::Kind::Connected);
+    EXPECT_EQ(back.frames[0].pads[0].id, 7);
+    EXPECT_EQ(back.frames[0].pads[0].name, "Test Pad%");
+    const std::vector<GamepadEvent>& pads = back.frames[1].pads;
+    ASSERT_EQ(pads.size(), 4u);
+    EXPECT_EQ(pads[0].kind, GamepadEvent::Kind::ButtonDown);
+    EXPECT_EQ(pads[0].button, GamepadButton::DpadRight);
+    EXPECT_EQ(pads[1].axis, GamepadAxis::RightTrigger);
+    EXPECT_EQ(pads[1].value, 0.3f); // every bit of the float
+    EXPECT_EQ(pads[2].kind, GamepadEvent::Kind::ButtonUp);
+    EXPECT_EQ(pads[3].kind, GamepadEvent::Kind::Disconnected);
+}
+
 TEST(RecordingReader, RefusesAMalformedFileNamingTheLine)
 {
     const std::string hash = " hash 0000000000000000\n";
@@ -134,6 +159,10 @@ TEST(RecordingReader, RefusesAMalformedFileNamingTheLine)
         {"a modifier twice", kHeader + kFrame0 + "1 move 1 2 shift+shift\n1" + hash, 7, "modifiers"},
         {"a key beyond the engine's", kHeader + kFrame0 + "1 keydown 9999 -\n1" + hash, 7, "key"},
         {"a character beyond Unicode", kHeader + kFrame0 + "1 text 1114112 -\n1" + hash, 7, "character"},
+        {"a pad button beyond the layout", kHeader + kFrame0 + "1 paddown 1 15\n1" + hash, 7, "gamepad button"},
+        {"a pad axis past its end", kHeader + kFrame0 + "1 padaxis 1 0 1.5\n1" + hash, 7, "axis value"},
+        {"a pad name with a broken escape", kHeader + kFrame0 + "1 padconnect 1 Pad%2\n1" + hash, 7, "\"Pad%2\""},
+        {"a pad kind that is not", kHeader + kFrame0 + "1 padjump 1\n1" + hash, 7, "\"padjump\" is not a kind"},
         {"a field too many", kHeader + kFrame0 + "1 hash 0000000000000000 extra\n", 7, "expected"},
         {"a zero byte", kHeader + kFrame0 + std::string("1 hash 00000000\0", 16) + "00000000\n", 7, "zero byte"},
         {"a line two frames from its own", kHeader + kFrame0 + "1" + hash + "2" + hash + "0 move 1 2 -\n", 9,

@@ -15,6 +15,7 @@
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/resourcewatch.h"
+#include "plenko/base/internal/sdlsubsystems.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
@@ -127,6 +128,7 @@ void AudioEngineSDLMixer::openDevice()
     // SDL would otherwise take SIGINT and SIGTERM for its event queue, which
     // nothing here reads: the game could no longer be interrupted.
     _mix->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::lock_guard<std::mutex> starting(sdlSubsystemLock());
     if (_mix->initSubSystem(SDL_INIT_AUDIO) != 0) {
         _openerror = std::string("AudioEngine: no sound device, sound is off (") + _mix->getError() + ")";
         return;
@@ -160,6 +162,7 @@ AudioEngineSDLMixer::~AudioEngineSDLMixer()
         _mix->freeChunk(silence);
     silence = nullptr;
     _mix->closeAudio();
+    std::lock_guard<std::mutex> stopping(sdlSubsystemLock());
     _mix->quitSubSystem(SDL_INIT_AUDIO);
 }
 

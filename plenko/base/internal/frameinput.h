@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "plenko/base/gamepad.h"
 #include "plenko/base/keyevent.h"
 #include "plenko/base/pointerevent.h"
 
@@ -21,6 +22,8 @@ struct FrameInput {
     double cursorY = 0.0;
     std::vector<PointerEvent> pointers;
     std::vector<KeyEvent> keys;
+    // The gamepads' changes, after the keys.
+    std::vector<GamepadEvent> pads;
 
     // Empties the view's queues into a FrameInput.
     static FrameInput takeFrom(GLView& view);

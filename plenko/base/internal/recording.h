@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "plenko/base/gamepad.h"
 #include "plenko/base/keyevent.h"
 #include "plenko/base/pointerevent.h"
 #include "plenko/storage/internal/savedvalues.h"
@@ -20,6 +21,7 @@ struct RecordedFrame {
     double cursorY = 0.0;
     std::vector<PointerEvent> pointers;
     std::vector<KeyEvent> keys;
+    std::vector<GamepadEvent> pads;
     // The tree's node count from this frame on; -1 when it did not change.
     long nodeCount = -1;
     // (index in tree order, hash) of the nodes whose own hash changed.

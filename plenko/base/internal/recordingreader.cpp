@@ -149,6 +149,44 @@ PointerEvent pointerAt(const Line& line, PointerEvent::Kind kind, std::size_t xA
     return event;
 }
 
+// A pad's id as SDL numbers its connections: never negative.
+int padId(const Line& line, const std::string& text)
+{
+    return static_cast<int>(wholeNumber(line, text, 0x7FFFFFFF, "pad id"));
+}
+
+GamepadEvent gamepadEvent(const Line& line, const std::string& kind)
+{
+    GamepadEvent event;
+    if (kind == "padconnect") {
+        expectWords(line, 4, "F padconnect ID NAME");
+        event.kind = GamepadEvent::Kind::Connected;
+        if (!unescapeStoredText(line.words[3], event.name))
+            refuse(line, quoted(line.words[3]) + " is not an escaped name");
+    } else if (kind == "paddisconnect") {
+        expectWords(line, 3, "F paddisconnect ID");
+        event.kind = GamepadEvent::Kind::Disconnected;
+    } else if (kind == "paddown" || kind == "padup") {
+        expectWords(line, 4, "F paddown|padup ID BUTTON");
+        event.kind = kind == "paddown" ? GamepadEvent::Kind::ButtonDown : GamepadEvent::Kind::ButtonUp;
+        event.button = static_cast<GamepadButton>(
+            wholeNumber(line, line.words[3], static_cast<int>(GamepadButton::Count) - 1, "gamepad button"));
+    } else if (kind == "padaxis") {
+        expectWords(line, 5, "F padaxis ID AXIS VALUE");
+        event.kind = GamepadEvent::Kind::AxisMoved;
+        event.axis = static_cast<GamepadAxis>(
+            wholeNumber(line, line.words[3], static_cast<int>(GamepadAxis::Count) - 1, "gamepad axis"));
+        const double value = realNumber(line, line.words[4]);
+        if (value < -1.0 || value > 1.0)
+            refuse(line, quoted(line.words[4]) + " is not an axis value (-1 to 1)");
+        event.value = static_cast<float>(value);
+    } else {
+        refuse(line, quoted(kind) + " is not a kind of line a recording holds");
+    }
+    event.id = padId(line, line.words[2]);
+    return event;
+}
+
 void readEvent(const Line& line, Pending& pending)
 {
     RecordedFrame& frame = pending.frame;
@@ -191,6 +229,8 @@ void readEvent(const Line& line, Pending& pending)
         event.modifiers = modifiersOf(line, line.words[3]);
         event.character = static_cast<char32_t>(codepoint);
         frame.keys.push_back(event);
+    } else if (kind.compare(0, 3, "pad") == 0) {
+        frame.pads.push_back(gamepadEvent(line, kind));
     } else if (kind == "nodes") {
         expectWords(line, 3, "F nodes COUNT");
         if (frame.nodeCount >= 0)

@@ -32,6 +32,8 @@ void RecordingSession::filterInput(FrameInput& input)
         _writer.addPointer(event);
     for (const KeyEvent& event : input.keys)
         _writer.addKey(event);
+    for (const GamepadEvent& event : input.pads)
+        _writer.addGamepad(event);
 }
 
 bool RecordingSession::endFrame(Node* scene)

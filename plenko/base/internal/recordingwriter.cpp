@@ -170,6 +170,30 @@ void RecordingWriter::addKey(const KeyEvent& event)
     _lines += " " + modifiersText(event.modifiers) + "\n";
 }
 
+void RecordingWriter::addGamepad(const GamepadEvent& event)
+{
+    startLine();
+    const std::string id = std::to_string(event.id);
+    switch (event.kind) {
+    case GamepadEvent::Kind::Connected:
+        _lines += "padconnect " + id + " " + escapeStoredText(event.name);
+        break;
+    case GamepadEvent::Kind::Disconnected:
+        _lines += "paddisconnect " + id;
+        break;
+    case GamepadEvent::Kind::ButtonDown:
+    case GamepadEvent::Kind::ButtonUp:
+        _lines += std::string(event.kind == GamepadEvent::Kind::ButtonDown ? "paddown " : "padup ") + id + " " +
+                  std::to_string(static_cast<int>(event.button));
+        break;
+    case GamepadEvent::Kind::AxisMoved:
+        _lines += "padaxis " + id + " " + std::to_string(static_cast<int>(event.axis)) + " " +
+                  number(static_cast<double>(event.value));
+        break;
+    }
+    _lines += "\n";
+}
+
 void RecordingWriter::addScene(const SceneHash& scene)
 {
     const std::vector<std::uint64_t>& nodes = scene.nodes();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "plenko/base/gamepad.h"
 #include "plenko/base/keyevent.h"
 #include "plenko/base/pointerevent.h"
 #include "plenko/base/vec2.h"
@@ -37,6 +38,7 @@ public:
     void addCursor(double x, double y);
     void addPointer(const PointerEvent& event);
     void addKey(const KeyEvent& event);
+    void addGamepad(const GamepadEvent& event);
     // The scene as the frame ends; its lines close the frame.
     void addScene(const SceneHash& scene);
     // Writes the frame's lines and starts the next frame. False once a

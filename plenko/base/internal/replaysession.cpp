@@ -91,8 +91,10 @@ bool ReplaySession::open(const std::string& path, const Vec2& windowSize, Record
 
 void ReplaySession::filterInput(FrameInput& input)
 {
+    // Real input, pads included, is not heard: the recording's is.
     input.pointers.clear();
     input.keys.clear();
+    input.pads.clear();
     if (_recorded.hasCursor) {
         _cursorX = _recorded.cursorX;
         _cursorY = _recorded.cursorY;
@@ -103,6 +105,7 @@ void ReplaySession::filterInput(FrameInput& input)
         return;
     input.pointers = std::move(_recorded.pointers);
     input.keys = std::move(_recorded.keys);
+    input.pads = std::move(_recorded.pads);
 }
 
 bool ReplaySession::endFrame(Node* scene)
