@@ -276,6 +276,14 @@ def churn_rows(table, results):
             table.add("4. %s create+destroy ns/object, N=%d" % (kind, n), fmt(value), "N=1000: %s" % fmt(base),
                       rate if n != 1000 else "", "<= 1.5 x N=1000" if budget else "",
                       verdict(rate, 1.5) if budget else "")
+    # Tracking live objects is what a Ref adds to a counted heap object of its
+    # size: the frame loop's own objects take no lock.
+    for n in (1000, 10000, 100000):
+        ref = per("BM_RefChurn/%d" % n, n)
+        plain = per("BM_PlainObjectChurn/%d" % n, n)
+        rate = ratio(ref, plain)
+        table.add("4. Ref create+destroy vs a plain heap object of the same size, N=%d" % n, fmt(ref),
+                  "plain %s" % fmt(plain), rate, "<= 1.5 x plain", verdict(rate, 1.5))
     base = per("BM_SpriteChurn/1000", 1000)
     value = per("BM_SpriteChurn/10000", 10000)
     table.add("4. sprite add+remove in shuffled order (scene) ns/sprite, N=10000", fmt(value),

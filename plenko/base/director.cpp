@@ -20,6 +20,7 @@
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/framecount.h"
 #include "plenko/base/internal/frameinput.h"
 #include "plenko/base/internal/inputsession.h"
@@ -138,8 +139,7 @@ void Director::init(Application* app)
         GLView::create(app->getTitle(), static_cast<float>(app->getWidth()), static_cast<float>(app->getHeight())));
     GLView::logGLInfo();
     // A way to work on a game's art without touching its code.
-    const char* watch = std::getenv("PLENKO_WATCH");
-    if (watch && std::strcmp(watch, "1") == 0)
+    if (EngineOptions::current().watch)
         setWatchResources(true);
     startInputSessionFromEnvironment();
 }
@@ -451,19 +451,18 @@ bool Director::startReplay(const std::string& path)
 
 void Director::startInputSessionFromEnvironment()
 {
-    const char* replay = std::getenv("PLENKO_REPLAY");
-    const char* record = std::getenv("PLENKO_RECORD");
-    if (replay && *replay) {
-        if (record && *record)
+    const EngineOptions& options = EngineOptions::current();
+    if (!options.replay.empty()) {
+        if (!options.record.empty())
             logAt(LogLevel::Warning, "PLENKO_REPLAY and PLENKO_RECORD are both set: replaying, not recording");
         // A replay that cannot start must not turn into a run on real input
         // that a test or a developer would take for the replay.
-        if (!startReplay(replay)) {
+        if (!startReplay(options.replay)) {
             _inputfailed = true;
             end();
         }
-    } else if (record && *record) {
-        startRecording(record);
+    } else if (!options.record.empty()) {
+        startRecording(options.record);
     }
 }
 

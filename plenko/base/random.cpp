@@ -1,11 +1,10 @@
 #include "plenko/base/random.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <mutex>
+#include <optional>
 
-#include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/clockseed.h"
+#include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/randomgenerator.h"
 
 namespace plenko {
@@ -17,45 +16,12 @@ RandomGenerator s_generator;
 std::uint64_t s_seed = 0;
 bool s_seeded = false;
 
-std::uint64_t clockSeed()
-{
-    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
-    const auto steady = std::chrono::steady_clock::now().time_since_epoch().count();
-    // Two runs started within one tick of the wall clock still differ.
-    return static_cast<std::uint64_t>(wall) ^ (static_cast<std::uint64_t>(steady) << 21);
-}
-
-// Decimal digits only: strtoull alone would take a sign, blanks and a
-// number's prefix, and wrap "-1" to the largest seed.
-bool parseSeed(const char* text, std::uint64_t& seed)
-{
-    if (*text == '\0')
-        return false;
-    for (const char* c = text; *c; ++c)
-        if (*c < '0' || *c > '9')
-            return false;
-    errno = 0;
-    const unsigned long long value = std::strtoull(text, nullptr, 10);
-    if (errno == ERANGE)
-        return false;
-    seed = value;
-    return true;
-}
-
+// PLENKO_SEED when set (a bad value was replaced by a clock seed as it was
+// read), the clock otherwise.
 std::uint64_t environmentOrClockSeed()
 {
-    const char* text = std::getenv("PLENKO_SEED");
-    std::uint64_t seed = 0;
-    if (!text)
-        return clockSeed();
-    if (parseSeed(text, seed))
-        return seed;
-    seed = clockSeed();
-    logAt(LogLevel::Warning,
-          "PLENKO_SEED \"%s\" is not a whole number from 0 to 18446744073709551615: the random numbers start from "
-          "the clock's seed %llu",
-          text, static_cast<unsigned long long>(seed));
-    return seed;
+    const std::optional<std::uint64_t>& seed = EngineOptions::current().seed;
+    return seed ? *seed : clockSeed();
 }
 
 // Called with the lock held.

@@ -1,14 +1,18 @@
 #include "plenko/base/ref.h"
 
-#include <array>
+#include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <mutex>
 #include <typeinfo>
+#include <vector>
+
+#include <unistd.h>
 
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/classname.h"
-#include "plenko/base/internal/liveaddresses.h"
+#include "plenko/base/internal/reftracker.h"
 #include "plenko/base/log.h"
 
 namespace plenko {
@@ -17,68 +21,81 @@ int Ref::s_objectcount = 0;
 
 namespace {
 
-// An object that release() took to 0, remembered by address so that a
-// release() after its end can still name its class.
-struct ReleasedObject {
-    const Ref* object = nullptr;
-    const std::type_info* type = nullptr;
-};
-
-constexpr std::size_t kRememberedReleases = 64;
-
 // Two objects never share an address bit (see LiveAddresses).
 static_assert(sizeof(Ref) >= 16, "a Ref spans at least one 16-byte granule");
 
-// The live-object list: a doubly-linked list threaded through the objects
-// themselves, oldest first. The HTTP worker constructs objects too, so every
-// change and walk happens under this lock. The set answers "is this address a
-// live object?" without touching the object, which release() must not read
-// once it is gone.
-struct TrackedList {
+// The frame-loop thread is the process's main thread, where the application
+// runs. Its objects are tracked without a lock, since only it touches them.
+// The HTTP worker (and any other thread) makes objects too: those go to one
+// locked tracker.
+enum class ThreadKind : unsigned char { Unknown, FrameLoop, Other };
+
+// Initial-exec: one load from the thread block, no call, on every make and
+// end.
+thread_local ThreadKind t_kind __attribute__((tls_model("initial-exec"))) = ThreadKind::Unknown;
+
+bool onFrameLoopThread()
+{
+    if (t_kind == ThreadKind::Unknown)
+        t_kind = gettid() == getpid() ? ThreadKind::FrameLoop : ThreadKind::Other;
+    return t_kind == ThreadKind::FrameLoop;
+}
+
+// The number of objects the frame-loop thread has made. Only it writes the
+// count (a plain store, no read-modify-write); other threads read it to
+// place their objects among its ones in printTrack's order.
+std::atomic<std::uint64_t> s_madeOnFrameLoop(0);
+
+RefTracker& frameLoopTracker()
+{
+    // Never destroyed: objects may still end during exit.
+    static RefTracker* tracker = new RefTracker;
+    return *tracker;
+}
+
+struct OtherThreads {
     std::mutex mutex;
-    Ref* head = nullptr;
-    Ref* tail = nullptr;
-    int count = 0;
-    LiveAddresses live;
-    std::array<ReleasedObject, kRememberedReleases> released;
-    std::size_t nextReleased = 0;
+    RefTracker tracker;
+    std::uint32_t made = 0;
 };
 
-TrackedList& tracked()
+OtherThreads& otherThreads()
 {
-    // Never destroyed: objects may still unlink themselves during exit.
-    static TrackedList* list = new TrackedList;
-    return *list;
+    static OtherThreads* others = new OtherThreads;
+    return *others;
 }
 
 bool isLive(const Ref* object)
 {
-    TrackedList& list = tracked();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    return list.live.contains(object);
+    if (onFrameLoopThread() && frameLoopTracker().contains(object))
+        return true;
+    OtherThreads& others = otherThreads();
+    std::lock_guard<std::mutex> lock(others.mutex);
+    return others.tracker.contains(object);
 }
 
 void rememberRelease(const Ref* object, const std::type_info& type)
 {
-    TrackedList& list = tracked();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    list.released[list.nextReleased] = ReleasedObject{object, &type};
-    list.nextReleased = (list.nextReleased + 1) % kRememberedReleases;
+    if (onFrameLoopThread()) {
+        frameLoopTracker().rememberRelease(object, type);
+        return;
+    }
+    OtherThreads& others = otherThreads();
+    std::lock_guard<std::mutex> lock(others.mutex);
+    others.tracker.rememberRelease(object, type);
 }
 
-// The class of the gone object at this address, newest release first; "Ref"
-// when it was deleted some other way or too long ago.
-std::string classOfReleased(const Ref* object)
+// The class of the gone object at this address, this thread's newest release
+// first; null when it was deleted some other way or too long ago.
+const std::type_info* classOfReleased(const Ref* object)
 {
-    TrackedList& list = tracked();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    for (std::size_t back = 1; back <= kRememberedReleases; ++back) {
-        const ReleasedObject& entry =
-            list.released[(list.nextReleased + kRememberedReleases - back) % kRememberedReleases];
-        if (entry.object == object && entry.type)
-            return readableClassName(*entry.type);
+    const std::type_info* type = onFrameLoopThread() ? frameLoopTracker().releasedType(object) : nullptr;
+    if (!type) {
+        OtherThreads& others = otherThreads();
+        std::lock_guard<std::mutex> lock(others.mutex);
+        type = others.tracker.releasedType(object);
     }
-    return "Ref";
+    return type;
 }
 
 [[noreturn]] void stopOnReleaseAtZero(const std::string& className)
@@ -88,36 +105,51 @@ std::string classOfReleased(const Ref* object)
                  className.c_str());
 }
 
+// A release() that found no live object. Another thread cannot see the
+// frame-loop thread's objects, so there it may also be one of those.
+[[noreturn]] void stopOnReleaseOfNoObject(const Ref* object)
+{
+    if (const std::type_info* type = classOfReleased(object))
+        stopOnReleaseAtZero(readableClassName(*type));
+    if (onFrameLoopThread())
+        stopOnReleaseAtZero("Ref");
+    plenkoMisuse("Ref released on another thread with a reference count of 0, or made on the frame-loop thread: "
+                 "counts of the frame-loop thread's objects change there only; hand the release to it "
+                 "(Director::addFuncToMainThread)");
+}
+
 } // namespace
 
-Ref::Ref() : _referencecount(1), _trackprev(nullptr), _tracknext(nullptr)
+Ref::Ref() : _referencecount(1), _madeElsewhere(0), _madeAfter(0)
 {
-    TrackedList& list = tracked();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    _trackprev = list.tail;
-    if (list.tail)
-        list.tail->_tracknext = this;
-    else
-        list.head = this;
-    list.tail = this;
-    ++list.count;
-    list.live.insert(this);
+    if (onFrameLoopThread()) {
+        _madeAfter = s_madeOnFrameLoop.load(std::memory_order_relaxed) + 1;
+        s_madeOnFrameLoop.store(_madeAfter, std::memory_order_relaxed);
+        frameLoopTracker().add(this);
+        return;
+    }
+    OtherThreads& others = otherThreads();
+    std::lock_guard<std::mutex> lock(others.mutex);
+    // Never 0, which stands for the frame-loop thread.
+    others.made = others.made == UINT32_MAX ? 1 : others.made + 1;
+    _madeElsewhere = others.made;
+    _madeAfter = s_madeOnFrameLoop.load(std::memory_order_relaxed);
+    others.tracker.add(this);
 }
 
 Ref::~Ref()
 {
-    TrackedList& list = tracked();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    if (_trackprev)
-        _trackprev->_tracknext = _tracknext;
-    else
-        list.head = _tracknext;
-    if (_tracknext)
-        _tracknext->_trackprev = _trackprev;
-    else
-        list.tail = _trackprev;
-    --list.count;
-    list.live.erase(this);
+    if (_madeElsewhere == 0) {
+        // The class is gone by now: only Ref is left to name.
+        if (!onFrameLoopThread())
+            plenkoMisuse("An object made on the frame-loop thread was destroyed on another thread: end it on the "
+                         "frame-loop thread (Director::addFuncToMainThread)");
+        frameLoopTracker().remove(this);
+        return;
+    }
+    OtherThreads& others = otherThreads();
+    std::lock_guard<std::mutex> lock(others.mutex);
+    others.tracker.remove(this);
 }
 
 void Ref::retain()
@@ -131,7 +163,7 @@ void Ref::release()
     // checked first; a count of 0 on a live object means it is being
     // destroyed right now.
     if (!isLive(this))
-        stopOnReleaseAtZero(classOfReleased(this));
+        stopOnReleaseOfNoObject(this);
     if (_referencecount <= 0)
         stopOnReleaseAtZero(readableClassName(typeid(*this)));
     --_referencecount;
@@ -157,18 +189,30 @@ void Ref::update()
 
 void Ref::printTrack()
 {
-    TrackedList& list = tracked();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    if (list.count == 0) {
+    std::vector<const Ref*> objects;
+    const auto collect = [&objects](const Ref* object) { objects.push_back(object); };
+    if (onFrameLoopThread())
+        frameLoopTracker().forEach(collect);
+    OtherThreads& others = otherThreads();
+    // Held to the end, so no object made elsewhere ends while it is listed.
+    std::lock_guard<std::mutex> lock(others.mutex);
+    others.tracker.forEach(collect);
+    if (objects.empty()) {
         log("[Memeory]: all objects are delete");
         return;
     }
-    for (const Ref* object = list.head; object; object = object->_tracknext) {
+    // An object made elsewhere comes after the frame-loop objects made before
+    // it and before the next one; among themselves, objects come in the
+    // order they were made.
+    std::sort(objects.begin(), objects.end(), [](const Ref* a, const Ref* b) {
+        return a->_madeAfter != b->_madeAfter ? a->_madeAfter < b->_madeAfter : a->_madeElsewhere < b->_madeElsewhere;
+    });
+    for (const Ref* object : objects) {
         log("[Memeory]:Ref's count %d\t    %s \t\tobject still in memeory address 0x%" PRIxPTR,
             object->getReferenceCount(), readableClassName(typeid(*object)).c_str(),
             reinterpret_cast<std::uintptr_t>(object));
     }
-    log("[Memeory Track]: %d objects are alive\n", list.count);
+    log("[Memeory Track]: %d objects are alive\n", static_cast<int>(objects.size()));
 }
 
 } // namespace plenko

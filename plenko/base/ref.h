@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "plenko/base/export.h"
 
 namespace plenko {
@@ -11,14 +13,20 @@ namespace plenko {
 ///
 /// Ownership: the creator owns the first reference; retain() adds an owner,
 /// release() removes one and deletes the object when the count reaches 0.
-/// Counts are plain integers and change on the frame-loop thread only; the
-/// live-object list is locked, so objects may be constructed on any thread.
+/// Counts are plain integers and change on the frame-loop thread only (the
+/// process's main thread, where the application runs). Objects may be constructed on any
+/// thread: those made on the frame-loop thread join its own list without a
+/// lock and are released and end there only (doing either on another thread
+/// is a misuse that stops the process); those made elsewhere join a locked
+/// list and may end on any thread.
 class PLENKO_API Ref {
 public:
     /// Count 1, owned by the creator; joins the live-object list.
     Ref();
     /// Leaves the live-object list. Called by release() at count 0; deleting a
-    /// Ref that still has other owners leaves them dangling.
+    /// Ref that still has other owners leaves them dangling. An object made
+    /// on the frame-loop thread and destroyed on another stops the process
+    /// with one error line.
     virtual ~Ref();
 
     /// Not copyable: a copy would share no count with the original.
@@ -45,7 +53,8 @@ public:
     virtual void update();
 
     /// Writes the leak report through log(): one line per live object,
-    /// oldest first, then the number of live objects.
+    /// oldest first, then the number of live objects. Frame-loop thread
+    /// only.
     static void printTrack();
 
     /// Free counter for the status display: sprites add 1 each, text labels
@@ -54,10 +63,12 @@ public:
 
 private:
     int _referencecount;
-    // Links of the live-object list (intrusive, so insertion and removal
-    // are O(1) and need no allocation).
-    Ref* _trackprev;
-    Ref* _tracknext;
+    // Where the object stands in the order of making (see ref.cpp): 0 when
+    // made on the frame-loop thread, else its number among the objects made
+    // on other threads; and the number of objects the frame-loop thread had
+    // made by then.
+    std::uint32_t _madeElsewhere;
+    std::uint64_t _madeAfter;
 };
 
 } // namespace plenko

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "plenko/base/internal/enginelifetime.h"
+#include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/reloadfamilies.h"
@@ -27,30 +28,11 @@ namespace {
 // instead of handing out a dead one.
 TextureCache* s_instance = nullptr;
 
-// Off until pictures packed into pages draw within one level of textures of
-// their own everywhere: at 3x magnification a quad's edge that falls on a
-// pixel centre samples exactly halfway between two texels, and the page's
-// coordinates round that half either way (up to two levels where both axes
-// and blending meet).
-constexpr bool kAtlasByDefault = false;
-
-// PLENKO_ATLAS=1 or 0 turns the atlas on or off for every cache that does
-// not say otherwise: a way to compare frames or draw calls without
-// rebuilding.
+// PLENKO_ATLAS turns the atlas on or off for every cache that does not say
+// otherwise: a way to compare frames or draw calls without rebuilding.
 bool atlasByDefault()
 {
-    static const bool enabled = [] {
-        const char* setting = std::getenv("PLENKO_ATLAS");
-        bool on = kAtlasByDefault;
-        if (setting && std::strcmp(setting, "0") == 0)
-            on = false;
-        else if (setting && std::strcmp(setting, "1") == 0)
-            on = true;
-        else if (setting)
-            logAt(LogLevel::Warning, "[TextureCache]: PLENKO_ATLAS=%s is neither 0 nor 1: ignored", setting);
-        return on;
-    }();
-    return enabled;
+    return EngineOptions::current().atlas;
 }
 
 } // namespace

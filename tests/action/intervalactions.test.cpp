@@ -87,9 +87,10 @@ float opacity(Node* n)
 // Every interval action finishes on the update its end test gives under
 // 32-bit accumulation of the float nearest 1/60 (moves when elapsed >
 // duration, the others when elapsed >= duration), and that update sets the
-// end value exactly. The node starts at position 10, rotation 10, scale 2,
-// opacity 0.5.
-TEST_F(IntervalActionTest, EveryIntervalActionEndsExactlyOnItsValueOnTheUsualUpdate)
+// end value exactly. On the way each update moves towards the end by at most
+// one step and never past it, even where the float steps add up to more than
+// the whole way (1 to 3 over 0.8 s reaches 3.00000095 after 48 steps).
+TEST_F(IntervalActionTest, EveryIntervalActionEndsExactlyOnItsValueOnTheUsualUpdateNeverPastIt)
 {
     struct Row {
         float duration;
@@ -99,48 +100,85 @@ TEST_F(IntervalActionTest, EveryIntervalActionEndsExactlyOnItsValueOnTheUsualUpd
     const std::vector<Row> table = {
         {0.1f, 7, 6}, {0.25f, 16, 15}, {0.3f, 18, 18}, {0.5f, 30, 30}, {0.8f, 49, 49}, {1.0f, 61, 61}, {2.0f, 121, 121},
     };
+    using Setter = std::function<void(Node*, float)>;
     struct Kind {
         const char* name;
-        std::function<Action*(float)> make;
+        // The action towards target (a To action) or by it (a By action).
+        std::function<Action*(float target, float duration)> make;
+        Setter set;
         Reader read;
-        float start;
-        float end;
+        bool relative;
         bool isMove;
+        // Start and target pairs (fades go from 0 or 1 whatever the start).
+        std::vector<std::pair<float, float>> ways;
     };
+    const Setter setX = [](Node* n, float v) { n->setPosition(v, 10); };
+    const Setter setRotation = [](Node* n, float v) { n->setRotation(v); };
+    const Setter setScale = [](Node* n, float v) { n->setScale(v); };
+    const Setter setOpacity = [](Node* n, float v) { n->setOpacity(v); };
+    const std::vector<std::pair<float, float>> moves = {{10, 130.3f}, {0, 2}, {100, -0.7f}, {-5, 1.3f}};
+    const std::vector<std::pair<float, float>> scales = {{2, 0.3f}, {1, 3}, {0.5f, 1.7f}, {3, 0.1f}};
     const std::vector<Kind> kinds = {
-        {"MoveTo", [](float d) { return MoveTo::create(Vec2(130.3f, 10), d); }, positionX, 10, 130.3f, true},
-        {"MoveBy", [](float d) { return MoveBy::create(Vec2(120.7f, 0), d); }, positionX, 10, 10 + 120.7f, true},
-        {"RotationTo", [](float d) { return RotationTo::create(-77.7f, d); }, rotation, 10, -77.7f, false},
-        {"RotationBy", [](float d) { return RotationBy::create(333.3f, d); }, rotation, 10, 10 + 333.3f, false},
-        {"ScaleTo", [](float d) { return ScaleTo::create(0.3f, d); }, scaleX, 2, 0.3f, false},
-        {"ScaleBy", [](float d) { return ScaleBy::create(1.1f, d); }, scaleX, 2, 2 + 1.1f, false},
-        {"FadeIn", [](float d) { return FadeIn::create(d); }, opacity, 0, 1, false},
-        {"FadeOut", [](float d) { return FadeOut::create(d); }, opacity, 1, 0, false},
+        {"MoveTo", [](float t, float d) { return MoveTo::create(Vec2(t, 10), d); }, setX, positionX, false, true,
+         moves},
+        {"MoveBy",
+         [](float t, float d) { return MoveBy::create(Vec2(t, 0), d); },
+         setX,
+         positionX,
+         true,
+         true,
+         {{10, 120.7f}, {0, 2}, {1, -0.3f}, {-5, 6.3f}}},
+        {"RotationTo",
+         [](float t, float d) { return RotationTo::create(t, d); },
+         setRotation,
+         rotation,
+         false,
+         false,
+         {{10, -77.7f}, {0, 2}, {1, 3}, {90, 0.7f}}},
+        {"RotationBy",
+         [](float t, float d) { return RotationBy::create(t, d); },
+         setRotation,
+         rotation,
+         true,
+         false,
+         {{10, 333.3f}, {0, 2}, {1, 2}, {90, -89.3f}}},
+        {"ScaleTo", [](float t, float d) { return ScaleTo::create(t, d); }, setScale, scaleX, false, false, scales},
+        {"ScaleBy",
+         [](float t, float d) { return ScaleBy::create(t, d); },
+         setScale,
+         scaleX,
+         true,
+         false,
+         {{2, 1.1f}, {1, 2}, {0.5f, 1.2f}, {3, -2.9f}}},
+        {"FadeIn", [](float, float d) { return FadeIn::create(d); }, setOpacity, opacity, false, false, {{0, 1}}},
+        {"FadeOut", [](float, float d) { return FadeOut::create(d); }, setOpacity, opacity, false, false, {{1, 0}}},
     };
 
     for (const Kind& kind : kinds) {
-        for (const Row& row : table) {
-            SCOPED_TRACE(std::string(kind.name) + " over " + std::to_string(row.duration) + " s");
-            node = Node::create();
-            node->setPosition(10, 10);
-            node->setRotation(10);
-            node->setScale(2);
-            node->setOpacity(0.5f);
-            node->runAction(kind.make(row.duration));
-            Trace trace = stepUntilFinished(kind.read);
+        for (const auto& [start, target] : kind.ways) {
+            for (const Row& row : table) {
+                SCOPED_TRACE(std::string(kind.name) + " from " + std::to_string(start) + " with " +
+                             std::to_string(target) + " over " + std::to_string(row.duration) + " s");
+                node = Node::create();
+                kind.set(node, start);
+                node->runAction(kind.make(target, row.duration));
+                Trace trace = stepUntilFinished(kind.read);
 
-            EXPECT_EQ(trace.finishedOn, kind.isMove ? row.moveFinishesOn : row.othersFinishOn);
-            ASSERT_EQ(trace.values.size(), static_cast<std::size_t>(trace.finishedOn));
-            EXPECT_EQ(trace.values.back(), kind.end);
-            // Steps of (end - start) / (60 × duration) on the way, and a
-            // last one no bigger: never a jump, never back (beyond the float
-            // rounding that the last update corrects).
-            const float stepSize = (kind.end - kind.start) / (60.0f * row.duration);
-            EXPECT_NEAR(trace.values.front(), kind.start + stepSize, 1e-3f * std::fabs(stepSize));
-            for (std::size_t i = 1; i < trace.values.size(); ++i) {
-                const float steps = (trace.values[i] - trace.values[i - 1]) / stepSize;
-                ASSERT_LE(steps, 1.001f) << "update " << i + 1;
-                ASSERT_GE(steps, i + 1 < trace.values.size() ? 0.999f : -0.001f) << "update " << i + 1;
+                EXPECT_EQ(trace.finishedOn, kind.isMove ? row.moveFinishesOn : row.othersFinishOn);
+                ASSERT_EQ(trace.values.size(), static_cast<std::size_t>(trace.finishedOn));
+                const float end = kind.relative ? start + target : target;
+                EXPECT_EQ(trace.values.back(), end);
+                const float stepSize = std::fabs(end - start) / (60.0f * row.duration);
+                const float towards = end > start ? 1.0f : -1.0f;
+                float before = start;
+                for (std::size_t i = 0; i < trace.values.size(); ++i) {
+                    const float moved = (trace.values[i] - before) * towards;
+                    ASSERT_GE(moved, 0.0f) << "update " << i + 1 << " steps back to " << trace.values[i];
+                    ASSERT_LE(moved, stepSize * 1.001f) << "update " << i + 1 << " jumps to " << trace.values[i];
+                    ASSERT_GE((end - trace.values[i]) * towards, 0.0f)
+                        << "update " << i + 1 << " passes the end: " << trace.values[i];
+                    before = trace.values[i];
+                }
             }
         }
     }

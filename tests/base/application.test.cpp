@@ -281,9 +281,10 @@ TEST(ApplicationPacing, RareLateWakesDoNotWidenTheMarginOfEveryFrame)
 
 TEST(ApplicationPacing, FrameTimesAreLoggedOneLinePerFrameWhenAsked)
 {
-    testsupport::startEngine();
     testsupport::TempDir dir;
+    // Read when the engine starts.
     ASSERT_EQ(setenv("PLENKO_FRAME_LOG", dir.file("frames.log").c_str(), 1), 0);
+    testsupport::startEngine();
     FakeClock::install(0, 1);
     auto* scene = new FrameRecorder;
     scene->workInsideFrame = 250000; // 25 ms of work in every frame

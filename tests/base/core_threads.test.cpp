@@ -39,8 +39,8 @@ TEST(LogThreads, LinesFromManyThreadsStayWhole)
     EXPECT_EQ(count, 800);
 }
 
-// Objects constructed and destroyed on several threads at once keep the
-// live-object list consistent.
+// Objects constructed and destroyed on several threads at once, the
+// frame-loop thread among them, keep the live-object list consistent.
 TEST(RefThreads, LiveObjectListSurvivesConcurrentConstruction)
 {
     Ref* survivor = new Ref;
@@ -53,6 +53,10 @@ TEST(RefThreads, LiveObjectListSurvivesConcurrentConstruction)
             }
         });
     }
+    for (int i = 0; i < 2000; ++i) {
+        Ref* object = new Ref;
+        object->release();
+    }
     for (std::thread& thread : threads)
         thread.join();
 
@@ -62,6 +66,45 @@ TEST(RefThreads, LiveObjectListSurvivesConcurrentConstruction)
     EXPECT_NE(report.find("[Memeory Track]: 1 objects are alive"), std::string::npos) << report;
     survivor->release();
 }
+
+namespace {
+
+class Reply : public Ref {};
+
+// Objects made on another thread take their place in the report among the
+// frame-loop thread's by when they were made, and leave it when the
+// frame-loop thread ends them, as an HTTP response does.
+TEST(RefThreads, ObjectsMadeElsewhereAreReportedInTheOrderOfMaking)
+{
+    Ref* first = new Ref;
+    Ref* second = nullptr;
+    Ref* doomed = nullptr;
+    std::thread([&] {
+        second = new Reply;
+        doomed = new Reply;
+    }).join();
+    Ref* third = new Ref;
+    Ref* fourth = nullptr;
+    std::thread([&] { fourth = new Reply; }).join();
+    doomed->release();
+
+    testsupport::LogCapture capture;
+    Ref::printTrack();
+    std::vector<const Ref*> listed;
+    std::istringstream lines(capture.err());
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find("address 0x");
+        if (at != std::string::npos)
+            listed.push_back(reinterpret_cast<const Ref*>(std::stoull(line.substr(at + 10), nullptr, 16)));
+    }
+    EXPECT_EQ(listed, (std::vector<const Ref*>{first, second, third, fourth})) << capture.err();
+    EXPECT_NE(capture.err().find("Reply"), std::string::npos) << capture.err();
+    EXPECT_NE(capture.err().find("[Memeory Track]: 4 objects are alive"), std::string::npos) << capture.err();
+    for (Ref* object : {first, second, third, fourth})
+        object->release();
+}
+
+} // namespace
 
 // Functions queued from other threads run on the draining thread, in the
 // order each thread queued them, and the queue is empty afterwards.

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include "engine.h"
 #include "logcapture.h"
@@ -103,6 +104,41 @@ TEST(MisuseDeathTest, OneReleaseTooManyNamesTheClass)
                   "SelfReleasing released with a reference count of 0: call release() once per retain() and once for "
                   "an object made with new; objects from create() are released by the autorelease pool unless "
                   "retained");
+}
+
+// An object made on another thread (an HTTP response) and released on the
+// frame-loop thread is still named when released once too often.
+TEST(MisuseDeathTest, OneReleaseTooManyOfAnObjectMadeElsewhereNamesTheClass)
+{
+    EXPECT_MISUSE(
+        {
+            Coin* coin = nullptr;
+            std::thread([&] { coin = new Coin; }).join();
+            coin->release();
+            releaseAgain(coin);
+        },
+        "Coin released with a reference count of 0: call release() once per retain() and once for an object made "
+        "with new; objects from create() are released by the autorelease pool unless retained");
+}
+
+// The frame-loop thread tracks its objects without a lock, so one of them
+// can neither be released nor end on another thread.
+TEST(MisuseDeathTest, EndingAFrameLoopObjectOnAnotherThreadStops)
+{
+    EXPECT_MISUSE(
+        {
+            Coin* coin = new Coin;
+            std::thread([coin] { coin->release(); }).join();
+        },
+        "Ref released on another thread with a reference count of 0, or made on the frame-loop thread: counts of the "
+        "frame-loop thread's objects change there only; hand the release to it (Director::addFuncToMainThread)");
+    EXPECT_MISUSE(
+        {
+            Coin* coin = new Coin;
+            std::thread([coin] { delete coin; }).join();
+        },
+        "An object made on the frame-loop thread was destroyed on another thread: end it on the frame-loop thread "
+        "(Director::addFuncToMainThread)");
 }
 
 TEST(Misuse, BalancedReleasesReportNothing)

@@ -6,8 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "childrun.h"
 #include "logcapture.h"
 #include "plenko/base/internal/randomgenerator.h"
 #include "plenko/base/random.h"
@@ -110,33 +114,41 @@ TEST(Random, FloatsRunFromTheLowEndUpToJustBelowTheHighEnd)
     EXPECT_EQ(randomFloat(2.5f, 2.5f), 2.5f);
 }
 
+// PLENKO_SEED is read as the library loads: each value is tried in a child
+// process of this program, which writes the seed it got.
 TEST(Random, TheSeedComesFromPlenkoSeed)
 {
-    ASSERT_EQ(setenv("PLENKO_SEED", "18446744073709551615", 1), 0);
-    testsupport::LogCapture log;
-    EXPECT_EQ(getRandomSeed(), UINT64_MAX);
-    const std::uint64_t first = plenko::random();
+    if (std::getenv("PLENKO_SEED_TEST_CHILD")) {
+        std::printf("seed %llu first %llu\n", static_cast<unsigned long long>(getRandomSeed()),
+                    static_cast<unsigned long long>(plenko::random()));
+        return;
+    }
+    const testsupport::ChildRun child =
+        testsupport::runThisTestInChild({"PLENKO_SEED=18446744073709551615", "PLENKO_SEED_TEST_CHILD=1"});
+    ASSERT_EQ(child.exitCode, 0) << child.err;
     RandomGenerator core(UINT64_MAX);
-    EXPECT_EQ(first, core.next());
-    EXPECT_EQ(log.err(), "");
+    EXPECT_NE(child.out.find("seed 18446744073709551615 first " + std::to_string(core.next()) + "\n"),
+              std::string::npos)
+        << child.out;
+    EXPECT_EQ(child.err, "");
 }
 
 TEST(Random, ABadPlenkoSeedCostsOneWarningAndTheClockSeeds)
 {
-    for (const char* bad : {"-1", "12abc", "", " 5", "18446744073709551616", "0x10"}) {
+    if (std::getenv("PLENKO_SEED_TEST_CHILD")) {
+        std::printf("seed %llu\n", static_cast<unsigned long long>(getRandomSeed()));
+        return;
+    }
+    for (std::string bad : {"-1", "12abc", "", " 5", "18446744073709551616", "0x10"}) {
         SCOPED_TRACE(bad);
-        // Each value in a child, whose generator starts unseeded.
-        EXPECT_EXIT(
-            {
-                setenv("PLENKO_SEED", bad, 1);
-                testsupport::LogCapture log;
-                const std::uint64_t seed = getRandomSeed();
-                const std::string err = log.err();
-                const bool oneLine = err.find("PLENKO_SEED") != std::string::npos &&
-                                     err.find(std::to_string(seed)) != std::string::npos &&
-                                     err.find('\n') == err.size() - 1;
-                std::exit(oneLine ? 0 : 1);
-            },
-            ::testing::ExitedWithCode(0), "");
+        const testsupport::ChildRun child =
+            testsupport::runThisTestInChild({"PLENKO_SEED=" + bad, "PLENKO_SEED_TEST_CHILD=1"});
+        ASSERT_EQ(child.exitCode, 0) << child.err;
+        const std::size_t at = child.out.find("seed ");
+        ASSERT_NE(at, std::string::npos) << child.out;
+        const std::string seed = child.out.substr(at + 5, child.out.find('\n', at) - at - 5);
+        EXPECT_EQ(child.err, "PLENKO_SEED=\"" + bad +
+                                 "\" is not a whole number from 0 to 18446744073709551615: using the clock's seed " +
+                                 seed + "\n");
     }
 }

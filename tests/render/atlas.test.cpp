@@ -5,15 +5,13 @@
 // quadbatch.test.cpp.)
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "childrun.h"
 #include "engine.h"
 #include "enginetest.h"
 #include "plenko/action/animation.h"
@@ -35,8 +33,6 @@ using namespace plenko;
 
 using testsupport::Frame;
 using testsupport::Rgba;
-
-extern char** environ;
 
 namespace {
 
@@ -316,8 +312,9 @@ TEST_F(AtlasTest, TheEngineEndTakesEveryPageWithIt)
     EXPECT_EQ(livePages(), 0);
 }
 
-// PLENKO_ATLAS is read once per process: a child process of this program
-// runs the check below with it set to the value that is not the default.
+// PLENKO_ATLAS is read as the library loads and as each engine starts: a
+// child process of this program runs the check below with it set to the
+// value that is not the default.
 TEST(AtlasSwitchTest, TheEnvironmentSetsTheDefaultAndACallWins)
 {
     if (!std::getenv("PLENKO_ATLAS_TEST_CHILD")) {
@@ -327,23 +324,9 @@ TEST(AtlasSwitchTest, TheEnvironmentSetsTheDefaultAndACallWins)
         const bool byDefault = TextureCache::getInstance()->isAtlasEnabled();
         testsupport::endEngine();
 
-        std::vector<std::string> variables;
-        for (char** e = environ; *e; ++e)
-            variables.push_back(*e);
-        variables.push_back(byDefault ? "PLENKO_ATLAS=0" : "PLENKO_ATLAS=1");
-        variables.push_back("PLENKO_ATLAS_TEST_CHILD=1");
-        std::vector<char*> envp;
-        for (std::string& v : variables)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string filter = "--gtest_filter=AtlasSwitchTest.TheEnvironmentSetsTheDefaultAndACallWins";
-        char self[] = "/proc/self/exe";
-        char* argv[] = {self, filter.data(), nullptr};
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's check failed";
+        const testsupport::ChildRun child = testsupport::runThisTestInChild(
+            {byDefault ? "PLENKO_ATLAS=0" : "PLENKO_ATLAS=1", "PLENKO_ATLAS_TEST_CHILD=1"});
+        EXPECT_EQ(child.exitCode, 0) << "the child's check failed:\n" << child.out << child.err;
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "plenko/base/internal/enginelifetime.h"
 
 #include "plenko/base/internal/check.h"
+#include "plenko/base/internal/engineoptions.h"
 
 namespace plenko {
 
@@ -20,6 +21,7 @@ void EngineLifetime::start()
         return;
     s_phase = Phase::Running;
     s_frameServices = true;
+    EngineOptions::readAtStart();
     ++s_generation;
 }
 

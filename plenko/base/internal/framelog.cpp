@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/regularfile.h"
 #include "plenko/base/log.h"
@@ -14,9 +15,10 @@ namespace plenko {
 
 std::unique_ptr<FrameLog> FrameLog::fromEnvironment()
 {
-    const char* path = std::getenv("PLENKO_FRAME_LOG");
-    if (!path || !*path)
+    const std::string& name = EngineOptions::current().frameLog;
+    if (name.empty())
         return nullptr;
+    const char* path = name.c_str();
     // Never a device, FIFO or socket: a FIFO without a reader would hold
     // the start of the game for ever.
     std::string reason;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/frameinput.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/recordingreader.h"
@@ -82,8 +83,7 @@ bool ReplaySession::open(const std::string& path, const Vec2& windowSize, Record
               "Replaying \"%s\": the recording does not hold the save store; the game reads and writes the real "
               "save file",
               path.c_str());
-    const char* fast = std::getenv("PLENKO_REPLAY_FAST");
-    _unpaced = fast && std::strcmp(fast, "1") == 0;
+    _unpaced = EngineOptions::current().replayFast;
     logAt(LogLevel::Info, "Replaying \"%s\": seed %" PRIu64 "%s", path.c_str(), header.seed,
           _unpaced ? ", unpaced" : "");
     return true;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "plenko/base/internal/clock.h"
+#include "plenko/base/internal/engineoptions.h"
 
 namespace plenko {
 
@@ -31,10 +32,10 @@ void writeLine(const char* text, int length)
 struct LogOpener {
     LogOpener()
     {
-        const char* path = std::getenv("PLENKO_STARTUP_LOG");
-        if (!path || !*path)
+        const std::string& path = EngineOptions::current().startupLog;
+        if (path.empty())
             return;
-        s_fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        s_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (s_fd < 0)
             return;
         s_on.store(true);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/logat.h"
 
 #include "plenko/render/internal/drawstate.h"
@@ -16,16 +17,11 @@ namespace plenko {
 
 namespace {
 
-// PLENKO_FILL_SAVING=0 or 1 turns fill saving off or on for the process: a
-// way to compare frames, or their cost, without rebuilding.
+// PLENKO_FILL_SAVING turns fill saving off or on for the process: a way to
+// compare frames, or their cost, without rebuilding.
 bool fillSavingByDefault()
 {
-    const char* setting = std::getenv("PLENKO_FILL_SAVING");
-    if (setting && std::strcmp(setting, "0") == 0)
-        return false;
-    if (setting && std::strcmp(setting, "1") != 0)
-        logAt(LogLevel::Warning, "[QuadBatch]: PLENKO_FILL_SAVING=%s is neither 0 nor 1: ignored", setting);
-    return true;
+    return EngineOptions::current().fillSaving;
 }
 
 } // namespace
