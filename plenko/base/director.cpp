@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <typeinfo>
+#include <vector>
 
 #include "plenko/audio/internal/playingsounds.h"
 #include "plenko/base/application.h"
@@ -37,6 +38,7 @@
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/internal/preorder.h"
 #include "plenko/node/scene.h"
+#include "plenko/render/image.h"
 #include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/quadbatch.h"
 #include "plenko/render/internal/texturememory.h"
@@ -526,6 +528,36 @@ void Director::setCounterFrequency(std::int64_t frequency, std::int64_t interval
 {
     _frequency = frequency;
     _interval = interval;
+}
+
+bool Director::setCustomCursor(const std::string& picture, int hotX, int hotY)
+{
+    RefPtr<Image> image = RefPtr<Image>::adopt(new Image);
+    image->initWithFile(picture);
+    const int width = static_cast<int>(image->getRect().x);
+    const int height = static_cast<int>(image->getRect().y);
+    if (!image->getData())
+        return false;
+    const ImageType type = image->getImageType();
+    if (type == BMP) {
+        logAt(LogLevel::Warning, "Cursor not set from \"%s\": a BMP picture has no transparency; use a PNG",
+              picture.c_str());
+        return false;
+    }
+    // JPEG buffers are RGB: opaque pixels.
+    const int channels = type == JPG ? 3 : 4;
+    const unsigned char* data = image->getData();
+    std::vector<unsigned char> rgba;
+    rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (int i = 0; i < width * height; ++i) {
+        rgba.insert(rgba.end(), data + i * channels, data + i * channels + 3);
+        rgba.push_back(channels == 4 ? data[i * channels + 3] : 255);
+    }
+    if (_glview && _glview->setCustomCursor(rgba, width, height, hotX, hotY))
+        return true;
+    logAt(LogLevel::Warning, "Cursor not set from \"%s\": hot spot (%d, %d) outside its %d x %d pixels, or no window",
+          picture.c_str(), hotX, hotY, width, height);
+    return false;
 }
 
 } // namespace plenko

@@ -119,6 +119,12 @@ public:
     /// content size, visible or hidden, the drawing order and the number of
     /// actions. Logs nothing without a scene.
     void dumpScene() const;
+    /// Shows a PNG or JPEG picture as the pointer over the window
+    /// (GLView::setCustomCursor), its hot spot at (hotX, hotY) pixels from
+    /// the picture's top-left corner. False, the pointer unchanged, with one
+    /// Warning line when the picture does not load, is a BMP (no
+    /// transparency to shape a pointer with) or the hot spot lies outside.
+    bool setCustomCursor(const std::string& picture, int hotX, int hotY);
     /// Replaces the view without retaining or releasing either: the director
     /// takes over the caller's reference to view, and its reference to the
     /// old view passes to the caller.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/cursors.h"
 #include "plenko/base/internal/glfwerrors.h"
 #include "plenko/base/internal/glfwkeys.h"
 #include "plenko/base/internal/letterbox.h"
@@ -26,6 +27,8 @@ GLView::GLView()
 
 GLView::~GLView()
 {
+    // Cursors belong to the window system, which may end right after.
+    cursors.reset();
     // The window goes with its view: an engine started again in the same
     // process opens a window of its own.
     if (window) {
@@ -370,14 +373,42 @@ bool GLView::setFullscreen(bool fullscreen)
         refitFrame();
         return !isFullscreen();
     }
-    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const int on = getWindowMonitor();
+    return fillMonitor(on >= 0 ? on : 0);
+}
+
+bool GLView::setFullscreenOn(int index)
+{
+    if (!window) {
+        logAt(LogLevel::Warning, "Full screen not changed: there is no window");
+        return false;
+    }
+    int count = 0;
+    glfwGetMonitors(&count);
+    if (index < 0 || index >= count) {
+        logAt(LogLevel::Warning, "Full screen not set: there is no monitor %d (the window system reports %d)", index,
+              count);
+        return false;
+    }
+    return fillMonitor(index);
+}
+
+bool GLView::fillMonitor(int index)
+{
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* monitor = index >= 0 && index < count ? monitors[index] : nullptr;
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (!mode) {
         logAt(LogLevel::Warning, "Full screen not set: the window system reports no monitor");
         return false;
     }
-    glfwGetWindowPos(window, &windowedX, &windowedY);
-    glfwGetWindowSize(window, &windowedWidth, &windowedHeight);
+    // Full screen already (on another monitor): the windowed place stays
+    // the one it had before the first.
+    if (!isFullscreen()) {
+        glfwGetWindowPos(window, &windowedX, &windowedY);
+        glfwGetWindowSize(window, &windowedWidth, &windowedHeight);
+    }
     // The monitor's current mode: no mode switch, so leaving is instant and
     // the desktop is left as it was.
     glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
@@ -404,6 +435,106 @@ bool GLView::isResizable() const
 Vec2 GLView::getFrameSize() const
 {
     return Vec2(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+}
+
+std::vector<MonitorInfo> GLView::getMonitors() const
+{
+    std::vector<MonitorInfo> found;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    for (int i = 0; i < count; ++i) {
+        MonitorInfo info;
+        const char* name = glfwGetMonitorName(monitors[i]);
+        info.name = name ? name : "";
+        glfwGetMonitorPos(monitors[i], &info.x, &info.y);
+        if (const GLFWvidmode* mode = glfwGetVideoMode(monitors[i])) {
+            info.width = mode->width;
+            info.height = mode->height;
+        }
+        glfwGetMonitorContentScale(monitors[i], &info.contentScaleX, &info.contentScaleY);
+        info.primary = monitors[i] == primary;
+        found.push_back(info);
+    }
+    return found;
+}
+
+int GLView::getWindowMonitor() const
+{
+    if (!window)
+        return -1;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    if (GLFWmonitor* filled = glfwGetWindowMonitor(window)) {
+        for (int i = 0; i < count; ++i)
+            if (monitors[i] == filled)
+                return i;
+    }
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    glfwGetWindowPos(window, &x, &y);
+    glfwGetWindowSize(window, &width, &height);
+    const int centreX = x + width / 2;
+    const int centreY = y + height / 2;
+    for (int i = 0; i < count; ++i) {
+        int left = 0;
+        int top = 0;
+        glfwGetMonitorPos(monitors[i], &left, &top);
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (mode && centreX >= left && centreX < left + mode->width && centreY >= top && centreY < top + mode->height)
+            return i;
+    }
+    return -1;
+}
+
+Vec2 GLView::getContentScale() const
+{
+    float x = 1.0f;
+    float y = 1.0f;
+    if (window)
+        glfwGetWindowContentScale(window, &x, &y);
+    return Vec2(x, y);
+}
+
+void GLView::setClipboardText(const std::string& text)
+{
+    if (window)
+        glfwSetClipboardString(window, text.c_str());
+}
+
+std::string GLView::getClipboardText() const
+{
+    if (!window)
+        return "";
+    const char* text = glfwGetClipboardString(window);
+    return text ? text : "";
+}
+
+bool GLView::setCursorShape(CursorShape shape)
+{
+    if (!window)
+        return false;
+    if (!cursors)
+        cursors = std::make_unique<Cursors>();
+    return cursors->show(window, shape);
+}
+
+bool GLView::setCustomCursor(const std::vector<unsigned char>& rgba, int width, int height, int hotX, int hotY)
+{
+    if (!window)
+        return false;
+    if (!cursors)
+        cursors = std::make_unique<Cursors>();
+    return cursors->showCustom(window, rgba, width, height, hotX, hotY);
+}
+
+void GLView::setCursorVisible(bool visible)
+{
+    if (!cursors)
+        cursors = std::make_unique<Cursors>();
+    cursors->setVisible(window, visible);
 }
 
 } // namespace plenko

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "plenko/base/cursorshape.h"
 #include "plenko/base/export.h"
 #include "plenko/base/keyevent.h"
+#include "plenko/base/monitorinfo.h"
 #include "plenko/base/pointerevent.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/vec2.h"
@@ -15,6 +17,7 @@ struct GLFWwindow;
 namespace plenko {
 
 class Letterbox;
+class Cursors;
 class StatusText;
 
 /// The engine's one window and its OpenGL context (GLFW). Created by the
@@ -91,13 +94,47 @@ public:
     /// null before initWindow().
     GLFWwindow* getWindow() const;
 
-    /// Shows the window full screen on the primary monitor, at the monitor's
+    /// Shows the window full screen on the monitor it is on (the one that
+    /// holds its centre; the primary one when none does), at the monitor's
     /// current video mode (true), or puts it back where it was, at the size
     /// it had, before (false). True when the window is in the state asked
     /// for; false, with one Warning line, when there is no window or no
     /// monitor to fill. The new size takes effect as the window system
     /// reports it, by the next frame's event pump.
     bool setFullscreen(bool fullscreen);
+    /// Full screen on the monitor at index of getMonitors() (moving there
+    /// from full screen on another); false, with one Warning line, for an
+    /// index the system does not have.
+    bool setFullscreenOn(int monitor);
+    /// The monitors the window system reports, the primary one first.
+    std::vector<MonitorInfo> getMonitors() const;
+    /// The index in getMonitors() of the monitor the window is on (full
+    /// screen on, or holding the window's centre); -1 without a window or
+    /// when it is on none.
+    int getWindowMonitor() const;
+    /// How much larger than usual the system asks the window's content to
+    /// be drawn, per axis (1 at 96 dots per inch); (1, 1) without a window.
+    Vec2 getContentScale() const;
+
+    /// Puts text (UTF-8) on the system clipboard, where other programs paste
+    /// it from. Does nothing without a window.
+    void setClipboardText(const std::string& text);
+    /// The text on the system clipboard (UTF-8), "" when it holds none or
+    /// there is no window.
+    std::string getClipboardText() const;
+
+    /// Shows one of the system's pointer shapes over the window; false when
+    /// there is no window or the system has no such shape.
+    bool setCursorShape(CursorShape shape);
+    /// Shows a picture as the pointer over the window: width x height RGBA
+    /// pixels (4 bytes each, rows from the top), the hot spot (the pixel that
+    /// points) at (hotX, hotY) from its top-left corner. False, keeping the
+    /// pointer as it was, when the sizes do not match the pixels or the hot
+    /// spot lies outside. Director::setCustomCursor makes one from a file.
+    bool setCustomCursor(const std::vector<unsigned char>& rgba, int width, int height, int hotX, int hotY);
+    /// Hides the pointer while it is over the window (false), or shows it
+    /// again (true, as opened). Pointer events keep coming either way.
+    void setCursorVisible(bool visible);
     /// True while the window is full screen.
     bool isFullscreen() const;
     /// Lets the user resize the window (true) or not (false, as opened).
@@ -127,6 +164,8 @@ private:
     static void onFramebufferSize(GLFWwindow* window, int width, int height);
     /// Reads the framebuffer's and the window's sizes again.
     void refitFrame();
+    /// Full screen on monitor index of glfwGetMonitors (which exists).
+    bool fillMonitor(int index);
     /// How the design fits the framebuffer now.
     Letterbox fit() const;
     /// A position in the window system's coordinates as design pixels (y
@@ -172,6 +211,8 @@ private:
     // The status lines' font picture and laid-out quads, made at their first
     // draw; they live in this view's context.
     std::unique_ptr<StatusText> status;
+    // The pointer shapes shown over the window, made as first asked for.
+    std::unique_ptr<Cursors> cursors;
 };
 
 } // namespace plenko
