@@ -46,6 +46,35 @@ TEST(Letterbox, ScalesTheDesignToFitCentredWithBars)
     }
 }
 
+// Whole factors for pixel art: each design pixel a square of frame pixels,
+// bars all around where the frame is not a multiple.
+TEST(Letterbox, WholeNumbersScaleByTheLargestWholeFactorThatFits)
+{
+    const struct {
+        int designWidth, designHeight;
+        Case frame;
+    } cases[] = {
+        {200, 150, {1024, 768, 12, 9, 1000, 750}},  // factor 5, bars on all four sides
+        {200, 150, {400, 300, 0, 0, 400, 300}},     // exactly 2: no bars
+        {200, 150, {399, 300, 99, 75, 200, 150}},   // not quite 2 on x: 1
+        {360, 640, {1024, 768, 332, 64, 360, 640}}, // 1.2 fits: 1, unscaled
+        {360, 640, {270, 700, 0, 110, 270, 480}},   // smaller than the design: shrunk as Fit does
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(name(c.frame));
+        const Letterbox box(c.designWidth, c.designHeight, c.frame.frameWidth, c.frame.frameHeight,
+                            ScaleMode::WholeNumbers);
+        EXPECT_EQ(box.viewportX(), c.frame.x);
+        EXPECT_EQ(box.viewportY(), c.frame.y);
+        EXPECT_EQ(box.viewportWidth(), c.frame.width);
+        EXPECT_EQ(box.viewportHeight(), c.frame.height);
+    }
+    // A frame point maps back through the whole factor.
+    const Letterbox box(200, 150, 1024, 768, ScaleMode::WholeNumbers);
+    EXPECT_EQ(box.designX(12 + 5 * 7), 7.0);
+    EXPECT_EQ(box.designY(9 + 5 * 3), 3.0);
+}
+
 // The picture's corners (frame pixels, y down from the frame's top) land on
 // the design's corners, and a point over a bar lands outside the design,
 // unclamped, so nothing laid out in the design is hit from there.

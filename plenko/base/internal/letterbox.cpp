@@ -5,13 +5,17 @@
 
 namespace plenko {
 
-Letterbox::Letterbox(int designWidth, int designHeight, int frameWidth, int frameHeight)
+Letterbox::Letterbox(int designWidth, int designHeight, int frameWidth, int frameHeight, ScaleMode mode)
     : _frameWidth(frameWidth), _frameHeight(frameHeight), _width(frameWidth), _height(frameHeight)
 {
     if (designWidth <= 0 || designHeight <= 0 || frameWidth <= 0 || frameHeight <= 0)
         return;
-    const double scale =
+    double scale =
         std::min(static_cast<double>(frameWidth) / designWidth, static_cast<double>(frameHeight) / designHeight);
+    // A whole factor when there is room for one at least; a frame smaller
+    // than the design can only shrink it.
+    if (mode == ScaleMode::WholeNumbers && scale >= 1.0)
+        scale = std::floor(scale);
     // The limiting axis fills the frame exactly; rounding keeps the other
     // within it.
     _width = std::min(frameWidth, static_cast<int>(std::lround(designWidth * scale)));

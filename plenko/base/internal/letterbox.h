@@ -1,10 +1,13 @@
 #pragma once
 
+#include "plenko/base/scalemode.h"
+
 namespace plenko {
 
 /// How a game drawn at a fixed design size fits a framebuffer of any size:
-/// scaled by one factor on both axes, as large as fits, centred, with bars
-/// on the two sides (a wide frame) or at the top and bottom (a tall one).
+/// scaled by one factor on both axes, as large as fits (by any factor, or by
+/// a whole one: ScaleMode), centred, with bars on the two sides (a wide
+/// frame) or at the top and bottom (a tall one), or all around.
 /// Also the way back, from a point of the framebuffer to design pixels.
 /// A frame of exactly the design size gives the identity: the viewport is the
 /// whole frame and every point maps to itself, bit for bit. Pure arithmetic:
@@ -17,7 +20,7 @@ public:
     /// of frameWidth x frameHeight pixels. A size that is not positive in
     /// either has no fit: the viewport is then the whole frame and points
     /// map to themselves.
-    Letterbox(int designWidth, int designHeight, int frameWidth, int frameHeight);
+    Letterbox(int designWidth, int designHeight, int frameWidth, int frameHeight, ScaleMode mode = ScaleMode::Fit);
 
     /// The picture's rectangle in the frame, as glViewport takes it: pixels
     /// from the frame's bottom-left corner.
