@@ -66,6 +66,33 @@ bool Action::isChildDone(const Action* child)
     return child->isDone();
 }
 
+void Action::restart()
+{
+    done = false;
+    elapsed = 0.0f;
+    started = false;
+}
+
+void Action::restartChild(Action* child)
+{
+    child->restart();
+}
+
+void Action::willRepeat()
+{
+}
+
+void Action::willRepeatChild(Action* child)
+{
+    child->willRepeat();
+}
+
+void Action::easeChild(Action* child, const EaseCurve& given)
+{
+    child->curve = given;
+    child->eased = true;
+}
+
 Action::Step Action::advance(Ending ending)
 {
     if (!running)

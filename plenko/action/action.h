@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plenko/action/easing.h"
 #include "plenko/base/copy.h"
 #include "plenko/base/export.h"
 #include "plenko/base/ref.h"
@@ -53,6 +54,24 @@ protected:
     static void stepChild(Action* child);
     /// Whether child has finished, for the same actions.
     static bool isChildDone(const Action* child);
+    /// Puts the action back as it was before its first update, to run again
+    /// (Repeat): not done, no time counted, its start read again at its next
+    /// update. Actions that keep more state extend it.
+    virtual void restart();
+    /// restart() of child, for actions that drive others.
+    static void restartChild(Action* child);
+    /// Told by an action that will restart it (Repeat, RepeatForever):
+    /// actions that would let go of their children when they finish keep
+    /// them instead. Nothing in the base.
+    virtual void willRepeat();
+    /// willRepeat() of child.
+    static void willRepeatChild(Action* child);
+    /// Makes child's progress follow curve (Ease): moves, turns, scalings
+    /// and fades take it; other actions run as they are.
+    static void easeChild(Action* child, const EaseCurve& curve);
+    /// The progress at fraction (0 to 1) of the duration: fraction itself,
+    /// or eased when an Ease gave a curve.
+    float progressAt(float fraction) const { return eased ? curve.at(fraction) : fraction; }
 
     /// Which comparison of the elapsed time with the duration finishes an
     /// interval action: moves finish once it is past the duration, turns,
@@ -94,6 +113,10 @@ protected:
     /// Whether the start value was read (or, for the By actions, the step is
     /// known from the start).
     bool started;
+    /// The easing an Ease gave (see eased).
+    EaseCurve curve;
+    /// True once an Ease gave a curve.
+    bool eased = false;
 };
 
 } // namespace plenko

@@ -14,7 +14,7 @@ void Fade::update()
     const Step progress = advance(Ending::AtDuration);
     if (progress == Step::Hold)
         return;
-    target->setOpacity(opacityAt(progress == Step::Last ? 1.0f : elapsed / duration));
+    target->setOpacity(opacityAt(progress == Step::Last ? 1.0f : progressAt(elapsed / duration)));
 }
 
 } // namespace plenko

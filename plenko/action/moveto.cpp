@@ -16,7 +16,7 @@ MoveTo::MoveTo() : relative(false)
 {
 }
 
-MoveTo::MoveTo(const Vec2& destination, float duration) : end(destination), relative(false)
+MoveTo::MoveTo(const Vec2& destination, float duration) : end(destination), given(destination), relative(false)
 {
     this->duration = duration;
 }
@@ -29,8 +29,20 @@ void MoveTo::update()
     if (!started) {
         started = true;
         beginInterpolation(target->getPosition(), duration, relative, step, end, reached);
+        origin = reached;
     }
-    target->setPosition(interpolate(target->getPosition(), progress == Step::Last, relative, step, end, reached));
+    const bool last = progress == Step::Last;
+    if (eased)
+        target->setPosition(interpolateEased(target->getPosition(), last, relative, origin, end,
+                                             progressAt(elapsed / duration), reached));
+    else
+        target->setPosition(interpolate(target->getPosition(), last, relative, step, end, reached));
+}
+
+void MoveTo::restart()
+{
+    Action::restart();
+    end = given;
 }
 
 } // namespace plenko

@@ -30,6 +30,8 @@ public:
 protected:
     /// One 1/60 s step, as the class comment describes; a paused move waits.
     void update() override;
+    /// Also puts end back to the value it was made with.
+    void restart() override;
 
     /// The per-update step: for MoveTo known from the first update, for
     /// MoveBy from construction.
@@ -39,6 +41,10 @@ protected:
     Vec2 end;
     /// The position the steps alone have reached (see MoveBy).
     Vec2 reached;
+    /// The value the action started from (for easing).
+    Vec2 origin;
+    /// end as the action was made with it (for restart).
+    Vec2 given;
     /// True for MoveBy: end is relative to the start.
     bool relative;
 };

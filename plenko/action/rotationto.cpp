@@ -12,7 +12,8 @@ RotationTo* RotationTo::create(float angle, float duration)
     return action;
 }
 
-RotationTo::RotationTo(float angle, float duration) : step(0.0f), end(angle), reached(0.0f), relative(false)
+RotationTo::RotationTo(float angle, float duration)
+    : step(0.0f), end(angle), reached(0.0f), origin(0.0f), given(angle), relative(false)
 {
     this->duration = duration;
 }
@@ -25,8 +26,20 @@ void RotationTo::update()
     if (!started) {
         started = true;
         beginInterpolation(target->getRotation(), duration, relative, step, end, reached);
+        origin = reached;
     }
-    target->setRotation(interpolate(target->getRotation(), progress == Step::Last, relative, step, end, reached));
+    const bool last = progress == Step::Last;
+    if (eased)
+        target->setRotation(interpolateEased(target->getRotation(), last, relative, origin, end,
+                                             progressAt(elapsed / duration), reached));
+    else
+        target->setRotation(interpolate(target->getRotation(), last, relative, step, end, reached));
+}
+
+void RotationTo::restart()
+{
+    Action::restart();
+    end = given;
 }
 
 } // namespace plenko

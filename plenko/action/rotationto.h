@@ -23,6 +23,8 @@ protected:
     RotationTo(float angle, float duration);
     /// One 1/60 s step, as the class comment describes; a paused turn waits.
     void update() override;
+    /// Also puts end back to the value it was made with.
+    void restart() override;
 
     /// The per-update step in degrees: for RotationTo known from the first
     /// update, for RotationBy from construction.
@@ -32,6 +34,10 @@ protected:
     float end;
     /// The angle the steps alone have reached (see RotationBy).
     float reached;
+    /// The value the action started from (for easing).
+    float origin;
+    /// end as the action was made with it (for restart).
+    float given;
     /// True for RotationBy: end is relative to the start.
     bool relative;
 };

@@ -17,7 +17,7 @@ ScaleTo* ScaleTo::create(float scale, float duration)
     return create(Vec2(scale, scale), duration);
 }
 
-ScaleTo::ScaleTo(const Vec2& scale, float duration) : end(scale), relative(false)
+ScaleTo::ScaleTo(const Vec2& scale, float duration) : end(scale), given(scale), relative(false)
 {
     this->duration = duration;
 }
@@ -30,8 +30,20 @@ void ScaleTo::update()
     if (!started) {
         started = true;
         beginInterpolation(target->getScale(), duration, relative, step, end, reached);
+        origin = reached;
     }
-    target->setScale(interpolate(target->getScale(), progress == Step::Last, relative, step, end, reached));
+    const bool last = progress == Step::Last;
+    if (eased)
+        target->setScale(
+            interpolateEased(target->getScale(), last, relative, origin, end, progressAt(elapsed / duration), reached));
+    else
+        target->setScale(interpolate(target->getScale(), last, relative, step, end, reached));
+}
+
+void ScaleTo::restart()
+{
+    Action::restart();
+    end = given;
 }
 
 } // namespace plenko

@@ -25,6 +25,8 @@ protected:
     ScaleTo(const Vec2& scale, float duration);
     /// One 1/60 s step, as the class comment describes; a paused scaling waits.
     void update() override;
+    /// Also puts end back to the value it was made with.
+    void restart() override;
 
     /// The per-update step: for ScaleTo known from the first update, for
     /// ScaleBy from construction.
@@ -34,6 +36,10 @@ protected:
     Vec2 end;
     /// The scale the steps alone have reached (see ScaleBy).
     Vec2 reached;
+    /// The value the action started from (for easing).
+    Vec2 origin;
+    /// end as the action was made with it (for restart).
+    Vec2 given;
     /// True for ScaleBy: end is relative to the start.
     bool relative;
 };

@@ -52,8 +52,24 @@ void Sequence::update()
         stepChild(actions[current].get());
         return;
     }
-    clear();
+    if (!repeating)
+        clear();
     done = true;
+}
+
+void Sequence::restart()
+{
+    Action::restart();
+    index = 0;
+    for (RefPtr<Action>& action : actions)
+        restartChild(action.get());
+}
+
+void Sequence::willRepeat()
+{
+    repeating = true;
+    for (RefPtr<Action>& action : actions)
+        willRepeatChild(action.get());
 }
 
 } // namespace plenko

@@ -12,8 +12,9 @@ namespace plenko {
 /// child has finished already gives the next child its first update; once
 /// the last child has finished, one more update releases the children and
 /// finishes the sequence (children finishing on updates a and b: the
-/// sequence finishes on update a + b + 1). pause() on the sequence itself
-/// does nothing; pausing its current child holds it.
+/// sequence finishes on update a + b + 1). A sequence that a Repeat or
+/// RepeatForever runs keeps its children to run them again. pause() on the
+/// sequence itself does nothing; pausing its current child holds it.
 /// Ownership: create() returns an autoreleased sequence that holds one
 /// reference on each child until it finishes or is destroyed. Frame-loop
 /// thread only.
@@ -42,6 +43,10 @@ protected:
     Sequence();
     /// One 1/60 s step of the current child, as the class comment describes.
     void update() override;
+    /// Back to its first child, every child restarted.
+    void restart() override;
+    /// Keeps the children when finished, and tells them too.
+    void willRepeat() override;
     /// Retains action and appends it.
     void addAction(Action* action);
     /// Releases every child in order and empties the list.
@@ -53,6 +58,7 @@ private:
 
     int index;
     std::vector<RefPtr<Action>> actions;
+    bool repeating = false;
 };
 
 } // namespace plenko

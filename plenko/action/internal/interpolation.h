@@ -57,6 +57,22 @@ void beginInterpolation(const Value& from, float duration, bool relative, Value&
     reached = from;
 }
 
+/// The node's value after an eased update: the action's own path is at
+/// origin + (end - origin) * progress (the eased progress, which may pass 1
+/// on the way for the easings that overshoot), and the node moves by what
+/// the path moved; the last update lands as interpolate's does.
+template <typename Value>
+Value interpolateEased(const Value& current, bool last, bool relative, const Value& origin, const Value& end,
+                       float progress, Value& reached)
+{
+    if (last)
+        return relative ? end + (current - reached) : end;
+    const Value path = origin + (end - origin) * progress;
+    const Value value = current + (path - reached);
+    reached = path;
+    return value;
+}
+
 /// The node's value after this update, given its current value: one step
 /// on (never past the end), or on the last update the end value as
 /// described above.
