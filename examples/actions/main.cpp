@@ -1,6 +1,7 @@
 // Actions: a bird moves, turns, grows, fades out and back in, one step after
 // another, and a function is called at the end; a second bird turns all the
-// while, its action running beside the first bird's.
+// while, its action running beside the first bird's; a third bounces in
+// eased, then bobs up and down for ever while it turns.
 //
 //   actions [--frames N] [--fullscreen]
 //
@@ -45,10 +46,28 @@ public:
         spinner->setPosition(400, 60);
         addChild(spinner);
         spinner->runAction(RotationBy::create(-360 * 10, 10.0f));
+
+        // Easing shapes a move's pace (Ease), DelayTime waits, Spawn runs
+        // actions side by side, Repeat and RepeatForever run one again.
+        Sprite* bouncer = Sprite::create("b3.png");
+        bouncer->setScale(2.0f);
+        bouncer->setPosition(60, 300);
+        addChild(bouncer);
+        Action* bob = Sequence::create(Ease::create(MoveBy::create(Vec2(0, 20), 0.3f), Easing::SineInOut),
+                                       Ease::create(MoveBy::create(Vec2(0, -20), 0.3f), Easing::SineInOut));
+        bouncer->runAction(Sequence::create(Ease::create(MoveTo::create(Vec2(60, 240), 0.5f), Easing::BounceOut),
+                                            DelayTime::create(0.25f),
+                                            CallFunc::create([bouncer] { reportLanded(bouncer); }, 0.0f),
+                                            Spawn::create(RepeatForever::create(bob), RotationBy::create(360, 2.0f))));
         return true;
     }
 
 private:
+    static void reportLanded(Node* bird)
+    {
+        std::printf("actions: bounced to (%.0f, %.0f)\n", bird->getPositionX(), bird->getPositionY());
+    }
+
     // Each action's last step lands exactly on its end value.
     static void reportDone(Node* bird)
     {

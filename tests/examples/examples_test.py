@@ -212,6 +212,8 @@ class Examples(unittest.TestCase):
         x, y, rotation, scale, opacity = (float(value) for value in found.groups())
         # Every action ends exactly on its figure.
         self.assertEqual((x, y, rotation, scale, opacity), (300, 160, 90, 3.0, 1.0), output)
+        # The eased move ends exactly on its destination too.
+        self.assertIn("actions: bounced to (60, 240)", output.splitlines(), output)
 
     def test_animation(self):
         run = self.start("animation", "--frames", "120")
