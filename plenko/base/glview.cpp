@@ -245,7 +245,18 @@ Letterbox GLView::fit() const
 {
     // The design is the window as it was opened (its size truncated, as the
     // window was made).
-    return Letterbox(static_cast<int>(windowSize.x), static_cast<int>(windowSize.y), frameWidth, frameHeight);
+    return Letterbox(static_cast<int>(windowSize.x), static_cast<int>(windowSize.y), frameWidth, frameHeight,
+                     scaleMode);
+}
+
+void GLView::setScaleMode(ScaleMode mode)
+{
+    scaleMode = mode;
+}
+
+ScaleMode GLView::getScaleMode() const
+{
+    return scaleMode;
 }
 
 void GLView::toDesignPixels(double& x, double& y) const

@@ -10,6 +10,7 @@
 #include "plenko/base/monitorinfo.h"
 #include "plenko/base/pointerevent.h"
 #include "plenko/base/ref.h"
+#include "plenko/base/scalemode.h"
 #include "plenko/base/vec2.h"
 
 struct GLFWwindow;
@@ -116,6 +117,15 @@ public:
     /// be drawn, per axis (1 at 96 dots per inch); (1, 1) without a window.
     Vec2 getContentScale() const;
 
+    /// How the game's picture is scaled into a window of another size: by
+    /// any factor that fits (ScaleMode::Fit, the default) or by whole
+    /// numbers only (ScaleMode::WholeNumbers: every design pixel the same
+    /// square of window pixels, bars all around), from the next frame on.
+    /// Pointer positions follow the picture either way.
+    void setScaleMode(ScaleMode mode);
+    /// The mode set last.
+    ScaleMode getScaleMode() const;
+
     /// Puts text (UTF-8) on the system clipboard, where other programs paste
     /// it from. Does nothing without a window.
     void setClipboardText(const std::string& text);
@@ -211,6 +221,7 @@ private:
     // The status lines' font picture and laid-out quads, made at their first
     // draw; they live in this view's context.
     std::unique_ptr<StatusText> status;
+    ScaleMode scaleMode = ScaleMode::Fit;
     // The pointer shapes shown over the window, made as first asked for.
     std::unique_ptr<Cursors> cursors;
 };
