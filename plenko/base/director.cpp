@@ -37,7 +37,7 @@
 #include "plenko/node/internal/preorder.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/internal/drawstate.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturememory.h"
 #include "plenko/render/texturecache.h"
 
@@ -92,7 +92,8 @@ Director::Director()
 //     they hold. The GL context is still current for the textures.
 //  6. The scheduler and the event dispatcher go (nodes that end later have
 //     nothing to sign off from), the pool is drained of what that released,
-//     and the view goes with its window.
+//     the renderer goes (no render state outlives the engine) and the view
+//     goes with its window.
 //  7. The pool is freed and every singleton pointer is null: the next
 //     getInstance() of any service comes only with a new Application.
 Director::~Director()
@@ -122,6 +123,7 @@ Director::~Director()
     _scheduler.reset();
     _eventdispatcher.reset();
     AutoReleasePool::getInstance()->clear();
+    _renderer.reset();
     _glview.reset();
     endAutoReleasePool();
     if (s_director == this)
@@ -137,6 +139,7 @@ void Director::init(Application* app)
     _glview = RefPtr<GLView>::adopt(
         GLView::create(app->getTitle(), static_cast<float>(app->getWidth()), static_cast<float>(app->getHeight())));
     GLView::logGLInfo();
+    _renderer = std::make_unique<Renderer>(_glview->getWindowSize());
     // A way to work on a game's art without touching its code.
     const char* watch = std::getenv("PLENKO_WATCH");
     if (watch && std::strcmp(watch, "1") == 0)
@@ -163,21 +166,12 @@ void Director::mainLoop()
     deliverInput();
 
     _renderstart = Clock::counter();
-    glClearColor(_clearcolor.r / 255.0f, _clearcolor.g / 255.0f, _clearcolor.b / 255.0f, _clearcolor.a / 255.0f);
-    _glview->clear();
-    // The scene starts from the state custom draws may count on (node.h),
-    // whatever the last frame ended with.
-    loadIdentityMatrices();
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_TEXTURE_2D);
-    FrameCount::beginFrame();
+    _renderer->beginFrame(*_glview, _clearcolor);
     if (_currentscene)
         _currentscene->drawScene();
     // Quads still waiting belong to this frame, under the status text.
-    QuadBatch::shared().flush();
+    _renderer->endFrame();
     _lastdrawing = FrameCount::drawing();
-    glDisable(GL_TEXTURE_2D);
     StartupLog::mark("drawn");
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
@@ -509,12 +503,14 @@ void Director::setFPS(float fps)
 
 void Director::setQuadBatching(bool on)
 {
-    QuadBatch::shared().setBatching(on);
+    if (_renderer)
+        _renderer->setBatching(on);
 }
 
 void Director::setFillSaving(bool on)
 {
-    QuadBatch::shared().setFillSaving(on);
+    if (_renderer)
+        _renderer->setFillSaving(on);
 }
 
 void Director::setRenderTime(float seconds)

@@ -1070,27 +1070,54 @@ TEST_F(QuadBatchCallsTest, NeighbouringShapeNodesShareACallUnlessOneReachesPastT
     EXPECT_EQ(g_begins, 5);
 }
 
-// A game's node class that draws nothing of its own.
+// A game's node classes that draw nothing of their own.
 class QuietNode : public Node {};
+class QuietText : public Text {};
+class QuietButton : public Button {};
 
-TEST_F(QuadBatchCallsTest, OnlyNodesWhoseDrawTheEngineKnowsLeaveTheBatchWhole)
+template <typename NodeClass>
+Node* autoreleased(NodeClass* node)
 {
+    node->autorelease();
+    return node;
+}
+
+Node* quietText()
+{
+    QuietText* label = new QuietText;
+    label->setString("o");
+    return autoreleased(label);
+}
+
+Node* quietButton()
+{
+    // A game's button shows what it adds itself: an empty Button is what
+    // a subclass starts from.
+    QuietButton* button = new QuietButton;
+    addSprite(button, "quadrants.png", 0, 0);
+    addSprite(button, "quadrants.png", 4, 4);
+    return autoreleased(button);
+}
+
+// Sprites on one texture around the node made: only a node drawing with GL
+// of its own ends the batch, whatever the classes of the others.
+TEST_F(QuadBatchCallsTest, OnlyNodesThatOverrideDrawEndTheBatch)
+{
+    const auto engineLabel = [] { return static_cast<Node*>(Text::create("o")); };
     const struct {
         const char* what;
         std::function<Node*()> make;
         int draws;
         int begins;
     } cases[] = {
-        {"an engine node", [] { return Node::create(); }, 1, 0},
-        {"a game's node drawing with GL", [] { return LeftColourNode::create(); }, 2, 1},
-        // The batcher cannot tell whether a subclass overrides draw().
-        {"a game's subclass of Node",
-         [] {
-             QuietNode* node = new QuietNode;
-             node->autorelease();
-             return static_cast<Node*>(node);
-         },
-         2, 0},
+        {"engine nodes", [] { return Node::create(); }, 1, 0},
+        {"a game's nodes drawing with GL", [] { return LeftColourNode::create(); }, 2, 2},
+        {"a game's subclass of Node", [] { return autoreleased(new QuietNode); }, 1, 0},
+        {"a game's subclass of Button", quietButton, 1, 0},
+        // Both labels show the one glyph texture: one call for the two, for
+        // the engine's class and the game's alike.
+        {"engine labels", engineLabel, 3, 0},
+        {"a game's subclass of Text", quietText, 3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1098,7 +1125,11 @@ TEST_F(QuadBatchCallsTest, OnlyNodesWhoseDrawTheEngineKnowsLeaveTheBatchWhole)
             [&c](Scene* scene) {
                 for (int i = 0; i < 10; ++i)
                     addSprite(scene, "quadrants.png", 100, 100);
-                scene->addChild(c.make());
+                for (int i = 0; i < 2; ++i) {
+                    Node* made = c.make();
+                    made->setPosition(150.0f + 20 * i, 300.0f);
+                    scene->addChild(made);
+                }
                 for (int i = 0; i < 10; ++i)
                     addSprite(scene, "quadrants.png", 100, 100);
             },

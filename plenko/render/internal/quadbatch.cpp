@@ -30,12 +30,6 @@ bool fillSavingByDefault()
 
 } // namespace
 
-QuadBatch& QuadBatch::shared()
-{
-    static QuadBatch batch;
-    return batch;
-}
-
 QuadBatch::QuadBatch()
     : corners(new QuadCorner[kCapacity]), quadColours(new QuadColour[kCapacity / 4]),
       cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), batchUnblended(false),

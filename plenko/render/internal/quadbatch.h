@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "plenko/render/internal/pixelbox.h"
+
 namespace plenko {
 
 /// Red, green, blue and alpha in 0-1: a quad's texels are multiplied with it
@@ -12,15 +14,6 @@ struct QuadColour {
     float g;
     float b;
     float a;
-};
-
-/// Whole pixels of the window (design pixels, origin bottom-left): columns
-/// left to right - 1, rows bottom to top - 1.
-struct PixelBox {
-    int left;
-    int bottom;
-    int right;
-    int top;
 };
 
 /// One corner of a waiting quad or triangle: device coordinates, then
@@ -73,15 +66,12 @@ struct QuadCorner {
 /// current (a sprite trimmed to its visible texels leaves its trimmed
 /// corner's).
 ///
-/// One instance per process (the engine has one GL context); main thread
-/// only, with the context current.
+/// The renderer of each engine holds one (render/internal/renderer.h);
+/// main thread only, with the context current.
 class QuadBatch {
 public:
     /// Corners the arrays hold: a batch is drawn when they are full.
     static constexpr std::size_t kCapacity = 4096;
-
-    /// The engine's batcher.
-    static QuadBatch& shared();
 
     QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
