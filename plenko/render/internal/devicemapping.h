@@ -17,10 +17,7 @@ public:
 
     const Vec2& designSize() const { return _size; }
 
-    Vec2 toDevice(const Vec2& window) const
-    {
-        return Vec2(window.x * _factors.x - 1.0f, window.y * _factors.y - 1.0f);
-    }
+    Vec2 toDevice(const Vec2& window) const { return Vec2(window.x * _factors.x - 1.0f, window.y * _factors.y - 1.0f); }
 
     /// The centre of a box placed by its centre, in the arithmetic labels
     /// have always been placed with (twice the pixel over the size, rather

@@ -112,10 +112,10 @@ bool FillPlanner::planSplit(const Vec2 window[4], const ShownPicture& shown, Fil
     const Vec2 texels(shown.region.width, shown.region.height);
     const Vec2& windowSize = _mapping.designSize();
     int coveredX[2], coveredY[2], interiorX[2], interiorY[2];
-    interiorSpan(std::min(window[0].x, window[2].x), std::max(window[0].x, window[2].x),
-                 upright ? texels.x : texels.y, windowSize.x, coveredX, interiorX);
-    interiorSpan(std::min(window[0].y, window[2].y), std::max(window[0].y, window[2].y),
-                 upright ? texels.y : texels.x, windowSize.y, coveredY, interiorY);
+    interiorSpan(std::min(window[0].x, window[2].x), std::max(window[0].x, window[2].x), upright ? texels.x : texels.y,
+                 windowSize.x, coveredX, interiorX);
+    interiorSpan(std::min(window[0].y, window[2].y), std::max(window[0].y, window[2].y), upright ? texels.y : texels.x,
+                 windowSize.y, coveredY, interiorY);
     if ((interiorX[1] - interiorX[0]) * (interiorY[1] - interiorY[0]) < kLeastSplitInterior)
         return false;
     plan.interior = PixelBox{interiorX[0], interiorY[0], interiorX[1], interiorY[1]};

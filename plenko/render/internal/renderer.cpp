@@ -126,8 +126,7 @@ bool Renderer::drawCentred(const CentredQuad& quad)
     // Wholly outside: clipped away whole, so leaving it out changes no
     // pixel, and a line far longer than the window costs what its visible
     // part does.
-    if (centre.x + reachX < -1.0f || centre.x - reachX > 1.0f || centre.y + reachY < -1.0f ||
-        centre.y - reachY > 1.0f)
+    if (centre.x + reachX < -1.0f || centre.x - reachX > 1.0f || centre.y + reachY < -1.0f || centre.y - reachY > 1.0f)
         return false;
     const float device[8] = {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y - half.y,
                              centre.x + half.x, centre.y + half.y, centre.x - half.x, centre.y + half.y};
