@@ -92,8 +92,8 @@ std::string fields(const Settings& settings, int depth)
 {
     char buffer[192];
     std::snprintf(buffer, sizeof buffer,
-                  "\"bench\": \"sprite_depth\", \"impl\": \"depth%d\", \"size\": %d, \"count\": %d, \"depth\": %d", depth,
-                  settings.size, settings.count, depth);
+                  "\"bench\": \"sprite_depth\", \"impl\": \"depth%d\", \"size\": %d, \"count\": %d, \"depth\": %d",
+                  depth, settings.size, settings.count, depth);
     return buffer;
 }
 

@@ -36,7 +36,6 @@
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/internal/preorder.h"
 #include "plenko/node/scene.h"
-#include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturememory.h"
 #include "plenko/render/texturecache.h"
@@ -180,12 +179,14 @@ void Director::mainLoop()
         // The overlay writes with the status text's bitmap font, which may
         // not be started yet (an inspector shown before the window existed).
         startBitmapText();
-        _inspector->draw(getFrameCounters(), _glview->getWindowSize());
+        _inspector->draw(getFrameCounters(), _glview->getWindowSize(), *_renderer);
     }
 
     if (_showdisplaystatus) {
-        loadIdentityMatrices();
+        // The status lines are GL of the view's own.
+        _renderer->beginOwnGL();
         _glview->drawStatus();
+        _renderer->endOwnGL();
         StartupLog::mark("status");
     }
     // Read before the swap: what the back buffer holds after it is up to
