@@ -17,8 +17,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "access/director_access.h"
-#include "benchclock.h"
 #include "frameseries.h"
 #include "issuemark.h"
 #include "malloctuning.h"
@@ -70,22 +68,11 @@ Node* buildTree(Scene* scene, const SpotList& spots, const std::string& picture,
     return top;
 }
 
-double ms(std::int64_t ns)
-{
-    return static_cast<double>(ns) / 1.0e6;
-}
-
 void frame(const IssueMark* mark, Node* shown, Node* hidden, FrameSeries* series)
 {
     shown->setVisible(true);
     hidden->setVisible(false);
-    const std::int64_t wall = benchclock::wallNs();
-    const std::int64_t cpu = benchclock::threadCpuNs();
-    PlenkoTestAccess<Director>::mainLoop(Director::getInstance());
-    glFinish();
-    const std::int64_t end = benchclock::wallNs();
-    if (series)
-        series->add(ms(end - wall), ms(mark->cpuNs - cpu), ms(mark->wallNs - wall));
+    timedEngineFrame(*mark, series);
 }
 
 std::string fields(const Settings& settings, int depth)
