@@ -240,8 +240,9 @@ protected:
     void stepAndDrawChildren();
 
     /// The three global values at once, in one walk up the parents; the
-    /// global getters are views of it, so drawing (which needs all three
-    /// every frame) and game logic see the same values to the bit.
+    /// global getters are views of it. The draw walk composes the same
+    /// values step by step on its way down, so drawing and game logic see
+    /// the same values to the bit.
     void getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale) const;
 
     /// Whether the node and its children are drawn.

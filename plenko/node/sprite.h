@@ -13,7 +13,6 @@ namespace plenko {
 
 class Animation;
 class Texture2D;
-struct GlobalTransform;
 struct SheetFrames;
 struct ShownPicture;
 

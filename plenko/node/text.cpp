@@ -197,7 +197,7 @@ std::string describeFontFailure(const std::string& reason, bool readFailed)
 
 Text::Text()
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
-      face(defaultFace()), fontFile(), centres(), widestGlyph(0), layout(s_defaultlayout), alignment(TextAlign::Left),
+      face(defaultFace()), fontFile(), centres(), layout(s_defaultlayout), alignment(TextAlign::Left),
       maxLineWidth(0.0f), placesDirty(false), boxQuads(), measuredSize(), measured(false)
 {
 }
@@ -205,8 +205,8 @@ Text::Text()
 Text::Text(const std::string& fontFile)
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
       face(chosenFace(freeType(s_library, s_libraryinitialised), fontFile)), fontFile(fontFile), centres(),
-      widestGlyph(0), layout(s_defaultlayout), alignment(TextAlign::Left), maxLineWidth(0.0f), placesDirty(false),
-      boxQuads(), measuredSize(), measured(false)
+      layout(s_defaultlayout), alignment(TextAlign::Left), maxLineWidth(0.0f), placesDirty(false), boxQuads(),
+      measuredSize(), measured(false)
 {
 }
 
@@ -487,7 +487,6 @@ void Text::updateString()
 void Text::layOut()
 {
     centres.clear();
-    widestGlyph = 0;
     boxQuads.clear();
     if (layout == TextLayout::Typeset)
         layOutBox();
@@ -553,7 +552,6 @@ void Text::layOutLine()
         else
             sum += (charBitMaps[i - 1]->width + w) / 2.0f + gap;
         centres.push_back(sum);
-        widestGlyph = std::max(widestGlyph, charBitMaps[i]->width);
     }
 }
 
@@ -561,7 +559,6 @@ void Text::clear()
 {
     charBitMaps.clear();
     centres.clear();
-    widestGlyph = 0;
     boxQuads.clear();
 }
 

@@ -208,8 +208,6 @@ private:
     /// After a rebuild: each glyph's centre, in pixels from the line's left
     /// edge.
     std::vector<float> centres;
-    /// After a rebuild: the largest layout width of a glyph, in pixels.
-    int widestGlyph;
     /// How the glyphs are placed.
     TextLayout layout;
     /// Where typeset lines sit in the box.

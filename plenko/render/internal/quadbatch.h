@@ -83,9 +83,9 @@ public:
     bool isBatching() const { return batching; }
     /// Switches between the two ways; waiting geometry is drawn first.
     void setBatching(bool on);
-    /// True while quads marked opaque are drawn without blending and
-    /// sprites leave out their pictures' transparent margins where that
-    /// draws the same pixels: fill saving is on (the default), the quads are
+    /// True while quads marked opaque are drawn without blending and the
+    /// renderer's planner may leave out pictures' transparent margins where
+    /// that draws the same pixels: fill saving is on (the default), the quads are
     /// batched (the one-at-a-time way is the reference) and the viewport
     /// shows the design's pixels one to one (whole design pixels are whole
     /// pixels of the frame). Otherwise every quad is drawn whole and
