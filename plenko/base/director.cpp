@@ -20,7 +20,6 @@
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
-#include "plenko/base/internal/framecount.h"
 #include "plenko/base/internal/frameinput.h"
 #include "plenko/base/internal/inputsession.h"
 #include "plenko/base/internal/inspector.h"
@@ -170,7 +169,7 @@ void Director::mainLoop()
         _currentscene->drawScene();
     // Quads still waiting belong to this frame, under the status text.
     _renderer->endFrame();
-    _lastdrawing = FrameCount::drawing();
+    _lastdrawing = _renderer->drawing();
     StartupLog::mark("drawn");
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));

@@ -11,7 +11,6 @@
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/enginelifetime.h"
-#include "plenko/base/internal/framecount.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
@@ -122,9 +121,12 @@ bool Node::stepActionsForDraw()
 {
     // An action's step may run a game's function, which may use GL.
     const int actions = actionMgr->getActionCount();
-    FrameCount::nodeVisited(actions);
-    if (actions != 0)
-        Renderer::closeCurrentState();
+    Renderer* renderer = Renderer::current();
+    if (renderer) {
+        renderer->countVisit(actions);
+        if (actions != 0)
+            renderer->closeState();
+    }
     actionMgr->update();
     return visible;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "plenko/base/framecounters.h"
 #include "plenko/render/internal/pixelbox.h"
 
 namespace plenko {
@@ -136,6 +137,16 @@ public:
         if (texture == boundTexture)
             boundTexture = 0;
     }
+    /// The draw calls, quads and unblended quads since resetCounts (the
+    /// other fields stay 0).
+    const FrameCounters& drawing() const { return counts; }
+    void resetCounts() { counts = FrameCounters{}; }
+    /// One node reached by the walk, with its actions.
+    void countVisit(int actions)
+    {
+        ++counts.nodesVisited;
+        counts.actionsRunning += actions;
+    }
     /// Sets the current GL colour, as a label without glyphs does; waiting
     /// geometry is drawn first, so the colour is where it would be had
     /// everything been drawn at once.
@@ -198,6 +209,7 @@ private:
     float lastS;
     float lastT;
     bool drewQuads;
+    FrameCounters counts;
 };
 
 inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,

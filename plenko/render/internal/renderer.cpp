@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include "plenko/base/glview.h"
-#include "plenko/base/internal/framecount.h"
 #include "plenko/base/internal/letterbox.h"
 #include "plenko/render/internal/drawstate.h"
 
@@ -66,7 +65,7 @@ void Renderer::beginFrame(GLView& view, const Color4B& clearColour)
     // The scene starts from the state custom draws may count on (node.h),
     // whatever the last frame ended with.
     putEntryState();
-    FrameCount::beginFrame();
+    batch.resetCounts();
 }
 
 void Renderer::endFrame()

@@ -61,7 +61,8 @@ struct CentredQuad {
 /// (the device mapping, the batches, the GL state they keep) outlives its
 /// engine. A frame is beginFrame, what the nodes and overlays describe,
 /// endFrame. The renderer alone maps window pixels to the device, decides
-/// fill saving (FillPlanner), batches (QuadBatch) and sets GL state.
+/// fill saving (FillPlanner), batches (QuadBatch), sets GL state and counts
+/// the frame's drawing (FrameCounters).
 ///
 /// Code of a game's own that issues GL (a node's draw() override, see
 /// Node::draw) is bracketed by beginOwnGL and endOwnGL: what waits is drawn
@@ -89,7 +90,7 @@ public:
     /// Sets the viewport and clears the frame to clearColour (the bars of a
     /// letterbox to black), then the state the scene starts from: identity
     /// matrices, texturing on, blending and the alpha test off. Starts the
-    /// frame's counters.
+    /// frame's counters afresh.
     void beginFrame(GLView& view, const Color4B& clearColour);
     /// Draws what waits and leaves texturing off.
     void endFrame();
@@ -117,6 +118,12 @@ public:
     void flush() { batch.flush(); }
     /// Before the texture named `texture` is deleted.
     void forgetTexture(unsigned int texture) { batch.forgetTexture(texture); }
+
+    /// The frame's drawing counts so far: draw calls, quads, unblended
+    /// quads, nodes visited and their actions (the other fields 0).
+    const FrameCounters& drawing() const { return batch.drawing(); }
+    /// One node reached by the draw walk, stepping `actions` actions.
+    void countVisit(int actions) { batch.countVisit(actions); }
 
     const DeviceMapping& mapping() const { return deviceMapping; }
     bool isBatching() const { return batch.isBatching(); }
