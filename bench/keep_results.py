@@ -7,7 +7,7 @@ import json
 import sys
 
 BENCHES = {
-    "sprites": {"sprites", "allocator"},
+    "sprites": {"sprites", "allocator", "sprite_depth"},
     "pacing": {"pacing"},
     "launch": {"startup", "memory", "playcpu", "onesprite", "startup_breakdown", "onesprite_breakdown"},
     "micro": set(),

@@ -189,6 +189,27 @@ def sprite_rows(table, records):
                   fmt(per(engine)), "SFML %s" % fmt(per(sfml)), rate, "<= 0.5 x SFML", verdict(rate, 0.5))
 
 
+def depth_rows(table, records):
+    """Sprites deep in the tree against the same sprites one level down,
+    frame by frame in turn in one process: the verdict takes the median of
+    the frame-by-frame ratios."""
+    runs = {}
+    for r in records:
+        if r.get("bench") == "sprite_depth":
+            runs.setdefault((r["size"], r["count"], r["depth"]), []).append(r)
+    for (size, count, depth) in sorted(runs):
+        if depth == 1:
+            continue
+        deep = median([r["frame_ms_median"] for r in runs[(size, count, depth)]])
+        shallow = median([r["frame_ms_median"] for r in runs.get((size, count, 1), [])])
+        paired = median([r["paired_frame_ratio_median"] for r in runs[(size, count, depth)]])
+        issue = median([r["paired_issue_ratio_median"] for r in runs[(size, count, depth)]])
+        table.add("1. frame ms, %dx%d, N=%d, depth %d against depth 1 (CPU issue ratio %s)"
+                  % (size, size, count, depth, fmt(issue)), fmt(deep), "depth 1 %s" % fmt(shallow),
+                  "%s (medians %s)" % (fmt(paired), fmt(ratio(deep, shallow))), "<= 1.05 x depth 1",
+                  verdict(paired, 1.05))
+
+
 def allocator_rows(table, records):
     tuned = [r["frame_ms_median"] for r in records if r.get("bench") == "allocator" and r["impl"] == "engine"
              and r["malloc_tuned"]]
@@ -506,6 +527,7 @@ def main():
         after.get("load_after", "?")))
     table = Table()
     sprite_rows(table, records)
+    depth_rows(table, records)
     allocator_rows(table, records)
     idle = float(str(machine.get("load_before", "9")).split()[0]) < 0.5
     pacing_rows(table, records, idle)

@@ -20,7 +20,7 @@ build=${PLENKO_BENCH_BUILD:-$root/build-bench}
 if [ "${1:-}" != "--measure" ]; then
     "$root/scripts/install-deps.sh" python3-matplotlib
     cmake -S "$root" -B "$build" -Wno-dev -DCMAKE_BUILD_TYPE=Release -DPLENKO_BUILD_BENCH=ON >/dev/null
-    cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprites_sfml bench_pacing \
+    cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprite_depth bench_sprites_sfml bench_pacing \
         bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch bench_onesprite bench_onesprite_glfw \
         bench_onesprite_sfml bench_games bench_skimmo_engine bench_skimmo_sfml bench_catch_engine bench_catch_sfml \
         bench_music >/dev/null
@@ -107,6 +107,14 @@ measure_sprites() {
                 2>/dev/null | grep '^{' | grep '"impl": "engine"' |
                 sed 's/"impl": "engine"/"impl": "engine_atlas"/' >>"$out/frames.jsonl"
         done
+    done
+
+    # 5,000 sprites 32 levels down against one level down, frame by frame in
+    # turn: the cost of depth.
+    for round in $(seq 1 "$rounds"); do
+        log "sprite depth: round $round, 2x2, N=5000, depth 32 against depth 1"
+        "$bin/bench_sprite_depth" --size 2 --count 5000 --depth 32 --frames "$frames" 2>/dev/null | grep '^{' \
+            >>"$out/frames.jsonl"
     done
 
     # The allocator setting of the frame programs, on and off in turn.

@@ -29,4 +29,10 @@ inline std::int64_t processCpuNs()
     return read(CLOCK_PROCESS_CPUTIME_ID);
 }
 
+/// A span of those clocks in milliseconds.
+inline double ms(std::int64_t ns)
+{
+    return static_cast<double>(ns) / 1.0e6;
+}
+
 } // namespace benchclock

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "access/director_access.h"
 #include "benchclock.h"
 #include "floorframe.h"
 #include "frameseries.h"
@@ -89,22 +88,6 @@ FloorFrame buildFloor(const SpotList& spots, const std::vector<std::string>& pic
     return FloorFrame(spots, size, std::move(textures), kWidth, kHeight);
 }
 
-double ms(std::int64_t ns)
-{
-    return static_cast<double>(ns) / 1.0e6;
-}
-
-void engineFrame(const IssueMark* mark, FrameSeries* series)
-{
-    const std::int64_t wall = benchclock::wallNs();
-    const std::int64_t cpu = benchclock::threadCpuNs();
-    PlenkoTestAccess<Director>::mainLoop(Director::getInstance());
-    glFinish();
-    const std::int64_t end = benchclock::wallNs();
-    if (series)
-        series->add(ms(end - wall), ms(mark->cpuNs - cpu), ms(mark->wallNs - wall));
-}
-
 struct FloorMark {
     std::int64_t wallNs = 0;
     std::int64_t cpuNs = 0;
@@ -126,7 +109,7 @@ void floorFrame(const FloorFrame& floor, GLFWwindow* window, FrameSeries* series
     glFinish();
     const std::int64_t end = benchclock::wallNs();
     if (series)
-        series->add(ms(end - wall), ms(mark.cpuNs - cpu), ms(mark.wallNs - wall));
+        series->add(benchclock::ms(end - wall), benchclock::ms(mark.cpuNs - cpu), benchclock::ms(mark.wallNs - wall));
 }
 
 std::string fields(const char* impl, const Settings& settings, bool tuned)
@@ -166,11 +149,11 @@ int measure(const Options& options, const ScratchDir& dir)
         // Alternate which goes first, so neither always inherits the other's
         // leftovers (caches, the driver's queue).
         if (frame % 2 == 0) {
-            engineFrame(mark, record ? &engine : nullptr);
+            timedEngineFrame(*mark, record ? &engine : nullptr);
             floorFrame(floor, window, record ? &plain : nullptr);
         } else {
             floorFrame(floor, window, record ? &plain : nullptr);
-            engineFrame(mark, record ? &engine : nullptr);
+            timedEngineFrame(*mark, record ? &engine : nullptr);
         }
     }
     const std::string engineFields = fields("engine", settings, !glibcDefaults) + ", " + pairedRatios(engine, plain);

@@ -32,11 +32,6 @@ namespace {
 constexpr float kWidth = 360.0f;
 constexpr float kHeight = 640.0f;
 
-double ms(std::int64_t ns)
-{
-    return static_cast<double>(ns) / 1.0e6;
-}
-
 int measure(const Options& options, const ScratchDir& dir)
 {
     const bool smoke = options.has("--smoke");
@@ -91,7 +86,7 @@ int measure(const Options& options, const ScratchDir& dir)
         glFinish();
         const std::int64_t end = benchclock::wallNs();
         if (frame >= warmup)
-            series.add(ms(end - wall), ms(issuedCpu - cpu), ms(issuedWall - wall));
+            series.add(benchclock::ms(end - wall), benchclock::ms(issuedCpu - cpu), benchclock::ms(issuedWall - wall));
     }
 
     char fields[256];

@@ -22,7 +22,6 @@
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/engineoptions.h"
-#include "plenko/base/internal/framecount.h"
 #include "plenko/base/internal/frameinput.h"
 #include "plenko/base/internal/inputsession.h"
 #include "plenko/base/internal/inspector.h"
@@ -39,8 +38,7 @@
 #include "plenko/node/internal/preorder.h"
 #include "plenko/node/scene.h"
 #include "plenko/render/image.h"
-#include "plenko/render/internal/drawstate.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturememory.h"
 #include "plenko/render/texturecache.h"
 
@@ -95,7 +93,8 @@ Director::Director()
 //     they hold. The GL context is still current for the textures.
 //  6. The scheduler and the event dispatcher go (nodes that end later have
 //     nothing to sign off from), the pool is drained of what that released,
-//     and the view goes with its window.
+//     the renderer goes (no render state outlives the engine) and the view
+//     goes with its window.
 //  7. The pool is freed and every singleton pointer is null: the next
 //     getInstance() of any service comes only with a new Application.
 Director::~Director()
@@ -125,6 +124,7 @@ Director::~Director()
     _scheduler.reset();
     _eventdispatcher.reset();
     AutoReleasePool::getInstance()->clear();
+    _renderer.reset();
     _glview.reset();
     endAutoReleasePool();
     if (s_director == this)
@@ -140,6 +140,7 @@ void Director::init(Application* app)
     _glview = RefPtr<GLView>::adopt(
         GLView::create(app->getTitle(), static_cast<float>(app->getWidth()), static_cast<float>(app->getHeight())));
     GLView::logGLInfo();
+    _renderer = std::make_unique<Renderer>(_glview->getWindowSize());
     // A way to work on a game's art without touching its code.
     if (EngineOptions::current().watch)
         setWatchResources(true);
@@ -165,21 +166,12 @@ void Director::mainLoop()
     deliverInput();
 
     _renderstart = Clock::counter();
-    glClearColor(_clearcolor.r / 255.0f, _clearcolor.g / 255.0f, _clearcolor.b / 255.0f, _clearcolor.a / 255.0f);
-    _glview->clear();
-    // The scene starts from the state custom draws may count on (node.h),
-    // whatever the last frame ended with.
-    loadIdentityMatrices();
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_TEXTURE_2D);
-    FrameCount::beginFrame();
+    _renderer->beginFrame(*_glview, _clearcolor);
     if (_currentscene)
         _currentscene->drawScene();
     // Quads still waiting belong to this frame, under the status text.
-    QuadBatch::shared().flush();
-    _lastdrawing = FrameCount::drawing();
-    glDisable(GL_TEXTURE_2D);
+    _renderer->endFrame();
+    _lastdrawing = _renderer->drawing();
     StartupLog::mark("drawn");
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
@@ -188,12 +180,14 @@ void Director::mainLoop()
         // The overlay writes with the status text's bitmap font, which may
         // not be started yet (an inspector shown before the window existed).
         startBitmapText();
-        _inspector->draw(getFrameCounters(), _glview->getWindowSize());
+        _inspector->draw(getFrameCounters(), _glview->getWindowSize(), *_renderer);
     }
 
     if (_showdisplaystatus) {
-        loadIdentityMatrices();
+        // The status lines are GL of the view's own.
+        _renderer->beginOwnGL();
         _glview->drawStatus();
+        _renderer->endOwnGL();
         StartupLog::mark("status");
     }
     // Read before the swap: what the back buffer holds after it is up to
@@ -511,12 +505,14 @@ void Director::setFPS(float fps)
 
 void Director::setQuadBatching(bool on)
 {
-    QuadBatch::shared().setBatching(on);
+    if (_renderer)
+        _renderer->setBatching(on);
 }
 
 void Director::setFillSaving(bool on)
 {
-    QuadBatch::shared().setFillSaving(on);
+    if (_renderer)
+        _renderer->setFillSaving(on);
 }
 
 void Director::setRenderTime(float seconds)

@@ -24,6 +24,7 @@ class GLView;
 class InputSession;
 class Inspector;
 class Node;
+class Renderer;
 class Scene;
 class Scheduler;
 class ResourceWatch;
@@ -299,6 +300,9 @@ private:
     float _rendertime;
     RefPtr<Scheduler> _scheduler;
     RefPtr<GLView> _glview;
+    // The engine's one way into drawing, made with the window and ended
+    // before it.
+    std::unique_ptr<Renderer> _renderer;
     RefPtr<EventDispatcher> _eventdispatcher;
     std::int64_t _frequency;
     std::int64_t _interval;

@@ -15,7 +15,6 @@
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/statustext.h"
 #include "plenko/base/log.h"
-#include "plenko/render/internal/quadbatch.h"
 
 namespace plenko {
 
@@ -298,10 +297,6 @@ void GLView::clear()
     // Set every frame: the viewport is context state anyone may change, and
     // the scene's device coordinates must span exactly the game's part.
     glViewport(box.viewportX(), box.viewportY(), box.viewportWidth(), box.viewportHeight());
-    // Drawing fewer pixels for the same picture counts on a design pixel
-    // being a pixel of the frame.
-    QuadBatch::shared().setViewportOneToOne(box.viewportWidth() == static_cast<int>(windowSize.x) &&
-                                            box.viewportHeight() == static_cast<int>(windowSize.y));
     if (box.fillsFrame()) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;

@@ -163,6 +163,8 @@ public:
 
 private:
     PLENKO_TEST_ACCESS
+    // Reads how the design fits the frame (fit) when it starts a frame.
+    friend class Renderer;
     GLView();
     static GLView* viewOf(GLFWwindow* window);
     static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);

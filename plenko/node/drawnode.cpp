@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/screentransform.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 
 namespace plenko {
 
@@ -102,35 +101,28 @@ void DrawNode::clear()
     vertices.clear();
 }
 
-bool DrawNode::drawContent()
+bool DrawNode::drawContent(const GlobalTransform& global)
 {
     if (visible && !vertices.empty())
-        drawShapes();
+        drawShapes(global);
     return true;
 }
 
-void DrawNode::drawShapes()
+void DrawNode::drawShapes(const GlobalTransform& global)
 {
-    Vec2 globalPosition;
-    float angle;
-    Vec2 globalScale;
-    getGlobalTransform(globalPosition, angle, globalScale);
-    const ScreenTransform toScreen(globalPosition, angle, globalScale);
-
+    const ScreenTransform toScreen(global);
     // Shared by every DrawNode (main thread only): they grow to the largest
     // node once and are not allocated again.
-    static std::vector<float> positions;
+    static std::vector<Vec2> corners;
     static std::vector<QuadColour> colours;
-    positions.resize(2 * vertices.size());
+    corners.resize(vertices.size());
     colours.resize(vertices.size());
     for (std::size_t v = 0; v < vertices.size(); ++v) {
         const Color4B& color = vertices[v].color;
         colours[v] = QuadColour{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f * opacity};
-        const Vec2 device = toScreen.toDevice(vertices[v].point);
-        positions[2 * v] = device.x;
-        positions[2 * v + 1] = device.y;
+        corners[v] = toScreen.toWindow(vertices[v].point);
     }
-    QuadBatch::shared().addTriangles(positions.data(), colours.data(), vertices.size());
+    Renderer::current()->drawTriangles(corners.data(), colours.data(), vertices.size());
 }
 
 } // namespace plenko

@@ -51,7 +51,7 @@ public:
 private:
     /// The shapes unless invisible; the actions step and the children are
     /// drawn after.
-    bool drawContent() override;
+    bool drawContent(const GlobalTransform& global) override;
 
     struct Vertex {
         Vec2 point;
@@ -60,7 +60,7 @@ private:
 
     DrawNode() = default;
     void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Color4B& color);
-    void drawShapes();
+    void drawShapes(const GlobalTransform& global);
 
     /// Every shape as triangles in the node's coordinates, in drawing order.
     std::vector<Vertex> vertices;

@@ -11,15 +11,15 @@
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/enginelifetime.h"
-#include "plenko/base/internal/framecount.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 #include "plenko/base/math.h"
 #include "plenko/base/scheduler.h"
 #include "plenko/node/internal/childrelease.h"
 #include "plenko/node/internal/drawwalk.h"
+#include "plenko/node/internal/globaltransform.h"
 #include "plenko/node/internal/sinecosine.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 
 namespace plenko {
 
@@ -112,7 +112,7 @@ void Node::draw()
     DrawWalk::drawTree(this);
 }
 
-bool Node::drawContent()
+bool Node::drawContent(const GlobalTransform&)
 {
     return true;
 }
@@ -121,9 +121,12 @@ bool Node::stepActionsForDraw()
 {
     // An action's step may run a game's function, which may use GL.
     const int actions = actionMgr->getActionCount();
-    FrameCount::nodeVisited(actions);
-    if (actions != 0)
-        QuadBatch::shared().closeState();
+    Renderer* renderer = Renderer::current();
+    if (renderer) {
+        renderer->countVisit(actions);
+        if (actions != 0)
+            renderer->closeState();
+    }
     actionMgr->update();
     return visible;
 }
@@ -131,7 +134,7 @@ bool Node::stepActionsForDraw()
 void Node::stepAndDrawChildren()
 {
     if (stepActionsForDraw())
-        DrawWalk::drawChildren(this);
+        DrawWalk::drawChildren(this, DrawWalk::transformOf(this));
 }
 
 void Node::addChild(Node* child)
@@ -368,32 +371,48 @@ Vec2 Node::getGlobalScale()
 
 void Node::getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale) const
 {
-    // Folded from the root down, in the order a walk up the parents would
-    // compose them, so every value is the same to the bit; a loop, so a deep
-    // tree costs no stack. The list of ancestors is kept for the thread's
-    // life and grows to the deepest node once.
+    const GlobalTransform global = globalTransform();
+    globalPosition = global.position;
+    globalRotation = global.rotation;
+    globalScale = global.scale;
+}
+
+GlobalTransform Node::asRoot() const
+{
+    GlobalTransform global;
+    global.position = position;
+    global.rotation = rotation;
+    global.scale = scale;
+    sineAndCosine(rotation, global.sine, global.cosine);
+    return global;
+}
+
+GlobalTransform Node::placedUnder(const GlobalTransform& parentGlobal) const
+{
+    GlobalTransform global;
+    global.position = parentGlobal.position + rotated(position, parentGlobal.sine, parentGlobal.cosine);
+    global.rotation = parentGlobal.rotation + rotation;
+    global.scale = parentGlobal.scale * scale;
+    sineAndCosine(global.rotation, global.sine, global.cosine);
+    return global;
+}
+
+GlobalTransform Node::globalTransform() const
+{
+    // Folded from the root down, in a loop, so a deep tree costs no stack.
+    // The list of ancestors is kept for the thread's life and grows to the
+    // deepest node once.
     thread_local std::vector<const Node*> ancestors;
     ancestors.clear();
     for (const Node* up = parent; up; up = up->parent)
         ancestors.push_back(up);
-    const Node* root = ancestors.empty() ? this : ancestors.back();
-    globalPosition = root->position;
-    globalRotation = root->rotation;
-    globalScale = root->scale;
     if (ancestors.empty())
-        return;
+        return asRoot();
+    GlobalTransform global = ancestors.back()->asRoot();
     ancestors.pop_back();
-    auto compose = [&](const Node* node) {
-        float s;
-        float c;
-        sineAndCosine(globalRotation, s, c);
-        globalPosition = globalPosition + rotated(node->position, s, c);
-        globalRotation = globalRotation + node->rotation;
-        globalScale = globalScale * node->scale;
-    };
     for (auto down = ancestors.rbegin(); down != ancestors.rend(); ++down)
-        compose(*down);
-    compose(this);
+        global = (*down)->placedUnder(global);
+    return placedUnder(global);
 }
 
 Vec2 Node::getGlobalPoint(const Vec2& local)

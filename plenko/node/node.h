@@ -14,6 +14,7 @@ namespace plenko {
 
 class Action;
 class ActionMgr;
+struct GlobalTransform;
 class EventDispatcher;
 class Scheduler;
 
@@ -43,26 +44,32 @@ public:
     /// Steps this node's actions, then (if visible) draws the children in
     /// order.
     ///
+    /// A class that does not override draw() (whatever it derives from:
+    /// Node, Scene, Sprite, Text, Button, DrawNode) is drawn by the engine's
+    /// walk itself, batched with everything around it, and so are the nodes
+    /// under it.
+    ///
     /// Overriding draw() to draw with OpenGL yourself: call Node::draw()
-    /// from it so the actions and children go on. On entry you may assume
-    /// that the window's GL context is current and the viewport covers the
-    /// whole window; and, unless a custom draw before yours in the same
-    /// frame changed them, that the projection and model-view matrices are
-    /// the identity (the window pixel (x, y), origin bottom-left, is the
-    /// device point (x * 2 / W - 1, y * 2 / H - 1) for a window of W x H
-    /// pixels), GL_TEXTURE_2D is enabled, and blending and the alpha test
-    /// are off. Set anything else you rely on (the bound texture, the
-    /// texture environment, the blend function, the current colour, ...).
+    /// from it so the actions and children go on. The one rule is that the
+    /// renderer draws everything waiting before your draw() is called and
+    /// puts its own state back after it returns, so what you draw lands in
+    /// order and cannot change how the engine's nodes look. On entry the
+    /// window's GL context is current, the viewport covers the game's part
+    /// of the window, the projection and model-view matrices are the
+    /// identity (the window pixel (x, y), origin bottom-left, is the device
+    /// point (x * 2 / W - 1, y * 2 / H - 1) for a design of W x H pixels),
+    /// GL_TEXTURE_2D is enabled, and blending and the alpha test are off.
+    /// Set anything else you rely on (the bound texture, the texture
+    /// environment, the blend function, the current colour, ...).
     ///
     /// You may leave behind any of the state engine nodes draw with: the
     /// matrices and the matrix mode, GL_TEXTURE_2D, the bound texture, the
     /// texture environment mode, blending and its function, the alpha test
-    /// and its function, the current colour, the clear colour. Every
-    /// sprite, label and DrawNode sets all of these itself, so nothing you
-    /// leave there changes how they look. Restore anything else you change:
-    /// the viewport, the scissor, depth and stencil tests, face culling, the
-    /// polygon mode, the colour mask, lighting, fog, the texture matrix,
-    /// client arrays, buffer bindings and the shader program.
+    /// and its function, the current colour, the clear colour. Restore
+    /// anything else you change: the viewport, the scissor, depth and
+    /// stencil tests, face culling, the polygon mode, the colour mask,
+    /// lighting, fog, the texture matrix, client arrays, buffer bindings and
+    /// the shader program. examples/custom-draw shows such a node.
     virtual void draw();
 
     /// Appends and retains child and sets its parent. A child that is still
@@ -233,8 +240,9 @@ protected:
     void stepAndDrawChildren();
 
     /// The three global values at once, in one walk up the parents; the
-    /// global getters are views of it, so drawing (which needs all three
-    /// every frame) and game logic see the same values to the bit.
+    /// global getters are views of it. The draw walk composes the same
+    /// values step by step on its way down, so drawing and game logic see
+    /// the same values to the bit.
     void getGlobalTransform(Vec2& globalPosition, float& globalRotation, Vec2& globalScale) const;
 
     /// Whether the node and its children are drawn.
@@ -274,11 +282,20 @@ protected:
 private:
     friend class DrawWalk;
 
-    /// What the node itself shows in a frame, drawn before its actions step
-    /// and its children are drawn: nothing for a plain node. False skips the
-    /// node whole (neither its actions nor its children). The engine's node
-    /// classes each say what theirs draws.
-    virtual bool drawContent();
+    /// What the node itself shows in a frame, placed by `global` (its own
+    /// global transform, handed down the walk), drawn before its actions
+    /// step and its children are drawn: nothing for a plain node. False
+    /// skips the node whole (neither its actions nor its children). The
+    /// engine's node classes each describe what theirs draws to the
+    /// renderer.
+    virtual bool drawContent(const GlobalTransform& global);
+    /// This node's transform under a parent whose global transform is
+    /// `parent`: the one step of getGlobalTransform's fold.
+    GlobalTransform placedUnder(const GlobalTransform& parent) const;
+    /// This node's own values as the top of a fold (a node with no parent).
+    GlobalTransform asRoot() const;
+    /// The whole fold from the root, in one walk up the parents.
+    GlobalTransform globalTransform() const;
     /// Steps the actions before the children are drawn; whether the node is
     /// visible then (an action may have hidden it).
     bool stepActionsForDraw();

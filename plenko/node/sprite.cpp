@@ -7,11 +7,12 @@
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/math.h"
-#include "plenko/node/internal/drawwalk.h"
+#include "plenko/node/internal/globaltransform.h"
 #include "plenko/node/internal/screentransform.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/sheetframes.h"
 #include "plenko/render/internal/sheetparser.h"
+#include "plenko/render/internal/texturecoverage.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
 
@@ -42,75 +43,11 @@ QuadColour tinted(const Color3B& color, float opacity)
     return QuadColour{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, opacity};
 }
 
-// Without std::floor, a library call on the baseline instruction set: this
-// runs for many sprites every frame.
-bool isWhole(float value)
-{
-    return std::fabs(value) < 8388608.0f && static_cast<float>(static_cast<int>(value)) == value;
-}
-
-bool onWholePixels(const Vec2& corner)
-{
-    return isWhole(corner.x) && isWhole(corner.y);
-}
-
-// True when a quad with these window corners (bottom-left, bottom-right,
-// top-right, top-left of the picture shown) shows a width x height texel
-// region one texel per pixel, its edges along the window's axes (turned by
-// a multiple of 90 degrees, mirrored or not) and on whole pixels. Each
-// pixel centre then samples a texel centre: the filter takes that texel
-// alone and never reaches what lies beyond the region.
-bool texelPerPixel(const Vec2 window[4], float width, float height)
-{
-    const Vec2 across = window[1] - window[0];
-    const Vec2 up = window[3] - window[0];
-    const Vec2 opposite = window[2] - window[1];
-    if (opposite.x != up.x || opposite.y != up.y)
-        return false;
-    const bool upright = across.y == 0.0f && up.x == 0.0f && std::fabs(across.x) == width && std::fabs(up.y) == height;
-    const bool sideways = across.x == 0.0f && up.y == 0.0f && std::fabs(across.y) == width && std::fabs(up.x) == height;
-    if (!upright && !sideways)
-        return false;
-    for (int k = 0; k < 4; ++k)
-        if (!onWholePixels(window[k]))
-            return false;
-    return true;
-}
-
-// How far inside a picture's edge, in texels, the samples of the pixels drawn
-// without blending stay beyond the half texel the filter reaches: far more
-// than the renderer's rounding of a sample's place, far less than a pixel.
-constexpr double kInteriorMargin = 1.0 / 256.0;
-
-// Split drawing costs four more draw calls; below this many interior pixels
-// they would cost more than blending saves.
-constexpr int kLeastSplitInterior = 128 * 128;
-
-// Along one window axis, a quad from `low` to `high` (window pixels) showing
-// `texels` texels: the pixels it may cover ([first, end) of `covered`, inside
-// the window of `windowPixels`) and those whose sample lies at least half a
-// texel and the margin inside the picture ([first, end) of `interior`).
-void interiorSpan(float low, float high, float texels, float windowPixels, int covered[2], int interior[2])
-{
-    const double window = windowPixels;
-    const auto clampTo = [](double value, double least, double most) { return std::min(std::max(value, least), most); };
-    const double coveredFirst = clampTo(std::floor(low), 0.0, window);
-    const double coveredEnd = clampTo(std::ceil(high), coveredFirst, window);
-    // A pixel x samples (x + 0.5 - low) / perTexel texels from the edge.
-    const double inset = (0.5 + kInteriorMargin) * ((static_cast<double>(high) - low) / texels);
-    const double first = clampTo(std::ceil(low + inset - 0.5), coveredFirst, coveredEnd);
-    const double end = clampTo(std::floor(high - inset - 0.5) + 1.0, first, coveredEnd);
-    covered[0] = static_cast<int>(coveredFirst);
-    covered[1] = static_cast<int>(coveredEnd);
-    interior[0] = static_cast<int>(first);
-    interior[1] = static_cast<int>(end);
-}
-
 } // namespace
 
 Sprite::Sprite()
     : flipX(false), flipY(false), color(255, 255, 255), hasFrame(false), frameFits(true), frame(), frameCoords(),
-      frameCoverageKnown(false), frameCoverage(), seenReloads(0), plainRegion(false), askedRegion(),
+      frameCoverageKnown(false), frameOpaque(false), frameVisible(), seenReloads(0), plainRegion(false), askedRegion(),
       seenSheetGeneration(0)
 {
     requireWindow("Sprite");
@@ -159,7 +96,7 @@ bool Sprite::hasPicture() const
     return texture && texture->getTextureID() != 0 && (!hasFrame || frameFits);
 }
 
-bool Sprite::drawContent()
+bool Sprite::drawContent(const GlobalTransform& global)
 {
     // An invisible sprite is skipped whole: its actions do not advance and
     // its children are not drawn.
@@ -167,7 +104,7 @@ bool Sprite::drawContent()
         return false;
     followReloads();
     if (hasPicture())
-        drawQuad(texture->getTextureID());
+        drawQuad(texture->getTextureID(), global);
     return true;
 }
 
@@ -194,158 +131,61 @@ void Sprite::quadCorners(Vec2 corners[4]) const
     corners[3] = Vec2(left - anchor.x, bottom + height - anchor.y);
 }
 
-// Every sprite runs this every frame: one walk up the parents for the whole
-// transform, and each texture value read once.
-void Sprite::drawQuad(unsigned int textureId)
+// Every sprite runs this every frame: each texture value is read once, and
+// what fill saving needs only while it acts.
+void Sprite::drawQuad(unsigned int textureId, const GlobalTransform& global)
 {
     Vec2 corners[4];
     quadCorners(corners);
+    const ScreenTransform toScreen(global);
 
-    Vec2 globalPosition;
-    float angle;
-    Vec2 globalScale;
-    getGlobalTransform(globalPosition, angle, globalScale);
-    const ScreenTransform toScreen(globalPosition, angle, globalScale);
-
+    Renderer& renderer = *Renderer::current();
+    PictureQuad quad;
+    quad.texture = textureId;
+    quad.coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
+    quad.colour = tinted(color, opacity);
     const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
-    Vec2 window[4];
-    float device[8];
-    for (int pair = 0; pair < 4; ++pair) {
-        // The corners are relative to the anchor, so the picture turns
-        // about it.
-        window[pair] = toScreen.toWindow(corners[cornerOf[pair]]);
-        const Vec2 vertex = toScreen.windowToDevice(window[pair]);
-        device[2 * pair] = vertex.x;
-        device[2 * pair + 1] = vertex.y;
+    // The corners are relative to the anchor, so the picture turns about
+    // it.
+    for (int pair = 0; pair < 4; ++pair)
+        quad.corners[pair] = toScreen.toWindow(corners[cornerOf[pair]]);
+    ShownPicture shown;
+    if (renderer.isSavingFill()) {
+        describeShown(shown);
+        quad.shown = &shown;
     }
-    const float* coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
-    const QuadColour colour = tinted(color, opacity);
-    QuadBatch& batch = QuadBatch::shared();
-    if (batch.isSavingFill() && addSavingFill(window, device, coords, colour, textureId))
+    renderer.drawPicture(quad);
+}
+
+void Sprite::describeShown(ShownPicture& shown)
+{
+    shown.storedTurned = hasFrame && frame.rotated;
+    if (!hasFrame) {
+        shown.region = Rect(Vec2(), texture->getRect());
+        shown.coverage = TextureCoverage::whole(*texture);
         return;
-    batch.add(textureId, colour, device, coords);
-}
-
-bool Sprite::addSavingFill(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                           unsigned int textureId)
-{
-    // Most pictures are neither opaque nor framed by transparent margins:
-    // a few comparisons leave them to the caller.
-    const PictureCoverage& coverage = shownCoverage();
-    const Rect region = hasFrame ? frame.region : Rect(Vec2(), texture->getRect());
-    const Rect& visible = coverage.visible;
-    const bool margins = visible.x != region.x || visible.y != region.y || visible.width != region.width ||
-                         visible.height != region.height;
-    if (!coverage.opaque && !margins)
-        return false;
-    if (texelPerPixel(window, region.width, region.height)) {
-        if (coverage.opaque) {
-            QuadBatch::shared().add(textureId, colour, device, coords, true);
-            return true;
-        }
-        return addTrimmed(window, device, coords, colour, textureId, region);
     }
-    return coverage.opaque && opacity == 1.0f && addSplit(window, device, coords, colour, textureId, region);
-}
-
-bool Sprite::addSplit(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                      unsigned int textureId, const Rect& region)
-{
-    const bool upright = window[0].y == window[1].y && window[1].x == window[2].x && window[2].y == window[3].y &&
-                         window[3].x == window[0].x;
-    const bool sideways = window[0].x == window[1].x && window[1].y == window[2].y && window[2].x == window[3].x &&
-                          window[3].y == window[0].y;
-    if (!(upright || sideways))
-        return false;
-    // Small quads, most sprites, go no further.
-    if (std::fabs((window[2].x - window[0].x) * (window[2].y - window[0].y)) < kLeastSplitInterior)
-        return false;
-    const Vec2 shown(region.width, region.height);
-    const Vec2& windowSize = Director::getInstance()->getWindowSize();
-    int coveredX[2], coveredY[2], interiorX[2], interiorY[2];
-    interiorSpan(std::min(window[0].x, window[2].x), std::max(window[0].x, window[2].x), upright ? shown.x : shown.y,
-                 windowSize.x, coveredX, interiorX);
-    interiorSpan(std::min(window[0].y, window[2].y), std::max(window[0].y, window[2].y), upright ? shown.y : shown.x,
-                 windowSize.y, coveredY, interiorY);
-    if ((interiorX[1] - interiorX[0]) * (interiorY[1] - interiorY[0]) < kLeastSplitInterior)
-        return false;
-    QuadBatch::shared().addWithOpaqueInterior(textureId, colour, device, coords,
-                                              PixelBox{interiorX[0], interiorY[0], interiorX[1], interiorY[1]},
-                                              PixelBox{coveredX[0], coveredY[0], coveredX[1], coveredY[1]});
-    return true;
-}
-
-const PictureCoverage& Sprite::shownCoverage()
-{
-    if (!hasFrame)
-        return texture->getCoverage();
+    shown.region = frame.region;
     if (!frameCoverageKnown) {
         const Rect& r = frame.region;
         // A turned frame is stored with its sides swapped.
-        frameCoverage = texture->coverageOf(frame.rotated ? Rect(r.x, r.y, r.height, r.width) : r);
+        const PictureCoverage coverage =
+            TextureCoverage::of(*texture, frame.rotated ? Rect(r.x, r.y, r.height, r.width) : r);
+        frameOpaque = coverage.opaque;
+        frameVisible = coverage.visible;
         frameCoverageKnown = true;
     }
-    return frameCoverage;
-}
-
-bool Sprite::addTrimmed(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                        unsigned int textureId, const Rect& region)
-{
-    const Rect& visible = shownCoverage().visible;
-    QuadBatch& batch = QuadBatch::shared();
-    // Each pixel the quad covers samples one texel at its centre: a pixel
-    // over a fully transparent texel is left as it is, so the quad can stop
-    // at the visible texels. Its corners stay on whole pixels and the
-    // texture coordinates of its pixels round to the same texel centres.
-    // Only for whole-texel regions stored upright; others are drawn whole.
-    const bool wholeTexels = std::floor(region.x) == region.x && std::floor(region.y) == region.y &&
-                             std::floor(region.width) == region.width && std::floor(region.height) == region.height;
-    if (!wholeTexels || (hasFrame && frame.rotated))
-        return false;
-    if (visible.width == 0.0f || visible.height == 0.0f) {
-        // A quad of no area at the last corner fills nothing and leaves the
-        // colour and texture coordinates the whole quad would have left.
-        const float none[8] = {device[6], device[7], device[6], device[7], device[6], device[7], device[6], device[7]};
-        const float last[8] = {coords[6], coords[7], coords[6], coords[7], coords[6], coords[7], coords[6], coords[7]};
-        batch.add(textureId, colour, none, last);
-        return true;
-    }
-    // The visible rectangle in the upright picture: a from its left edge,
-    // b up from its bottom edge, in texels.
-    const float a[2] = {visible.x - region.x, visible.x + visible.width - region.x};
-    const float b[2] = {region.y + region.height - visible.y - visible.height, region.y + region.height - visible.y};
-    if (a[0] == 0.0f && b[0] == 0.0f && a[1] == region.width && b[1] == region.height)
-        return false;
-    const Vec2& factors = deviceFactors();
-    float trimmedDevice[8];
-    // One texel along each of the picture's axes, in window pixels: exact,
-    // as the quad shows one texel per pixel.
-    const Vec2 across = (window[1] - window[0]) / region.width;
-    const Vec2 up = (window[3] - window[0]) / region.height;
-    float trimmedCoords[8];
-    const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int k = 0; k < 4; ++k) {
-        const float ka = a[corner[k][0]];
-        const float kb = b[corner[k][1]];
-        const Vec2 at = window[0] + across * ka + up * kb;
-        trimmedDevice[2 * k] = at.x * factors.x - 1.0f;
-        trimmedDevice[2 * k + 1] = at.y * factors.y - 1.0f;
-        const float fa = ka / region.width;
-        const float fb = kb / region.height;
-        for (int c = 0; c < 2; ++c)
-            trimmedCoords[2 * k + c] = coords[c] + (coords[2 + c] - coords[c]) * fa + (coords[6 + c] - coords[c]) * fb;
-    }
-    batch.add(textureId, colour, trimmedDevice, trimmedCoords);
-    return true;
+    shown.coverage.opaque = frameOpaque;
+    shown.coverage.visible = frameVisible;
 }
 
 void Sprite::draw1()
 {
     followReloads();
-    if (!visible || !hasPicture())
+    Renderer* renderer = Renderer::current();
+    if (!visible || !hasPicture() || !renderer)
         return;
 
-    const Vec2& window = Director::getInstance()->getWindowSize();
     const Vec2& picture = getSize();
     const Vec2 position = getGlobalPosition();
     const Vec2 globalScale = getGlobalScale();
@@ -355,28 +195,28 @@ void Sprite::draw1()
     const float centreY = position.y + picture.y * (0.5f - anchorPoint.y);
     const float halfW = picture.x * globalScale.x / 2.0f;
     const float halfH = picture.y * globalScale.y / 2.0f;
-    float quadLeft = centreX - halfW;
-    float quadRight = centreX + halfW;
-    float quadBottom = centreY - halfH;
-    float quadTop = centreY + halfH;
+    float left = centreX - halfW;
+    float right = centreX + halfW;
+    float bottom = centreY - halfH;
+    float top = centreY + halfH;
     if (hasFrame) {
-        quadLeft += frame.offset.x * globalScale.x;
-        quadRight = quadLeft + frame.region.width * globalScale.x;
-        quadBottom += frame.offset.y * globalScale.y;
-        quadTop = quadBottom + frame.region.height * globalScale.y;
+        left += frame.offset.x * globalScale.x;
+        right = left + frame.region.width * globalScale.x;
+        bottom += frame.offset.y * globalScale.y;
+        top = bottom + frame.region.height * globalScale.y;
     }
-    const float left = quadLeft * 2.0f / window.x - 1.0f;
-    const float right = quadRight * 2.0f / window.x - 1.0f;
-    const float bottom = quadBottom * 2.0f / window.y - 1.0f;
-    const float top = quadTop * 2.0f / window.y - 1.0f;
-    const float device[8] = {left, bottom, right, bottom, right, top, left, top};
-    const float* coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
-
+    PictureQuad quad;
+    quad.texture = texture->getTextureID();
+    quad.coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
+    quad.corners[0] = Vec2(left, bottom);
+    quad.corners[1] = Vec2(right, bottom);
+    quad.corners[2] = Vec2(right, top);
+    quad.corners[3] = Vec2(left, top);
+    quad.colour = tinted(color, opacity);
     // Only a game calls this, never the tree's walk: nothing may wait when
     // it returns.
-    QuadBatch& batch = QuadBatch::shared();
-    batch.add(texture->getTextureID(), tinted(color, opacity), device, coords);
-    batch.flush();
+    renderer->drawPicture(quad);
+    renderer->flush();
 }
 
 const Vec2& Sprite::getSize() const

@@ -7,15 +7,14 @@
 #include "plenko/base/export.h"
 #include "plenko/base/refptr.h"
 #include "plenko/node/node.h"
-#include "plenko/render/picturecoverage.h"
 #include "plenko/render/spritesheet.h"
 
 namespace plenko {
 
 class Animation;
 class Texture2D;
-struct QuadColour;
 struct SheetFrames;
+struct ShownPicture;
 
 /// A node that shows one picture, or one region of a picture: a single
 /// textured quad the size of the picture (or region), placed by the node's
@@ -123,7 +122,7 @@ public:
 private:
     /// The quad unless invisible (then nothing at all: no actions, no
     /// children); the actions step and the children are drawn on top.
-    bool drawContent() override;
+    bool drawContent(const GlobalTransform& global) override;
 
     PLENKO_TEST_ACCESS
     // Shows sheet frames by name (showSheetFrame) and keeps the sprite's.
@@ -149,30 +148,12 @@ private:
     /// flips, as corners in the order bottom-left, bottom-right, top-right,
     /// top-left, relative to the anchor point.
     void quadCorners(Vec2 corners[4]) const;
-    /// The quad of draw(): turned, scaled, placed and mirrored.
-    void drawQuad(unsigned int textureId);
-    /// What the picture (or the frame's region) shown covers; a frame's is
-    /// read from its pixels once per frame shown.
-    const PictureCoverage& shownCoverage();
-    /// Adds the quad (corners in window pixels and in device coordinates,
-    /// as drawQuad works them out) to the batch filling fewer pixels, or
-    /// blending fewer, where that leaves the same picture; false (nothing
-    /// added) where it cannot.
-    bool addSavingFill(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                       unsigned int textureId);
-    /// addSavingFill for a quad of an opaque picture along the window's
-    /// axes but not one texel per pixel: split into the interior whose
-    /// pixels take only opaque texels and the strips around it; false when
-    /// it is turned part way or its interior is small. `region` is the part
-    /// of the picture shown, in picture pixels.
-    bool addSplit(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                  unsigned int textureId, const Rect& region);
-    /// addSavingFill for a quad that shows `region` one texel per pixel:
-    /// without the margins no pixel of which can change (a quad of no area
-    /// when none is visible); false when the region is not stored upright
-    /// in whole texels or has no such margins.
-    bool addTrimmed(const Vec2 window[4], const float* device, const float* coords, const QuadColour& colour,
-                    unsigned int textureId, const Rect& region);
+    /// The quad of draw(), placed by the sprite's global transform:
+    /// turned, scaled, placed and mirrored; described to the renderer.
+    void drawQuad(unsigned int textureId, const GlobalTransform& global);
+    /// What the quad shows of its picture, for fill saving; a frame's
+    /// coverage is read from its pixels once per frame shown.
+    void describeShown(ShownPicture& shown);
 
     RefPtr<Texture2D> texture;
     bool flipX;
@@ -185,9 +166,10 @@ private:
     // The texture coordinates of the frame's upright corners, in the order
     // of Texture2D::getCoord2fPoints.
     float frameCoords[8];
-    // The frame's coverage, once shownCoverage() has read it.
+    // The frame's coverage, once describeShown() has read it.
     bool frameCoverageKnown;
-    PictureCoverage frameCoverage;
+    bool frameOpaque;
+    Rect frameVisible;
     // The texture's reload count when frameCoords were worked out.
     unsigned int seenReloads;
     // Set by setTextureRect: the region as asked, before any cut to a

@@ -26,15 +26,15 @@
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/node/internal/charbitmap.h"
-#include "plenko/node/internal/drawwalk.h"
 #include "plenko/node/internal/freetypeerror.h"
+#include "plenko/node/internal/globaltransform.h"
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/internal/glyphimage.h"
 #include "plenko/node/internal/glyphwidths.h"
 #include "plenko/node/internal/screentransform.h"
 #include "plenko/node/internal/typesetter.h"
 #include "plenko/node/internal/utf8.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 
 namespace plenko {
 
@@ -197,7 +197,7 @@ std::string describeFontFailure(const std::string& reason, bool readFailed)
 
 Text::Text()
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
-      face(defaultFace()), fontFile(), centres(), widestGlyph(0), layout(s_defaultlayout), alignment(TextAlign::Left),
+      face(defaultFace()), fontFile(), centres(), layout(s_defaultlayout), alignment(TextAlign::Left),
       maxLineWidth(0.0f), placesDirty(false), boxQuads(), measuredSize(), measured(false)
 {
 }
@@ -205,8 +205,8 @@ Text::Text()
 Text::Text(const std::string& fontFile)
     : text(), fontSize(30), stringDirty(true), colorDirty(false), color(255, 255, 255), charBitMaps(), size(0.0f, 0.0f),
       face(chosenFace(freeType(s_library, s_libraryinitialised), fontFile)), fontFile(fontFile), centres(),
-      widestGlyph(0), layout(s_defaultlayout), alignment(TextAlign::Left), maxLineWidth(0.0f), placesDirty(false),
-      boxQuads(), measuredSize(), measured(false)
+      layout(s_defaultlayout), alignment(TextAlign::Left), maxLineWidth(0.0f), placesDirty(false), boxQuads(),
+      measuredSize(), measured(false)
 {
 }
 
@@ -487,7 +487,6 @@ void Text::updateString()
 void Text::layOut()
 {
     centres.clear();
-    widestGlyph = 0;
     boxQuads.clear();
     if (layout == TextLayout::Typeset)
         layOutBox();
@@ -553,7 +552,6 @@ void Text::layOutLine()
         else
             sum += (charBitMaps[i - 1]->width + w) / 2.0f + gap;
         centres.push_back(sum);
-        widestGlyph = std::max(widestGlyph, charBitMaps[i]->width);
     }
 }
 
@@ -561,7 +559,6 @@ void Text::clear()
 {
     charBitMaps.clear();
     centres.clear();
-    widestGlyph = 0;
     boxQuads.clear();
 }
 
@@ -575,7 +572,7 @@ void Text::updateColor()
     }
 }
 
-bool Text::drawContent()
+bool Text::drawContent(const GlobalTransform& global)
 {
     if (visible) {
         followFontReloads();
@@ -585,9 +582,9 @@ bool Text::drawContent()
             colorDirty = false;
         }
         if (layout == TextLayout::Typeset)
-            drawBox();
+            drawBox(global);
         else
-            drawGlyphs();
+            drawGlyphs(global);
     }
     return true;
 }
@@ -608,62 +605,44 @@ void Text::refreshGlyphs()
     stringDirty = false;
 }
 
-void Text::drawGlyphs()
+void Text::drawGlyphs(const GlobalTransform& global)
 {
-    const Vec2& window = Director::getInstance()->getWindowSize();
-    const Vec2 scale = getGlobalScale();
-    const Vec2 origin = getGlobalPosition();
     const float fs = static_cast<float>(fontSize);
+    Renderer& renderer = *Renderer::current();
 
     // Texels are modulated by this colour: without it the glyphs would take
     // whatever colour the drawing before them left behind.
-    const QuadColour colour{1.0f, 1.0f, 1.0f, opacity};
-    QuadBatch& batch = QuadBatch::shared();
-
+    CentredQuad quad;
+    quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
+    quad.scale = global.scale;
     // Texel row 0 is the glyph's bottom row, so t = 0 is the bottom:
     //   (0,1) 3 ---- 2 (1,1)
     //         |      |
     //   (0,0) 0 ---- 1 (1,0)
     static const float kGlyphCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    quad.coords = kGlyphCoords;
 
-    // A quad wholly outside the window is clipped away whole: leaving it out
-    // changes no pixel, and a line far longer than the window costs what
-    // its visible part does. No glyph reaches further from its centre than
-    // the widest one.
-    const float reach = std::fabs(widestGlyph / window.x * scale.x);
     bool drewAny = false;
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
-        const float cx = origin.x + centres[i] - size.x * anchorPoint.x;
-        // Pixels to device coordinates (identity projection).
-        const float x = cx * 2.0f / window.x - 1.0f;
-        if (x + reach < -1.0f || x - reach > 1.0f)
-            continue;
         const CharBitMap* glyph = charBitMaps[i].get();
-        const unsigned int texture = glyph->getTextureID();
+        quad.texture = glyph->getTextureID();
         // No texture: the engine ended (GlyphCache::releaseAll) while this
         // label lived on.
-        if (texture == 0)
+        if (quad.texture == 0)
             continue;
-        const float w = static_cast<float>(glyph->width);
         const float h = static_cast<float>(glyph->height);
-
         // Characters up to U+00FF stand on the line; others (CJK and the
         // like) are centred a little above it.
         const float raise = glyph->charCode > kLastBottomAlignedCode ? kCentreRaise * fs : h / 2.0f;
-        const float cy = origin.y + raise - kBaselineFactor * fs * anchorPoint.y;
-        const float y = cy * 2.0f / window.y - 1.0f;
-        const float hx = w / window.x * scale.x;
-        const float hy = h / window.y * scale.y;
-        if (y + std::fabs(hy) < -1.0f || y - std::fabs(hy) > 1.0f)
-            continue;
-        const float corners[8] = {x - hx, y - hy, x + hx, y - hy, x + hx, y + hy, x - hx, y + hy};
-        batch.add(texture, colour, corners, kGlyphCoords);
-        drewAny = true;
+        quad.centre = Vec2(global.position.x + centres[i] - size.x * anchorPoint.x,
+                           global.position.y + raise - kBaselineFactor * fs * anchorPoint.y);
+        quad.size = Vec2(static_cast<float>(glyph->width), h);
+        drewAny = renderer.drawCentred(quad) || drewAny;
     }
     // The colour is left current as if every glyph had been drawn, out of
     // sight or not, as it is for a label with no glyphs at all.
     if (!drewAny)
-        batch.leaveColour(colour);
+        renderer.leaveColour(quad.colour);
 }
 
 Vec2 Text::boxCorner(const Vec2& boxSize) const
@@ -671,49 +650,37 @@ Vec2 Text::boxCorner(const Vec2& boxSize) const
     return Vec2(std::floor(-boxSize.x * anchorPoint.x + 0.5f), std::floor(-boxSize.y * anchorPoint.y + 0.5f));
 }
 
-void Text::drawBox()
+void Text::drawBox(const GlobalTransform& global)
 {
-    Vec2 position;
-    float angle;
-    Vec2 scale;
-    getGlobalTransform(position, angle, scale);
-    const ScreenTransform toScreen(position, angle, scale);
+    const ScreenTransform toScreen(global);
     const Vec2 corner = boxCorner(size);
+    Renderer& renderer = *Renderer::current();
 
-    const QuadColour colour{1.0f, 1.0f, 1.0f, opacity};
-    QuadBatch& batch = QuadBatch::shared();
+    PictureQuad quad;
+    quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
     // The same corner order and texture coordinates as a compact glyph's:
     // texel row 0 is the bottom.
     static const float kGlyphCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    quad.coords = kGlyphCoords;
+    // Wholly off one side of the window: clipped away whole, so leaving it
+    // out changes no pixel.
+    quad.skipOffWindow = true;
 
     bool drewAny = false;
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
-        const Rect& quad = boxQuads[i];
-        const unsigned int texture = charBitMaps[i]->getTextureID();
-        if (quad.isEmpty() || texture == 0)
+        const Rect& box = boxQuads[i];
+        quad.texture = charBitMaps[i]->getTextureID();
+        if (box.isEmpty() || quad.texture == 0)
             continue;
-        const float left = corner.x + quad.x, bottom = corner.y + quad.y;
-        const Vec2 local[4] = {Vec2(left, bottom), Vec2(left + quad.width, bottom),
-                               Vec2(left + quad.width, bottom + quad.height), Vec2(left, bottom + quad.height)};
-        float device[8];
-        for (int k = 0; k < 4; ++k) {
-            const Vec2 vertex = toScreen.toDevice(local[k]);
-            device[2 * k] = vertex.x;
-            device[2 * k + 1] = vertex.y;
-        }
-        // Wholly off one side of the window: clipped away whole, so leaving
-        // it out changes no pixel.
-        const float minX = std::min({device[0], device[2], device[4], device[6]});
-        const float maxX = std::max({device[0], device[2], device[4], device[6]});
-        const float minY = std::min({device[1], device[3], device[5], device[7]});
-        const float maxY = std::max({device[1], device[3], device[5], device[7]});
-        if (maxX < -1.0f || minX > 1.0f || maxY < -1.0f || minY > 1.0f)
-            continue;
-        batch.add(texture, colour, device, kGlyphCoords);
-        drewAny = true;
+        const float left = corner.x + box.x, bottom = corner.y + box.y;
+        quad.corners[0] = toScreen.toWindow(Vec2(left, bottom));
+        quad.corners[1] = toScreen.toWindow(Vec2(left + box.width, bottom));
+        quad.corners[2] = toScreen.toWindow(Vec2(left + box.width, bottom + box.height));
+        quad.corners[3] = toScreen.toWindow(Vec2(left, bottom + box.height));
+        drewAny = renderer.drawPicture(quad) || drewAny;
     }
     if (!drewAny)
-        batch.leaveColour(colour);
+        renderer.leaveColour(quad.colour);
 }
 
 Rect Text::getContentRect() const

@@ -164,7 +164,7 @@ private:
     /// Typeset: the box placed by the anchor point and turned and scaled
     /// about it as a whole, as a sprite's picture is. A hidden label draws
     /// nothing and keeps its pending changes for later.
-    bool drawContent() override;
+    bool drawContent(const GlobalTransform& global) override;
 
     PLENKO_TEST_ACCESS
 
@@ -192,8 +192,8 @@ private:
     Vec2 measureBox() const;
     /// The typeset box's bottom-left corner from the position, in pixels.
     Vec2 boxCorner(const Vec2& boxSize) const;
-    void drawGlyphs();
-    void drawBox();
+    void drawGlyphs(const GlobalTransform& global);
+    void drawBox(const GlobalTransform& global);
     /// The shared face for the default font; ends the process when it
     /// cannot be opened.
     static FT_FaceRec_* defaultFace();
@@ -208,8 +208,6 @@ private:
     /// After a rebuild: each glyph's centre, in pixels from the line's left
     /// edge.
     std::vector<float> centres;
-    /// After a rebuild: the largest layout width of a glyph, in pixels.
-    int widestGlyph;
     /// How the glyphs are placed.
     TextLayout layout;
     /// Where typeset lines sit in the box.

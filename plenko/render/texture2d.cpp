@@ -12,7 +12,8 @@
 #include "plenko/render/image.h"
 #include "plenko/render/internal/atlas.h"
 #include "plenko/render/internal/atlaspage.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/picturecoverage.h"
+#include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturedquad.h"
 #include "plenko/render/internal/texturememory.h"
 
@@ -72,7 +73,7 @@ Texture2D* Texture2D::createIn(const std::string& fileName, Atlas& atlas)
 
 Texture2D::Texture2D()
     : _textureid(0), _coords(s_topDownCoords), _place(), _placex(0), _placey(0), _placewidth(0), _placeheight(0),
-      _reloads(0), _coverage()
+      _reloads(0), _opaque(false), _visible()
 {
     requireWindow("Texture2D");
 }
@@ -110,7 +111,7 @@ void Texture2D::initWithImageIn(Image* image, Atlas* atlas, bool keepName)
     leavePage();
     _textureid = kept;
     _coords = s_topDownCoords;
-    _coverage = hasPixels ? coverageOf(Rect(Vec2(), image->getRect())) : PictureCoverage();
+    keepCoverage(hasPixels ? coverageOf(Rect(Vec2(), image->getRect())) : PictureCoverage());
     // A bad file leaves an empty image: there are no pixels to upload, so no
     // GL texture is made and sprites draw a quad of size 0.
     if (!hasPixels)
@@ -187,10 +188,10 @@ bool Texture2D::reloadFromFile(std::string& error)
         return false;
     }
     // Quads of this frame's batch may still wait on the old pixels.
-    QuadBatch::shared().flush();
+    Renderer::flushCurrent();
     if (reuseAtlasRoom(*image)) {
         _image = RefPtr<Image>::adopt(image);
-        _coverage = coverageOf(Rect(Vec2(), image->getRect()));
+        keepCoverage(coverageOf(Rect(Vec2(), image->getRect())));
     } else {
         // Out of the page: its room fits the old picture only, and a texture
         // of its own is the one place that always fits. A texture of its own
@@ -247,9 +248,10 @@ unsigned int Texture2D::getReloadCount() const
     return _reloads;
 }
 
-const PictureCoverage& Texture2D::getCoverage() const
+void Texture2D::keepCoverage(const PictureCoverage& coverage)
 {
-    return _coverage;
+    _opaque = coverage.opaque;
+    _visible = coverage.visible;
 }
 
 PictureCoverage Texture2D::coverageOf(const Rect& region) const

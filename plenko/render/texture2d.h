@@ -4,16 +4,17 @@
 #include <string>
 
 #include "plenko/base/export.h"
+#include "plenko/base/rect.h"
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
-#include "plenko/render/picturecoverage.h"
 
 namespace plenko {
 
 class Atlas;
 class AtlasPage;
 class Image;
+struct PictureCoverage;
 
 /// One decoded Image uploaded as an OpenGL texture, plus the texture
 /// coordinates that show it upright on a quad.
@@ -74,20 +75,12 @@ public:
     /// own. Whoever keeps something worked out from those values compares
     /// this count to know when to work it out again.
     unsigned int getReloadCount() const;
-    /// What the whole picture covers (JPEG and BMP pictures are opaque; a
-    /// BMP rescaled to powers of two is not held one texel per pixel).
-    /// Worked out once per upload; not opaque and of no area for an empty
-    /// texture.
-    const PictureCoverage& getCoverage() const;
-    /// What `region` of the picture covers (picture pixels, top-left
-    /// origin, y down; a fractional edge takes in the whole pixel it cuts).
-    /// A region reaching outside the picture is taken as it is: not opaque,
-    /// visible whole. Reads every pixel of the region at each call.
-    PictureCoverage coverageOf(const Rect& region) const;
 
 private:
     // Makes textures in its atlas pages (createIn).
     friend class TextureCache;
+    // Reads the coverage for the renderer's fill saving.
+    friend struct TextureCoverage;
     PLENKO_TEST_ACCESS
 
     /// As create(), but a small picture is copied into a page of atlas
@@ -122,7 +115,15 @@ private:
     int _placewidth;
     int _placeheight;
     unsigned int _reloads;
-    PictureCoverage _coverage;
+    // What the whole picture covers (PictureCoverage), worked out once per
+    // upload.
+    bool _opaque;
+    Rect _visible;
+
+    /// What `region` of the picture covers (see TextureCoverage::of).
+    PictureCoverage coverageOf(const Rect& region) const;
+    /// Keeps the whole picture's coverage for TextureCoverage::whole.
+    void keepCoverage(const PictureCoverage& coverage);
 };
 
 } // namespace plenko

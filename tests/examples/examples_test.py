@@ -356,6 +356,25 @@ class Examples(unittest.TestCase):
         self.wait_for(shapes_drawn, run, "the shapes")
         self.finished(run)
 
+    def test_custom_draw(self):
+        run = self.start("custom-draw", "--frames", "300")
+        run.find_window()
+        blue, red, green = (40, 60, 220), (220, 30, 30), (30, 200, 60)
+        band = (128, 115, 13)  # the translucent yellow band over black
+        band_over_blue = (148, 145, 123)
+        # (x, y from the bottom): the GL band lies over the blue rectangle
+        # drawn before it and under the red square and green rectangle drawn
+        # after it.
+        expected = [((100, 60), blue), ((100, 160), band_over_blue), ((230, 160), band), ((280, 160), red),
+                    ((400, 160), green), ((400, 110), green), ((230, 60), (0, 0, 0))]
+
+        def drawn_in_order():
+            screen = run.screenshot()
+            return all(close_to(screen.pixel(x, HEIGHT - 1 - y), colour, 3) for (x, y), colour in expected)
+
+        self.wait_for(drawn_in_order, run, "the band between the shapes")
+        self.finished(run)
+
     def test_sprite_sheet(self):
         run = self.start("sprite-sheet", "--frames", "240")
         run.find_window()

@@ -17,6 +17,7 @@ if(NOT PLENKO_SANITIZE)
             http
             keyboard
             drawnode
+            custom_draw
             sprite_sheet
             typeset_text
             live_reload

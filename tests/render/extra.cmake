@@ -2,7 +2,7 @@
 # (tests/support/render_files.*).
 foreach(target test_render_image test_render_texture2d test_render_texturecache test_render_corpus
                test_render_quadbatch test_render_spritesheet test_render_sheetpacker test_render_atlas
-               test_render_livereload)
+               test_render_livereload test_render_renderer)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG PkgConfig::JPEG)
     endif()
@@ -28,4 +28,9 @@ endif()
 # The shelf packer is internal to the library: its test builds the source in.
 if(TARGET test_render_shelfpacker)
     target_sources(test_render_shelfpacker PRIVATE ${PROJECT_SOURCE_DIR}/plenko/render/internal/shelfpacker.cpp)
+endif()
+
+# The fill planner is internal to the library: its test builds the source in.
+if(TARGET test_render_fillplanner)
+    target_sources(test_render_fillplanner PRIVATE ${PROJECT_SOURCE_DIR}/plenko/render/internal/fillplanner.cpp)
 endif()

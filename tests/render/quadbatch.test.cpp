@@ -370,6 +370,35 @@ Text* addLabel(Node* parent, const std::string& text, float x, float y)
     return label;
 }
 
+// A game's node classes that draw nothing of their own.
+class QuietNode : public Node {};
+class QuietText : public Text {};
+class QuietButton : public Button {};
+
+template <typename NodeClass>
+Node* autoreleased(NodeClass* node)
+{
+    node->autorelease();
+    return node;
+}
+
+Node* quietText()
+{
+    QuietText* label = new QuietText;
+    label->setString("o");
+    return autoreleased(label);
+}
+
+Node* quietButton()
+{
+    // A game's button shows what it adds itself: an empty Button is what
+    // a subclass starts from.
+    QuietButton* button = new QuietButton;
+    addSprite(button, "quadrants.png", 0, 0);
+    addSprite(button, "quadrants.png", 4, 4);
+    return autoreleased(button);
+}
+
 // Runs `body` once, in the first step of a node's actions.
 void runOnce(Node* node, std::function<void()> body)
 {
@@ -823,6 +852,35 @@ const SceneCase kScenes[] = {
          Sprite* drawnAlone = addSprite(scene, "gradient.bmp", 300.5f, 600.25f);
          drawnAlone->setScale(1.25f);
      }},
+    {"sprites, labels and shapes under a game's own node classes, turned and scaled, several levels down",
+     [](Scene* scene) {
+         Node* outer = autoreleased(new QuietNode);
+         outer->setPosition(170.5f, 310.25f);
+         outer->setRotation(17.0f);
+         outer->setScale(1.3f, 0.9f);
+         scene->addChild(outer);
+         Node* parent = outer;
+         for (int i = 0; i < 5; ++i) {
+             Node* holder = autoreleased(new QuietNode);
+             holder->setPosition(-40.0f + 19.5f * i, -90.0f + 41.0f * i);
+             holder->setRotation(-11.0f * i);
+             holder->setScale(i % 2 ? 1.1f : 0.95f);
+             parent->addChild(holder);
+             addSprite(holder, i % 2 ? "quadrants.png" : "opaque.png", 5.0f, 3.0f)->setFlipX(i % 3 == 1);
+             addLabel(holder, "ab", 0.0f, 20.0f);
+             addShapes(holder, 30.0f, -10.0f)->setOpacity(0.7f);
+             parent = holder;
+         }
+         Node* label = quietText();
+         label->setPosition(120.0f, 560.0f);
+         label->setRotation(8.0f);
+         addSprite(label, "gradient.png", 10.0f, -15.0f);
+         scene->addChild(label);
+         Node* button = quietButton();
+         button->setPosition(260.0f, 90.0f);
+         button->setScale(1.7f);
+         scene->addChild(button);
+     }},
     {"opaque pictures one texel per pixel on whole pixels, among the same off them, scaled, turned and faded",
      opaqueScene},
     {"pictures with transparent margins one texel per pixel on whole pixels, among the same off them", marginScene},
@@ -975,6 +1033,31 @@ TEST_P(QuadBatchTest, AtlasPagesLeaveThePixelsOfTexturesOfTheirOwn)
     EXPECT_LE(largest, 2) << differences(packed.pixels, alone.pixels, alone.width);
 }
 
+// The table again in engines started after one of another size ended: each
+// engine's renderer is its own, so the frames are the first engine's byte
+// for byte, and in the smaller window batches still leave the one-at-a-time
+// pixels.
+TEST_P(QuadBatchTest, EnginesStartedAfterOneOfAnotherSizeDrawTheSameFrames)
+{
+    const auto restart = [](int width, int height) {
+        testsupport::endEngine();
+        testsupport::startEngine(width, height);
+        Director::getInstance()->setShowDisplayStatus(false);
+    };
+    const Frame first = drawScene(GetParam(), true);
+    restart(200, 200);
+    const Frame small = drawScene(GetParam(), true);
+    const Frame smallAlone = drawScene(GetParam(), false);
+    ASSERT_EQ(small.width, 200);
+    EXPECT_TRUE(small.pixels == smallAlone.pixels) << differences(small.pixels, smallAlone.pixels, small.width);
+    restart(360, 640);
+    const Frame again = drawScene(GetParam(), true);
+    const Frame alone = drawScene(GetParam(), false);
+    ASSERT_EQ(again.pixels.size(), first.pixels.size());
+    EXPECT_TRUE(again.pixels == first.pixels) << differences(again.pixels, first.pixels, first.width);
+    EXPECT_TRUE(alone.pixels == first.pixels) << differences(alone.pixels, first.pixels, first.width);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, QuadBatchTest, ::testing::ValuesIn(kScenes),
                          [](const ::testing::TestParamInfo<SceneCase>& info) {
                              std::string name;
@@ -1070,27 +1153,25 @@ TEST_F(QuadBatchCallsTest, NeighbouringShapeNodesShareACallUnlessOneReachesPastT
     EXPECT_EQ(g_begins, 5);
 }
 
-// A game's node class that draws nothing of its own.
-class QuietNode : public Node {};
-
-TEST_F(QuadBatchCallsTest, OnlyNodesWhoseDrawTheEngineKnowsLeaveTheBatchWhole)
+// Sprites on one texture around the node made: only a node drawing with GL
+// of its own ends the batch, whatever the classes of the others.
+TEST_F(QuadBatchCallsTest, OnlyNodesThatOverrideDrawEndTheBatch)
 {
+    const auto engineLabel = [] { return static_cast<Node*>(Text::create("o")); };
     const struct {
         const char* what;
         std::function<Node*()> make;
         int draws;
         int begins;
     } cases[] = {
-        {"an engine node", [] { return Node::create(); }, 1, 0},
-        {"a game's node drawing with GL", [] { return LeftColourNode::create(); }, 2, 1},
-        // The batcher cannot tell whether a subclass overrides draw().
-        {"a game's subclass of Node",
-         [] {
-             QuietNode* node = new QuietNode;
-             node->autorelease();
-             return static_cast<Node*>(node);
-         },
-         2, 0},
+        {"engine nodes", [] { return Node::create(); }, 1, 0},
+        {"a game's nodes drawing with GL", [] { return LeftColourNode::create(); }, 2, 2},
+        {"a game's subclass of Node", [] { return autoreleased(new QuietNode); }, 1, 0},
+        {"a game's subclass of Button", quietButton, 1, 0},
+        // Both labels show the one glyph texture: one call for the two, for
+        // the engine's class and the game's alike.
+        {"engine labels", engineLabel, 3, 0},
+        {"a game's subclass of Text", quietText, 3, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1098,7 +1179,11 @@ TEST_F(QuadBatchCallsTest, OnlyNodesWhoseDrawTheEngineKnowsLeaveTheBatchWhole)
             [&c](Scene* scene) {
                 for (int i = 0; i < 10; ++i)
                     addSprite(scene, "quadrants.png", 100, 100);
-                scene->addChild(c.make());
+                for (int i = 0; i < 2; ++i) {
+                    Node* made = c.make();
+                    made->setPosition(150.0f + 20 * i, 300.0f);
+                    scene->addChild(made);
+                }
                 for (int i = 0; i < 10; ++i)
                     addSprite(scene, "quadrants.png", 100, 100);
             },

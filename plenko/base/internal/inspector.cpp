@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "plenko/base/internal/bitmaptext.h"
-#include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/renderer.h"
 
 namespace plenko {
 
@@ -25,14 +25,6 @@ std::string formatBytes(std::int64_t bytes)
     else
         std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
     return text;
-}
-
-void fillRect(float left, float bottom, float width, float height)
-{
-    glVertex2f(left, bottom);
-    glVertex2f(left + width, bottom);
-    glVertex2f(left + width, bottom + height);
-    glVertex2f(left, bottom + height);
 }
 
 } // namespace
@@ -63,60 +55,60 @@ std::vector<std::string> Inspector::formatLines(const FrameCounters& counters)
     return lines;
 }
 
-void Inspector::draw(const FrameCounters& counters, const Vec2& designSize)
+void Inspector::draw(const FrameCounters& counters, const Vec2& designSize, Renderer& renderer)
 {
     _lines = formatLines(counters);
-    // Design pixels, y up, over whatever part of the framebuffer the
-    // picture takes (the viewport).
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, designSize.x, 0.0, designSize.y, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawGraph(designSize);
-    glDisable(GL_BLEND);
-    drawText(designSize);
-    loadIdentityMatrices();
+    drawGraph(designSize, renderer);
+    renderer.flush();
+    renderer.beginOwnGL();
+    drawText(designSize, renderer);
+    renderer.endOwnGL();
 }
 
-void Inspector::drawGraph(const Vec2& designSize) const
+void Inspector::addRect(float left, float bottom, float width, float height, const QuadColour& colour)
+{
+    const Vec2 corners[6] = {
+        Vec2(left, bottom), Vec2(left + width, bottom),          Vec2(left + width, bottom + height),
+        Vec2(left, bottom), Vec2(left + width, bottom + height), Vec2(left, bottom + height)};
+    for (const Vec2& corner : corners) {
+        _corners.push_back(corner);
+        _colours.push_back(colour);
+    }
+}
+
+void Inspector::drawGraph(const Vec2& designSize, Renderer& renderer)
 {
     float left, bottom, width, height;
     graphRect(designSize, left, bottom, width, height);
     const float textHeight = static_cast<float>(kLineHeight * static_cast<int>(_lines.size()) + kMargin);
-    glBegin(GL_QUADS);
+    _corners.clear();
+    _colours.clear();
     // A dark panel, so the numbers read over any scene.
-    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
-    fillRect(left - kMargin / 2.0f, bottom - textHeight, width + kMargin, height + textHeight + kMargin / 2.0f);
+    addRect(left - kMargin / 2.0f, bottom - textHeight, width + kMargin, height + textHeight + kMargin / 2.0f,
+            QuadColour{0.0f, 0.0f, 0.0f, 0.6f});
     for (int i = 0; i < _filled; ++i) {
         const int slot = (_next - _filled + i + kHistory) % kHistory;
         const double seconds = _times[static_cast<std::size_t>(slot)];
         const float barHeight = static_cast<float>(std::min(seconds / (2.0 * kFrame), 1.0)) * height;
-        if (seconds > kLate)
-            glColor4f(0.9f, 0.15f, 0.15f, 1.0f);
-        else
-            glColor4f(0.2f, 0.8f, 0.2f, 1.0f);
+        const QuadColour colour =
+            seconds > kLate ? QuadColour{0.9f, 0.15f, 0.15f, 1.0f} : QuadColour{0.2f, 0.8f, 0.2f, 1.0f};
         const float x = left + static_cast<float>((kHistory - _filled + i) * kBarWidth);
-        fillRect(x, bottom, static_cast<float>(kBarWidth), barHeight);
+        addRect(x, bottom, static_cast<float>(kBarWidth), barHeight, colour);
     }
     // The 1/60 s line, a pixel high, over the bars.
-    glColor4f(1.0f, 0.85f, 0.0f, 1.0f);
-    fillRect(left, bottom + height / 2.0f, width, 1.0f);
-    glEnd();
+    addRect(left, bottom + height / 2.0f, width, 1.0f, QuadColour{1.0f, 0.85f, 0.0f, 1.0f});
+    renderer.drawTriangles(_corners.data(), _colours.data(), _corners.size());
 }
 
-void Inspector::drawText(const Vec2& designSize) const
+void Inspector::drawText(const Vec2& designSize, Renderer& renderer) const
 {
     float left, bottom, width, height;
     graphRect(designSize, left, bottom, width, height);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     float baseline = bottom - static_cast<float>(kLineHeight);
     for (const std::string& line : _lines) {
-        glRasterPos2f(left, baseline + 3.0f);
+        const Vec2 at = renderer.mapping().toDevice(Vec2(left, baseline + 3.0f));
+        glRasterPos2f(at.x, at.y);
         writeBitmapText(line);
         baseline -= static_cast<float>(kLineHeight);
     }

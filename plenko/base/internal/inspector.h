@@ -9,6 +9,9 @@
 
 namespace plenko {
 
+class Renderer;
+struct QuadColour;
+
 // The overlay Director::setInspectorVisible() shows over the top left of the
 // picture: a graph of the last frames' times against the 1/60 s line, and
 // the frame's counters as lines of text under it. Made when it is first
@@ -31,9 +34,10 @@ public:
     // The interval between the last two frame starts, in seconds.
     void recordFrameTime(double seconds);
 
-    // Draws the overlay for a picture of designSize, from the GL state the
-    // frame's scene leaves (drawstate.h) back to it.
-    void draw(const FrameCounters& counters, const Vec2& designSize);
+    // Draws the overlay for a picture of designSize: the graph described to
+    // the renderer as flat shapes, the text written with the bitmap font
+    // as GL of its own between the renderer's beginOwnGL and endOwnGL.
+    void draw(const FrameCounters& counters, const Vec2& designSize, Renderer& renderer);
 
     // The text the last draw() showed, a line each.
     const std::vector<std::string>& lines() const { return _lines; }
@@ -52,14 +56,20 @@ public:
     }
 
 private:
-    void drawGraph(const Vec2& designSize) const;
-    void drawText(const Vec2& designSize) const;
+    void drawGraph(const Vec2& designSize, Renderer& renderer);
+    // Two triangles of one colour into the graph's shapes.
+    void addRect(float left, float bottom, float width, float height, const QuadColour& colour);
+    void drawText(const Vec2& designSize, Renderer& renderer) const;
 
     // A ring of frame times in seconds; _filled of them are real.
     std::array<float, kHistory> _times;
     int _next;
     int _filled;
     std::vector<std::string> _lines;
+    // The graph's corners and their colours, kept between frames so that
+    // drawing it allocates nothing once grown.
+    std::vector<Vec2> _corners;
+    std::vector<QuadColour> _colours;
 };
 
 } // namespace plenko

@@ -6,20 +6,23 @@
 
 #include "plenko/node/button.h"
 #include "plenko/node/drawnode.h"
+#include "plenko/node/internal/globaltransform.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 
 namespace plenko {
 
 namespace {
 
-// One node whose children are being drawn, and the next child's index.
+// One node whose children are being drawn, its global transform, and the
+// next child's index.
 struct ChildPass {
     Node* parent;
     std::size_t next;
+    GlobalTransform global;
 };
 
 // The passes of every walk under way, innermost last; a game's draw() called
@@ -27,26 +30,70 @@ struct ChildPass {
 // a frame allocates nothing once the deepest tree has been drawn.
 thread_local std::vector<ChildPass> t_passes;
 
+// The node whose own draw() the walk is calling, and the transform it
+// handed down to it.
+thread_local const Node* t_handedNode = nullptr;
+thread_local GlobalTransform t_handedTransform;
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+// The function a node's draw() call reaches: the entry in its class's
+// table, read the way a virtual call reads it.
+using DrawEntry = void (*)(Node*);
+
+DrawEntry drawEntryOf(Node* node)
+{
+    return reinterpret_cast<DrawEntry>(node->*(&Node::draw));
+}
+
+DrawEntry nodeDrawEntry()
+{
+    static const DrawEntry entry = [] {
+        Node plain;
+        return drawEntryOf(&plain);
+    }();
+    return entry;
+}
+#endif
+
 } // namespace
 
-// The exact class decides: a subclass of Sprite may override draw(), and one
-// that does not costs no more than a flush before it.
-bool DrawWalk::knowsDraw(const Node* node)
+bool DrawWalk::knowsDraw(Node* node)
 {
+#if defined(__GNUC__) && !defined(__clang__)
+    return drawEntryOf(node) == nodeDrawEntry();
+#else
+    // Without a way to read the draw entry, the exact class decides: a
+    // game's subclass costs a flush before it.
     const std::type_info& type = typeid(*node);
     return type == typeid(Sprite) || type == typeid(Text) || type == typeid(Node) || type == typeid(Button) ||
            type == typeid(Scene) || type == typeid(DrawNode);
+#endif
+}
+
+GlobalTransform DrawWalk::transformOf(const Node* node)
+{
+    if (node == t_handedNode)
+        return t_handedTransform;
+    return node->globalTransform();
 }
 
 void DrawWalk::drawTree(Node* root)
 {
-    if (root->drawContent())
-        root->stepAndDrawChildren();
-    QuadBatch::shared().flush();
+    Renderer* renderer = Renderer::current();
+    if (!renderer)
+        return;
+    const GlobalTransform global = transformOf(root);
+    if (root->drawContent(global) && root->stepActionsForDraw())
+        drawChildren(root, global);
+    renderer->flush();
 }
 
-void DrawWalk::drawChildren(Node* top)
+void DrawWalk::drawChildren(Node* top, const GlobalTransform& topGlobal)
 {
+    Renderer* renderer = Renderer::current();
+    if (!renderer)
+        return;
     // The child count is read at every step: a child added during the pass
     // is drawn in it, and a removal can never carry the index past the end.
     // Removals during a pass leave holes, so no later child moves past the
@@ -55,7 +102,7 @@ void DrawWalk::drawChildren(Node* top)
     // (removeChild autoreleases it), so the parents here stay valid.
     const std::size_t base = t_passes.size();
     ++top->childPasses;
-    t_passes.push_back(ChildPass{top, 0});
+    t_passes.push_back(ChildPass{top, 0, topGlobal});
     while (t_passes.size() > base) {
         ChildPass& pass = t_passes.back();
         Node* parent = pass.parent;
@@ -68,14 +115,22 @@ void DrawWalk::drawChildren(Node* top)
         Node* child = parent->children[pass.next++].get();
         if (!child)
             continue;
+        const GlobalTransform global = child->placedUnder(pass.global);
         if (!knowsDraw(child)) {
-            QuadBatch::shared().flush();
+            renderer->beginOwnGL();
+            const Node* outerNode = t_handedNode;
+            const GlobalTransform outerTransform = t_handedTransform;
+            t_handedNode = child;
+            t_handedTransform = global;
             child->draw();
+            t_handedNode = outerNode;
+            t_handedTransform = outerTransform;
+            renderer->endOwnGL();
             continue;
         }
-        if (child->drawContent() && child->stepActionsForDraw()) {
+        if (child->drawContent(global) && child->stepActionsForDraw()) {
             ++child->childPasses;
-            t_passes.push_back(ChildPass{child, 0});
+            t_passes.push_back(ChildPass{child, 0, global});
         }
     }
 }

@@ -3,27 +3,36 @@
 namespace plenko {
 
 class Node;
+struct GlobalTransform;
 
 /// The frame's walk over a tree of nodes, in a loop rather than by recursion,
-/// so a tree of any depth draws with a stack of constant size.
+/// so a tree of any depth draws with a stack of constant size. Each parent's
+/// global transform is handed down to its children on the way, so no node
+/// walks up to the root to be placed.
 ///
-/// A node whose draw() is the engine's own (the node is exactly a Node,
-/// Scene, Sprite, Button, Text or DrawNode) is drawn in the walk itself: its
-/// own content, its actions, then its children, with the quads batched
-/// across nodes. Any other node's draw() may be a game's, drawing with GL
-/// directly: the waiting quads are drawn first and its draw() is called;
-/// when that calls the engine's draw() (Node::draw), the node's subtree is
-/// walked in the same way and what it batched is drawn before control goes
-/// back to the game's code. Main thread only.
+/// A node whose class does not override draw() (its draw entry is
+/// Node::draw, whatever its class) is drawn in the walk itself: its own
+/// content, its actions, then its children, with the quads batched across
+/// nodes. Any other node's draw() is a game's, which may draw with GL
+/// directly: the renderer draws what waits and the node's draw() is
+/// called, then the renderer puts its state back; when that draw() calls
+/// the engine's (Node::draw), the node's subtree is walked in the same way
+/// and what it batched is drawn before control goes back to the game's
+/// code. Main thread only.
 class DrawWalk {
 public:
     /// Draws root and its subtree as above, then what waits in the batch.
     static void drawTree(Node* root);
-    /// Draws parent's children and their subtrees (not what waits).
-    static void drawChildren(Node* parent);
+    /// Draws parent's children and their subtrees (not what waits), parent
+    /// being placed by `global`.
+    static void drawChildren(Node* parent, const GlobalTransform& global);
+    /// The global transform of a node the walk is drawing: the one it
+    /// handed down when the node's own draw() was called from the walk,
+    /// otherwise folded from the root.
+    static GlobalTransform transformOf(const Node* node);
 
-    /// True when node's draw() is one of the engine's.
-    static bool knowsDraw(const Node* node);
+    /// True when node's draw() is the engine's own (Node::draw).
+    static bool knowsDraw(Node* node);
 };
 
 } // namespace plenko

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturedquad.h"
 #include "plenko/render/internal/texturememory.h"
 
@@ -49,7 +49,7 @@ void AtlasPage::release(int x, int y, int width, int height)
 {
     // The gutters of whatever goes here later are these texels.
     if (textureId != 0) {
-        QuadBatch::shared().flush();
+        Renderer::flushCurrent();
         const std::vector<unsigned char> transparent(std::size_t(width) * std::size_t(height) * 4, 0);
         upload(x, y, width, height, GL_RGBA, 4, transparent.data());
     }
@@ -61,7 +61,7 @@ void AtlasPage::upload(int x, int y, int width, int height, unsigned int format,
 {
     // The binding changes under the batcher's feet. Quads waiting on this
     // page may keep waiting: they never sample the room being filled.
-    QuadBatch::shared().closeState();
+    Renderer::closeCurrentState();
     glBindTexture(GL_TEXTURE_2D, textureId);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);

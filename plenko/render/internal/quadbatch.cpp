@@ -1,7 +1,5 @@
 #include "plenko/render/internal/quadbatch.h"
 
-#include "plenko/base/internal/framecount.h"
-
 #include <GL/gl.h>
 
 #include <cstdlib>
@@ -25,12 +23,6 @@ bool fillSavingByDefault()
 }
 
 } // namespace
-
-QuadBatch& QuadBatch::shared()
-{
-    static QuadBatch batch;
-    return batch;
-}
 
 QuadBatch::QuadBatch()
     : corners(new QuadCorner[kCapacity]), quadColours(new QuadColour[kCapacity / 4]),
@@ -125,8 +117,8 @@ void QuadBatch::startBatch(unsigned int texture, bool crossing, bool unblended)
 // compared with.
 void QuadBatch::drawOne(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords)
 {
-    FrameCount::drawCall();
-    FrameCount::quads(1);
+    ++counts.drawCalls;
+    ++counts.quads;
     glColor4f(colour.r, colour.g, colour.b, colour.a);
     beginTexturedQuad(texture);
     for (int k = 0; k < 4; ++k) {
@@ -138,7 +130,7 @@ void QuadBatch::drawOne(unsigned int texture, const QuadColour& colour, const fl
 
 void QuadBatch::drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount)
 {
-    FrameCount::drawCall();
+    ++counts.drawCalls;
     beginFlatDraw();
     glBegin(GL_TRIANGLES);
     for (std::size_t v = 0; v < vertexCount; ++v) {
@@ -234,12 +226,12 @@ void QuadBatch::drawBatch()
         drawSplit();
     } else {
         glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
-        FrameCount::drawCall();
+        ++counts.drawCalls;
     }
     if (!flat) {
-        FrameCount::quads(static_cast<int>(count / 4));
+        counts.quads += static_cast<int>(count / 4);
         if (batchUnblended || batchSplit)
-            FrameCount::unblendedQuads(static_cast<int>(count / 4));
+            counts.unblendedQuads += static_cast<int>(count / 4);
         lastS = corners[count - 1].s;
         lastT = corners[count - 1].t;
         drewQuads = true;
@@ -266,7 +258,7 @@ void QuadBatch::drawSplit()
     if (scissorTo(in.left, in.bottom, in.right, in.top)) {
         glDisable(GL_BLEND);
         glDrawArrays(GL_QUADS, 0, 4);
-        FrameCount::drawCall();
+        ++counts.drawCalls;
         glEnable(GL_BLEND);
     }
     const PixelBox strips[4] = {
@@ -278,7 +270,7 @@ void QuadBatch::drawSplit()
     for (const PixelBox& strip : strips) {
         if (scissorTo(strip.left, strip.bottom, strip.right, strip.top)) {
             glDrawArrays(GL_QUADS, 0, 4);
-            FrameCount::drawCall();
+            ++counts.drawCalls;
         }
     }
     glDisable(GL_SCISSOR_TEST);

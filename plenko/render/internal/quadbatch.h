@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <memory>
 
+#include "plenko/base/framecounters.h"
+#include "plenko/render/internal/pixelbox.h"
+
 namespace plenko {
 
 /// Red, green, blue and alpha in 0-1: a quad's texels are multiplied with it
@@ -12,15 +15,6 @@ struct QuadColour {
     float g;
     float b;
     float a;
-};
-
-/// Whole pixels of the window (design pixels, origin bottom-left): columns
-/// left to right - 1, rows bottom to top - 1.
-struct PixelBox {
-    int left;
-    int bottom;
-    int right;
-    int top;
 };
 
 /// One corner of a waiting quad or triangle: device coordinates, then
@@ -73,15 +67,12 @@ struct QuadCorner {
 /// current (a sprite trimmed to its visible texels leaves its trimmed
 /// corner's).
 ///
-/// One instance per process (the engine has one GL context); main thread
-/// only, with the context current.
+/// The renderer of each engine holds one (render/internal/renderer.h);
+/// main thread only, with the context current.
 class QuadBatch {
 public:
     /// Corners the arrays hold: a batch is drawn when they are full.
     static constexpr std::size_t kCapacity = 4096;
-
-    /// The engine's batcher.
-    static QuadBatch& shared();
 
     QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
@@ -93,9 +84,9 @@ public:
     bool isBatching() const { return batching; }
     /// Switches between the two ways; waiting geometry is drawn first.
     void setBatching(bool on);
-    /// True while quads marked opaque are drawn without blending and
-    /// sprites leave out their pictures' transparent margins where that
-    /// draws the same pixels: fill saving is on (the default), the quads are
+    /// True while quads marked opaque are drawn without blending and the
+    /// renderer's planner may leave out pictures' transparent margins where
+    /// that draws the same pixels: fill saving is on (the default), the quads are
     /// batched (the one-at-a-time way is the reference) and the viewport
     /// shows the design's pixels one to one (whole design pixels are whole
     /// pixels of the frame). Otherwise every quad is drawn whole and
@@ -145,6 +136,16 @@ public:
         // Deleting the bound texture binds none.
         if (texture == boundTexture)
             boundTexture = 0;
+    }
+    /// The draw calls, quads and unblended quads since resetCounts (the
+    /// other fields stay 0).
+    const FrameCounters& drawing() const { return counts; }
+    void resetCounts() { counts = FrameCounters{}; }
+    /// One node reached by the walk, with its actions.
+    void countVisit(int actions)
+    {
+        ++counts.nodesVisited;
+        counts.actionsRunning += actions;
     }
     /// Sets the current GL colour, as a label without glyphs does; waiting
     /// geometry is drawn first, so the colour is where it would be had
@@ -208,6 +209,7 @@ private:
     float lastS;
     float lastT;
     bool drewQuads;
+    FrameCounters counts;
 };
 
 inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "plenko/render/internal/drawstate.h"
-#include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturememory.h"
 
 namespace plenko {
@@ -11,7 +11,7 @@ namespace plenko {
 void setTextureSampling()
 {
     // The binding and the environment change under the batcher's feet.
-    QuadBatch::shared().closeState();
+    Renderer::closeCurrentState();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -23,7 +23,7 @@ void deleteTextureName(unsigned int textureId)
 {
     if (textureId == 0)
         return;
-    QuadBatch::shared().forgetTexture(textureId);
+    Renderer::forgetTextureOfCurrent(textureId);
     TextureMemory::deleted(textureId);
     GLuint name = textureId;
     glDeleteTextures(1, &name);

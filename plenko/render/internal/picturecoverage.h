@@ -5,7 +5,7 @@
 namespace plenko {
 
 /// What a region of a picture covers, read from its pixels
-/// (Texture2D::getCoverage, Texture2D::coverageOf): what the engine needs to
+/// (Texture2D::coverage, Texture2D::coverageOf): what the renderer needs to
 /// know to fill fewer pixels with the same result.
 struct PictureCoverage {
     /// True when every pixel of the region is fully opaque (alpha 255) and

@@ -1,7 +1,0 @@
-#include "plenko/base/internal/framecount.h"
-
-namespace plenko {
-
-FrameCounters FrameCount::s_counts;
-
-} // namespace plenko
