@@ -258,6 +258,16 @@ ScaleMode GLView::getScaleMode() const
     return scaleMode;
 }
 
+void GLView::setScaleFilter(ScaleFilter filter)
+{
+    scaleFilter = filter;
+}
+
+ScaleFilter GLView::getScaleFilter() const
+{
+    return scaleFilter;
+}
+
 void GLView::toDesignPixels(double& x, double& y) const
 {
     if (windowUnitsWidth <= 0 || windowUnitsHeight <= 0)

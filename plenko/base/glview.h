@@ -125,6 +125,13 @@ public:
     void setScaleMode(ScaleMode mode);
     /// The mode set last.
     ScaleMode getScaleMode() const;
+    /// How pictures are sampled where the game is scaled: blended between
+    /// texels (ScaleFilter::Smooth, the default) or the nearest texel
+    /// (ScaleFilter::Nearest: crisp blocks for pixel art, with
+    /// ScaleMode::WholeNumbers), for every picture from the next frame on.
+    void setScaleFilter(ScaleFilter filter);
+    /// The filter set last.
+    ScaleFilter getScaleFilter() const;
 
     /// Puts text (UTF-8) on the system clipboard, where other programs paste
     /// it from. Does nothing without a window.
@@ -224,6 +231,7 @@ private:
     // draw; they live in this view's context.
     std::unique_ptr<StatusText> status;
     ScaleMode scaleMode = ScaleMode::Fit;
+    ScaleFilter scaleFilter = ScaleFilter::Smooth;
     // The pointer shapes shown over the window, made as first asked for.
     std::unique_ptr<Cursors> cursors;
 };

@@ -1,7 +1,7 @@
 # The resource path, engine lifetime and frame allocation tests load pictures
 # they write themselves (libpng) with the helpers in tests/support; the
 # screenshot and full-screen tests read the engine's files back with them.
-foreach(target test_base_desktop test_base_resourcepath test_base_enginelifetime test_base_screenshot test_base_fullscreen
+foreach(target test_base_pixelart test_base_desktop test_base_resourcepath test_base_enginelifetime test_base_screenshot test_base_fullscreen
                test_base_inspector test_base_frameallocations)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG)

@@ -13,6 +13,8 @@
 #include "plenko/base/glview.h"
 #include "plenko/node/drawnode.h"
 #include "plenko/node/scene.h"
+#include "plenko/node/sprite.h"
+#include "sprite_pictures.h"
 #include "swappedframe.h"
 
 using namespace plenko;
@@ -78,6 +80,34 @@ TEST(PixelArt, WholeNumbersScaleASmallDesignByFiveCentredWithBars)
     EXPECT_GT(redAt(frame, 66, 113), 128);
     EXPECT_LT(redAt(frame, 67, 113), 128);
     EXPECT_LT(redAt(frame, 61, 109), 128);
+
+    // A 2 x 2 picture of red, green, blue and white texels at design pixels
+    // (100, 50) .. (102, 52), scaled 5: nearest gives 10 x 10 window pixels
+    // of exactly those four colours, smooth blends them at the seams.
+    testsupport::Picture checker;
+    checker.width = 2;
+    checker.height = 2;
+    checker.pixels = {testsupport::Rgba{255, 0, 0, 255}, testsupport::Rgba{0, 255, 0, 255},
+                      testsupport::Rgba{0, 0, 255, 255}, testsupport::Rgba{255, 255, 255, 255}};
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writePng(dir.file("checker.png"), checker));
+    Sprite* sprite = Sprite::create(dir.file("checker.png"));
+    sprite->setPosition(101, 51);
+    scene->addChild(sprite);
+    auto mixedPixels = [&] {
+        testsupport::lastSwappedFrame() = {};
+        testsupport::runFrame();
+        const testsupport::Frame shown = testsupport::lastSwappedFrame();
+        int mixed = 0;
+        for (int y = 9 + 5 * 50; y < 9 + 5 * 52; ++y)
+            for (int x = 12 + 5 * 100; x < 12 + 5 * 102; ++x)
+                for (int c = 0; c < 3; ++c)
+                    mixed += shown.channel(x, y, c) != 0 && shown.channel(x, y, c) != 255;
+        return mixed;
+    };
+    EXPECT_GT(mixedPixels(), 0) << "smooth: blended at the seams";
+    view->setScaleFilter(ScaleFilter::Nearest);
+    EXPECT_EQ(mixedPixels(), 0) << "nearest: every window pixel one of the picture's";
 
     view->setScaleMode(ScaleMode::Fit);
     testsupport::lastSwappedFrame() = {};

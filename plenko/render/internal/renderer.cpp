@@ -5,6 +5,7 @@
 #include "plenko/base/glview.h"
 #include "plenko/base/internal/letterbox.h"
 #include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/texturedquad.h"
 
 namespace plenko {
 
@@ -57,6 +58,7 @@ void Renderer::beginFrame(GLView& view, const Color4B& clearColour)
     }
     glClearColor(clearColour.r / 255.0f, clearColour.g / 255.0f, clearColour.b / 255.0f, clearColour.a / 255.0f);
     view.clear();
+    setPictureFiltering(view.getScaleFilter() == ScaleFilter::Nearest);
     // Drawing fewer pixels for the same picture counts on a design pixel
     // being a pixel of the frame.
     const Letterbox box = view.fit();

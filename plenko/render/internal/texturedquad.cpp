@@ -2,20 +2,43 @@
 
 #include <GL/gl.h>
 
+#include <unordered_set>
+
 #include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturememory.h"
 
 namespace plenko {
 
+namespace {
+
+// The picture textures set up by setTextureSampling and not deleted since,
+// and the filter they are sampled with now.
+struct PictureTextures {
+    std::unordered_set<unsigned int> names;
+    GLint filter = GL_LINEAR;
+};
+
+PictureTextures& pictures()
+{
+    static auto* made = new PictureTextures;
+    return *made;
+}
+
+} // namespace
+
 void setTextureSampling()
 {
     // The binding and the environment change under the batcher's feet.
     Renderer::closeCurrentState();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (bound != 0)
+        pictures().names.insert(static_cast<unsigned int>(bound));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pictures().filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, pictures().filter);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
 }
 
@@ -25,6 +48,7 @@ void deleteTextureName(unsigned int textureId)
         return;
     Renderer::forgetTextureOfCurrent(textureId);
     TextureMemory::deleted(textureId);
+    pictures().names.erase(textureId);
     GLuint name = textureId;
     glDeleteTextures(1, &name);
 }
@@ -58,6 +82,23 @@ void endTexturedQuad()
     glEnd();
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
+}
+
+void setPictureFiltering(bool nearest)
+{
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    PictureTextures& made = pictures();
+    if (filter == made.filter)
+        return;
+    // Quads waiting were meant to be sampled as they were described.
+    Renderer::flushCurrent();
+    Renderer::closeCurrentState();
+    made.filter = filter;
+    for (unsigned int name : made.names) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
 }
 
 } // namespace plenko

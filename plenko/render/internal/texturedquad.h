@@ -6,9 +6,16 @@ namespace plenko {
 // place so that sprites, labels, textures and glyphs cannot drift apart.
 
 /// Sets the sampling of the texture bound to GL_TEXTURE_2D: linear
-/// filtering both ways, clamped at the edges, REPLACE texture environment.
+/// filtering both ways (nearest while setPictureFiltering says so), clamped
+/// at the edges, REPLACE texture environment.
 /// Called once per texture, before its upload.
 void setTextureSampling();
+
+/// Samples every picture texture (those set up by setTextureSampling and
+/// not deleted) and those made later with the nearest texel (true: crisp
+/// pixel art, when the picture is scaled up) or with linear filtering (false,
+/// as at first).
+void setPictureFiltering(bool nearest);
 
 /// Deletes the GL texture `textureId` (0 is ignored), drawing first any quad
 /// that waits on it in the batcher.
