@@ -42,6 +42,7 @@
 #include "plenko/node/button.h"
 #include "plenko/node/drawnode.h"
 #include "plenko/node/node.h"
+#include "plenko/node/particleemitter.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"

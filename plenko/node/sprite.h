@@ -127,6 +127,8 @@ private:
     PLENKO_TEST_ACCESS
     // Shows sheet frames by name (showSheetFrame) and keeps the sprite's.
     friend class Animation;
+    // Draws particles of the sprite's picture.
+    friend class ParticleEmitter;
 
     Sprite();
     /// Shows the frame called name of sheet (it must have one), and takes

@@ -312,6 +312,20 @@ class Examples(unittest.TestCase):
                                  "sound-control: pan -0.25", "sound-control: stopped"], output)
         self.assertTrue(driver.audible(audio), "the wing beat was played")
 
+    def test_particles(self):
+        run = self.start("particles", "--frames", "3600")
+        run.find_window()
+        time.sleep(0.5)
+        run.click(240, 200)
+        time.sleep(0.2)
+        run.key("Escape")
+        output = self.finished(run)
+        self.assertIn("particles: burst at (240, 200)", output.splitlines(), output)
+        found = re.search(r"particles: fountain (\d+) alive, sparks (\d+) alive", output)
+        self.assertIsNotNone(found, output)
+        # 120 a second living 1.5 to 2 s: well over a hundred by now.
+        self.assertGreater(int(found.group(1)), 100, output)
+
     def test_replay(self):
         recording = os.path.join(self.work, "birds.rec")
         run = self.start("replay", "record", recording)

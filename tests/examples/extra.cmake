@@ -23,7 +23,8 @@ if(NOT PLENKO_SANITIZE)
             live_reload
             inspector
             replay
-            sound_control)
+            sound_control
+            particles)
         add_test(NAME examples.${case}
             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/examples_test.py Examples.test_${case})
         set_tests_properties(examples.${case} PROPERTIES

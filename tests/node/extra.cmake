@@ -1,7 +1,7 @@
 # The sprite, animation, button, DrawNode, custom-draw and bounding-box tests write their own PNG pictures
 # (libpng) with the helpers in tests/support.
 foreach(target test_node_sprite test_action_animation test_node_button test_node_drawnode test_node_customdraw
-        test_node_deeptree
+        test_node_deeptree test_node_particleemitter
         test_node_boundingbox test_node_contentsize test_node_spriteregion)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG)

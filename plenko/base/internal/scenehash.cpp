@@ -10,6 +10,7 @@
 #include "plenko/base/internal/classname.h"
 #include "plenko/node/internal/preorder.h"
 #include "plenko/node/node.h"
+#include "plenko/node/particleemitter.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
 #include "plenko/render/texture2d.h"
@@ -90,6 +91,12 @@ std::uint64_t SceneHash::hashNode(Node* node, int depth) const
     }
     if (const auto* text = dynamic_cast<const Text*>(node))
         bytes.add(text->getString());
+    if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(node)) {
+        bytes.add(emitter->getParticleCount());
+        const std::uint64_t particles = emitter->getStateHash();
+        bytes.add(static_cast<int>(particles & 0xffffffffu));
+        bytes.add(static_cast<int>(particles >> 32));
+    }
     return bytes.hash();
 }
 

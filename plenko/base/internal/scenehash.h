@@ -12,8 +12,9 @@ class Node;
 // What a replay compares frame by frame: the running scene's tree, node by
 // node in tree order (a node, then its children in drawing order). A node's
 // own hash covers its class, its depth in the tree, position, rotation,
-// scale, opacity, visibility, its texture's file and region (a sprite's)
-// and its string (a label's): what a game's logic changes, not GL names or
+// scale, opacity, visibility, its texture's file and region (a sprite's),
+// its string (a label's) and its particles' count and state (an
+// emitter's): what a game's logic changes, not GL names or
 // addresses, so one run matches another on any machine. Internal.
 class SceneHash {
 public:
