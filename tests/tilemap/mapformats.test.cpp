@@ -88,8 +88,8 @@ std::string dump(const TileMapData& map)
     std::ostringstream out;
     out << int(map.orientation) << " " << int(map.renderOrder) << " " << map.width << "x" << map.height << " "
         << map.tileWidth << "x" << map.tileHeight << " bg " << map.hasBackgroundColor << " "
-        << int(map.backgroundColor.r) << "," << int(map.backgroundColor.g) << "," << int(map.backgroundColor.b)
-        << "," << int(map.backgroundColor.a) << "\n";
+        << int(map.backgroundColor.r) << "," << int(map.backgroundColor.g) << "," << int(map.backgroundColor.b) << ","
+        << int(map.backgroundColor.a) << "\n";
     dumpProperties(out, map.properties);
     for (const TilesetData& s : map.tilesets) {
         out << "tileset " << s.firstGid << " " << s.name << " " << s.source.substr(0, s.source.rfind('.')) << " "

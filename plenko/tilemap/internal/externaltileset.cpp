@@ -34,7 +34,7 @@ TilesetData loadExternalTileset(const std::string& mapPath, const std::string& n
     if (named.empty())
         throw MapProblem{"a tileset names no file"};
     const std::string path = resolveMapPath(mapPath, named);
-    const std::string label = "tileset file " + quotedName(path);
+    const std::string label = "tileset file " + quotedName(path, 256);
     std::string bytes, error;
     if (!source(path, bytes, error))
         throw MapProblem{label + ": " + error};

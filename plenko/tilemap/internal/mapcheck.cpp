@@ -49,11 +49,11 @@ void completeTileset(TilesetData& set)
             throw MapProblem{tileLabel(tile.id) + ": given twice or out of order"};
         const bool sized = !set.image.empty() && set.tileCount > 0;
         if (sized && tile.id >= set.tileCount)
-            throw MapProblem{tileLabel(tile.id) + ": beyond the tileset's " + std::to_string(set.tileCount) +
-                             " tiles"};
+            throw MapProblem{tileLabel(tile.id) + ": beyond the tileset's " + std::to_string(set.tileCount) + " tiles"};
         for (const TileAnimationFrame& frame : tile.animation) {
-            const bool inside = sized ? frame.tileId < set.tileCount
-                                      : set.image.empty() ? set.findTile(frame.tileId) != nullptr : true;
+            const bool inside = sized               ? frame.tileId < set.tileCount
+                                : set.image.empty() ? set.findTile(frame.tileId) != nullptr
+                                                    : true;
             if (!inside)
                 throw MapProblem{tileLabel(tile.id) + ": an animation frame shows tile " +
                                  std::to_string(frame.tileId) + ", which the tileset does not hold"};

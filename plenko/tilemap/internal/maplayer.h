@@ -32,8 +32,8 @@ struct MapObject {
     double rotation = 0.0; // degrees, clockwise
     bool visible = true;
     ObjectShape shape = ObjectShape::Rectangle;
-    std::uint32_t gid = 0;            // with its flip bits; non-zero only for Tile
-    std::vector<ObjectPoint> points;  // for Polygon and Polyline only
+    std::uint32_t gid = 0;           // with its flip bits; non-zero only for Tile
+    std::vector<ObjectPoint> points; // for Polygon and Polyline only
     PropertyList properties;
 };
 

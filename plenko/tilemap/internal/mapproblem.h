@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace plenko {
@@ -12,7 +13,8 @@ struct MapProblem {
     std::string text;
 };
 
-// A name taken from a file, quoted for a reason string.
-std::string quotedName(const std::string& name);
+// A name taken from a file (or a path it names), quoted for a reason
+// string, cut after limit bytes.
+std::string quotedName(const std::string& name, std::size_t limit = 64);
 
 } // namespace plenko

@@ -31,9 +31,9 @@ int hexDigit(char c)
 
 } // namespace
 
-std::string quotedName(const std::string& name)
+std::string quotedName(const std::string& name, std::size_t limit)
 {
-    return "\"" + quotableText(name) + "\"";
+    return "\"" + quotableText(name, limit) + "\"";
 }
 
 Color4B parseMapColor(const std::string& text, const std::string& what)
@@ -85,9 +85,9 @@ bool parsePropertyType(const std::string& text, PropertyType& type)
     static const struct {
         const char* word;
         PropertyType type;
-    } kTypes[] = {{"", PropertyType::String},      {"string", PropertyType::String}, {"int", PropertyType::Int},
-                  {"float", PropertyType::Float},  {"bool", PropertyType::Bool},     {"color", PropertyType::Color},
-                  {"file", PropertyType::File},    {"object", PropertyType::Object}};
+    } kTypes[] = {{"", PropertyType::String},     {"string", PropertyType::String}, {"int", PropertyType::Int},
+                  {"float", PropertyType::Float}, {"bool", PropertyType::Bool},     {"color", PropertyType::Color},
+                  {"file", PropertyType::File},   {"object", PropertyType::Object}};
     for (const auto& known : kTypes) {
         if (text == known.word) {
             type = known.type;

@@ -10,8 +10,9 @@ bool TileMapData::findTile(std::uint32_t gid, std::size_t& tileset, std::uint32_
 {
     const std::uint32_t id = splitGid(gid).id;
     // The last tileset whose first gid is not beyond id.
-    const auto after = std::upper_bound(tilesets.begin(), tilesets.end(), id,
-                                        [](std::uint32_t value, const TilesetData& set) { return value < set.firstGid; });
+    const auto after =
+        std::upper_bound(tilesets.begin(), tilesets.end(), id,
+                         [](std::uint32_t value, const TilesetData& set) { return value < set.firstGid; });
     if (id == 0 || after == tilesets.begin())
         return false;
     const TilesetData& set = *(after - 1);

@@ -23,7 +23,7 @@ struct TileMapData {
     std::string file;
     MapOrientation orientation = MapOrientation::Orthogonal;
     MapRenderOrder renderOrder = MapRenderOrder::RightDown;
-    int width = 0;  // in tiles, at least 1
+    int width = 0; // in tiles, at least 1
     int height = 0;
     int tileWidth = 0; // in pixels, at least 1
     int tileHeight = 0;

@@ -6,10 +6,8 @@ namespace plenko {
 
 const TileData* TilesetData::findTile(std::uint32_t id) const
 {
-    const auto found =
-        std::lower_bound(tiles.begin(), tiles.end(), id, [](const TileData& tile, std::uint32_t value) {
-            return tile.id < value;
-        });
+    const auto found = std::lower_bound(tiles.begin(), tiles.end(), id,
+                                        [](const TileData& tile, std::uint32_t value) { return tile.id < value; });
     return found != tiles.end() && found->id == id ? &*found : nullptr;
 }
 

@@ -65,8 +65,7 @@ long long wholeField(const json& object, const char* key, long long least, long 
     return checkWholeNumber(numberField(object, key, 0.0, where), least, most, fieldName(where, key));
 }
 
-long long requiredWhole(const json& object, const char* key, long long least, long long most,
-                        const std::string& where)
+long long requiredWhole(const json& object, const char* key, long long least, long long most, const std::string& where)
 {
     if (!find(object, key))
         throw MapProblem{where + ": no \"" + key + "\""};

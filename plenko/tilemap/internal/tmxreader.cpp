@@ -365,8 +365,7 @@ std::string layerLabel(const TiXmlElement& element, const char* kind)
 
 // The layers among element's children, in order, into map.layers; groups
 // are flattened into their children.
-void readLayers(const TiXmlElement& parent, const MapLayer& inherited, int depth, TileMapData& map,
-                TmxContext& context)
+void readLayers(const TiXmlElement& parent, const MapLayer& inherited, int depth, TileMapData& map, TmxContext& context)
 {
     for (const TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
         const std::string tag = child->ValueStr();
