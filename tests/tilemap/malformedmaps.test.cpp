@@ -9,33 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "base64text.h"
 #include "engine.h"
 #include "plenko/tilemap/internal/tilemapreader.h"
 #include "specialfiles.h"
 
 using namespace plenko;
+using testsupport::base64;
 using testsupport::TempDir;
 using testsupport::writeFile;
 
 namespace {
-
-std::string base64(const std::string& bytes)
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        unsigned int group = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size())
-            group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size())
-            group |= static_cast<unsigned char>(bytes[i + 2]);
-        out += alphabet[group >> 18 & 63];
-        out += alphabet[group >> 12 & 63];
-        out += i + 1 < bytes.size() ? alphabet[group >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
-    }
-    return out;
-}
 
 std::string zlibOf(const std::string& bytes)
 {
@@ -56,9 +40,9 @@ std::string tmx(const std::string& data, const std::string& mapAttributes = "wid
            data + "</layer>\n</map>\n";
 }
 
-std::string tmj(const std::string& layerFields, const std::string& tileset =
-                                                    "{\"firstgid\": 1, \"name\": \"t\", \"tilewidth\": 8, "
-                                                    "\"tileheight\": 8, \"tilecount\": 4, \"image\": \"t.png\"}")
+std::string tmj(const std::string& layerFields,
+                const std::string& tileset = "{\"firstgid\": 1, \"name\": \"t\", \"tilewidth\": 8, "
+                                             "\"tileheight\": 8, \"tilecount\": 4, \"image\": \"t.png\"}")
 {
     return "{\"orientation\": \"orthogonal\", \"width\": 2, \"height\": 2, \"tilewidth\": 8, \"tileheight\": 8, "
            "\"tilesets\": [" +
@@ -80,9 +64,9 @@ const std::string kExternal = "<tileset firstgid=\"1\" source=\"sets/t.tsx\"/>";
 
 struct Case {
     const char* what;
-    const char* file;    // the map's name
-    std::string text;    // the map's
-    const char* expected; // in the reason, after the map's name
+    const char* file;                        // the map's name
+    std::string text;                        // the map's
+    const char* expected;                    // in the reason, after the map's name
     std::string tilesetText = std::string(); // of sets/t.tsx or sets/t.tsj when not empty
 };
 
@@ -100,7 +84,8 @@ TEST(MalformedMaps, EachIsRefusedWithOneLineNamingTheFileAndThePlace)
         {"not XML", "m.tmx", "<map orientation=\"orthogonal\"><layer>", "not XML: "},
         {"not a map", "m.tmx", "<tileset/>\n", "not a <map> document"},
         {"not JSON", "m.tmj", "{\"width\": ", "not JSON"},
-        {"CSV one cell short", "m.tmx", tmx(csvData("1,2,3")), "layer \"Ground\": the CSV data holds 3 cells, the layer 4"},
+        {"CSV one cell short", "m.tmx", tmx(csvData("1,2,3")),
+         "layer \"Ground\": the CSV data holds 3 cells, the layer 4"},
         {"CSV one cell over", "m.tmx", tmx(csvData("1,2,3,4,1")), "layer \"Ground\": the CSV data holds more than"},
         {"CSV not numbers", "m.tmx", tmx(csvData("1,2,x,4")), "layer \"Ground\": the CSV data holds something other"},
         {"CSV beyond 32 bits", "m.tmx", tmx(csvData("1,2,3,4294967296")), "beyond 32 bits"},
@@ -153,20 +138,22 @@ TEST(MalformedMaps, EachIsRefusedWithOneLineNamingTheFileAndThePlace)
          "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=\"8\">"
          "<layer name=\"a&#27;[2Jb\" width=\"2\" height=\"2\"><data encoding=\"csv\">1</data></layer></map>",
          "layer \"a\\x1b[2Jb\": the CSV data holds 1 cell, the layer 4"},
-        {"unknown orientation", "m.tmx", roundMap,
-         "orientation \"round\" is not one the engine knows"},
+        {"unknown orientation", "m.tmx", roundMap, "orientation \"round\" is not one the engine knows"},
         {"JSON data one cell short", "m.tmj", tmj("\"data\": [1, 2, 3]"), "layer \"Ground\": the data holds 3 cells"},
         {"JSON gid not a number", "m.tmj", tmj("\"data\": [1, 2, -3, 4]"), "cell 2 of the data is not a gid"},
         {"JSON gid out of range", "m.tmj", tmj("\"data\": [1, 2, 3, 9]"), "cell 1,1: gid 9 is in no tileset"},
         {"JSON bad base64", "m.tmj", tmj("\"encoding\": \"base64\", \"data\": \"!!!!\""), "the data is not base64"},
-        {"JSON zlib bomb", "m.json", tmj("\"encoding\": \"base64\", \"compression\": \"zlib\", \"data\": \"" + bomb + "\""),
+        {"JSON zlib bomb", "m.json",
+         tmj("\"encoding\": \"base64\", \"compression\": \"zlib\", \"data\": \"" + bomb + "\""),
          "the zlib data holds more than the layer's 16 bytes"},
         {"JSON unknown compression", "m.tmj", tmj("\"encoding\": \"base64\", \"compression\": \"lz\", \"data\": \"\""),
          "unknown compression \"lz\""},
-        {"JSON wrong type", "m.tmj", tmj("\"data\": [0, 0, 0, 0], \"opacity\": \"full\""), "\"opacity\" is not a number"},
+        {"JSON wrong type", "m.tmj", tmj("\"data\": [0, 0, 0, 0], \"opacity\": \"full\""),
+         "\"opacity\" is not a number"},
         {"JSON infinite", "m.tmj", tmj("\"chunks\": []"), "data in chunks (an infinite map) is not supported"},
-        {"JSON tileset file not JSON", "m.tmj", tmj("\"data\": [0, 0, 0, 0]", "{\"firstgid\": 1, \"source\": \"sets/t.tsj\"}"),
-         "/sets/t.tsj\": not JSON", "{"},
+        {"JSON tileset file not JSON", "m.tmj",
+         tmj("\"data\": [0, 0, 0, 0]", "{\"firstgid\": 1, \"source\": \"sets/t.tsj\"}"), "/sets/t.tsj\": not JSON",
+         "{"},
         {"JSON huge tile count", "m.tmj",
          tmj("\"data\": [0, 0, 0, 0]", "{\"firstgid\": 1, \"name\": \"t\", \"tilewidth\": 8, \"tileheight\": 8, "
                                        "\"tilecount\": 1e12, \"image\": \"t.png\"}"),
@@ -178,8 +165,8 @@ TEST(MalformedMaps, EachIsRefusedWithOneLineNamingTheFileAndThePlace)
         ASSERT_TRUE(std::filesystem::create_directory(dir.file("sets")));
         ASSERT_TRUE(writeFile(dir.file(c.file), c.text));
         if (!c.tilesetText.empty()) {
-            ASSERT_TRUE(writeFile(dir.file(std::string(c.file) == "m.tmx" ? "sets/t.tsx" : "sets/t.tsj"),
-                                  c.tilesetText));
+            ASSERT_TRUE(
+                writeFile(dir.file(std::string(c.file) == "m.tmx" ? "sets/t.tsx" : "sets/t.tsj"), c.tilesetText));
         }
         testsupport::LoadGuard guard(c.what);
         TileMapData map;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "plenko/base/internal/hexdigit.h"
 #include "plenko/base/internal/logtext.h"
 #include "plenko/tilemap/internal/maplimits.h"
 #include "plenko/tilemap/internal/mapproblem.h"
@@ -12,17 +13,6 @@
 namespace plenko {
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 [[noreturn]] void refuse(const std::string& what, const std::string& text, const char* expected)
 {

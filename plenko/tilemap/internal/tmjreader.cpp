@@ -1,7 +1,5 @@
 #include "plenko/tilemap/internal/tmjreader.h"
 
-#include <exception>
-
 #include <nlohmann/json.hpp>
 
 #include "plenko/base/internal/logtext.h"
@@ -445,19 +443,10 @@ TilesetData parseTsjTileset(const std::string& text, const std::string& path)
 bool parseTmjMap(const std::string& text, const std::string& path, const TilesetSource& source, TileMapData& map,
                  std::string& reason)
 {
-    map = TileMapData();
-    try {
+    return readMapOrExplain(path, map, reason, [&] {
         TmjContext context{path, source, MapBudget()};
-        map.file = path;
         readMap(text, map, context);
-        return true;
-    } catch (const MapProblem& problem) {
-        reason = quotableText(path, 256) + ": " + problem.text;
-    } catch (const std::exception& failure) {
-        reason = quotableText(path, 256) + ": " + failure.what();
-    }
-    map = TileMapData();
-    return false;
+    });
 }
 
 } // namespace plenko

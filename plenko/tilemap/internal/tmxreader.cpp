@@ -2,9 +2,6 @@
 
 #include <tinyxml.h>
 
-#include <cstring>
-#include <exception>
-
 #include "plenko/base/internal/logtext.h"
 #include "plenko/storage/internal/savefiletext.h"
 #include "plenko/tilemap/internal/externaltileset.h"
@@ -14,6 +11,7 @@
 #include "plenko/tilemap/internal/mapproblem.h"
 #include "plenko/tilemap/internal/mapvalues.h"
 #include "plenko/tilemap/internal/tilegid.h"
+#include <cstring>
 
 namespace plenko {
 
@@ -454,19 +452,10 @@ TilesetData parseTsxTileset(const std::string& text, const std::string& path)
 bool parseTmxMap(const std::string& text, const std::string& path, const TilesetSource& source, TileMapData& map,
                  std::string& reason)
 {
-    map = TileMapData();
-    try {
+    return readMapOrExplain(path, map, reason, [&] {
         TmxContext context{path, source, MapBudget()};
-        map.file = path;
         readMap(text, map, context);
-        return true;
-    } catch (const MapProblem& problem) {
-        reason = quotableText(path, 256) + ": " + problem.text;
-    } catch (const std::exception& failure) {
-        reason = quotableText(path, 256) + ": " + failure.what();
-    }
-    map = TileMapData();
-    return false;
+    });
 }
 
 } // namespace plenko
