@@ -77,8 +77,7 @@ void checkMap(const TileMapData& map)
             check(std::isfinite(object.x) && std::isfinite(object.y) && std::isfinite(object.rotation));
             check((object.shape == ObjectShape::Tile) == (object.gid != 0));
             const bool outline = object.shape == ObjectShape::Polygon || object.shape == ObjectShape::Polyline;
-            check(outline ? !object.points.empty() && object.points.size() <= kMaxObjectPoints
-                          : object.points.empty());
+            check(outline ? !object.points.empty() && object.points.size() <= kMaxObjectPoints : object.points.empty());
             if (object.gid != 0)
                 check(map.findTile(object.gid, tileset, tileId));
         }
