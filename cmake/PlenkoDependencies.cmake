@@ -9,12 +9,14 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+# Tile layers' compressed data.
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SDLMIXER REQUIRED IMPORTED_TARGET SDL2_mixer sdl2)
 
 set(PLENKO_DEPENDENCY_TARGETS
     PkgConfig::GLFW3 PkgConfig::GLDEPS PkgConfig::FREETYPE PkgConfig::PNG PkgConfig::JPEG
-    PkgConfig::XXHASH PkgConfig::TINYXML)
+    PkgConfig::XXHASH PkgConfig::TINYXML PkgConfig::ZLIB)
 
 # libcurl and SDL_mixer bring dozens of libraries of their own (TLS,
 # Kerberos, LDAP; codecs, sound servers, GLib): the engine opens them when

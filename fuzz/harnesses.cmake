@@ -1,7 +1,7 @@
 # What each fuzz target is built from, shared by the libFuzzer build
 # (fuzz/CMakeLists.txt) and the corpus replay in the test suite
 # (tests/fuzz/extra.cmake). Each target's corpus is fuzz/corpus/<target>.
-set(PLENKO_FUZZ_TARGETS image_png image_jpg image_bmp savefile utf8 spritesheet recording)
+set(PLENKO_FUZZ_TARGETS image_png image_jpg image_bmp savefile utf8 spritesheet recording tilemap_tmx tilemap_tmj)
 set(PLENKO_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 if(NOT TARGET PkgConfig::PLENKO_EGL)
@@ -38,6 +38,17 @@ function(plenko_fuzz_harness name target)
         add_executable(${name} ${PLENKO_FUZZ_DIR}/recording_fuzzer.cpp ${reader}/recordingreader.cpp
             ${reader}/linestream.cpp ${reader}/storedtext.cpp ${reader}/logtext.cpp ${reader}/regularfile.cpp ${ARGN})
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    elseif(target MATCHES "^tilemap_(.*)$")
+        # The map readers too, with the bounded file reader, the log quoting
+        # and the XML parse they share with the save store.
+        file(GLOB readers ${PROJECT_SOURCE_DIR}/plenko/tilemap/internal/*.cpp)
+        add_executable(${name} ${PLENKO_FUZZ_DIR}/tilemap_fuzzer.cpp ${readers}
+            ${PROJECT_SOURCE_DIR}/plenko/base/internal/logtext.cpp
+            ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp
+            ${PROJECT_SOURCE_DIR}/plenko/storage/internal/savefiletext.cpp ${ARGN})
+        target_compile_definitions(${name} PRIVATE PLENKO_FUZZ_FORMAT="${CMAKE_MATCH_1}")
+        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PRIVATE PkgConfig::TINYXML PkgConfig::ZLIB nlohmann_json::nlohmann_json)
     else()
         message(FATAL_ERROR "no fuzz harness called ${target}")
     endif()

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     libglfw3-dev libgl-dev libglu1-mesa-dev freeglut3-dev libfreetype-dev
-    libpng-dev libjpeg-dev libxxhash-dev libtinyxml-dev libcurl4-openssl-dev
+    libpng-dev libjpeg-dev libxxhash-dev libtinyxml-dev zlib1g-dev libcurl4-openssl-dev
     libsdl2-mixer-dev nlohmann-json3-dev fonts-dejavu-core
     xvfb xauth x11-utils xdotool libxtst-dev libxfixes-dev xclip imagemagick sox lame python3
     clang clang-format libclang-rt-14-dev doxygen libsfml-dev libsdl2-image-dev

@@ -476,6 +476,18 @@ std::vector<std::string> keptAside(const std::string& directory)
     return names;
 }
 
+// An editor may leave the last line without its line end.
+TEST_F(PlayerSaveTest, AFileEndingRightAfterItsLastElementIsReadWhole)
+{
+    writeSave("<a>3</a>\n<b>4</b>");
+    testsupport::LogCapture capture;
+    PlayerSaveTinyXml save;
+    EXPECT_EQ(save.getInt("a"), 3);
+    EXPECT_EQ(save.getInt("b"), 4);
+    EXPECT_TRUE(keptAside(dir.path()).empty());
+    EXPECT_EQ(capture.err(), "");
+}
+
 TEST_F(PlayerSaveTest, AFileThatCannotBeParsedIsKeptAsideBeforeAnythingReplacesIt)
 {
     std::string randomBytes(300, '\0');

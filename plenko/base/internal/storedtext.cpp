@@ -1,21 +1,8 @@
 #include "plenko/base/internal/storedtext.h"
 
+#include "plenko/base/internal/hexdigit.h"
+
 namespace plenko {
-
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::string escapeStoredText(const std::string& text)
 {

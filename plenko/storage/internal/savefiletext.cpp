@@ -63,7 +63,10 @@ std::string parseSaveText(const std::string& content, TiXmlDocument& document)
         std::snprintf(reason, sizeof reason, "%s at line %d", document.ErrorDesc(), document.ErrorRow());
         return reason;
     }
-    std::size_t from = stopped ? static_cast<std::size_t>(stopped - text.c_str()) : 0;
+    // Null with no error comes back both for text that starts with no node
+    // (nothing was read) and for a document whose last element ends where
+    // the text ends (it was read whole); what was read tells them apart.
+    std::size_t from = stopped ? static_cast<std::size_t>(stopped - text.c_str()) : document.FirstChild() ? length : 0;
     std::size_t rest = text.find_first_not_of(" \t\n", from);
     if (rest == std::string::npos || rest >= length)
         return "";
