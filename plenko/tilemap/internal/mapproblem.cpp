@@ -7,8 +7,7 @@
 
 namespace plenko {
 
-bool readMapOrExplain(const std::string& path, TileMapData& map, std::string& reason,
-                      const std::function<void()>& read)
+bool readMapOrExplain(const std::string& path, TileMapData& map, std::string& reason, const std::function<void()>& read)
 {
     map = TileMapData();
     try {
