@@ -16,11 +16,9 @@
 #include <vector>
 
 #include "plenko/base/director.h"
-#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/reloadfamilies.h"
-#include "plenko/base/internal/resourcewatch.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/log.h"
@@ -135,7 +133,7 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
               reason.c_str());
     }
     faces.emplace(path, face);
-    ResourceWatch::noteLoaded(path);
+    noteLoadedFile(path);
     return face;
 }
 
@@ -231,7 +229,7 @@ bool Text::loadFont(std::string* error)
     std::string reason;
     bool readFailed = false;
     if (openFace(library, ResourcePath::find(kFontFile), &s_face, reason, &readFailed)) {
-        ResourceWatch::noteLoaded(kFontFile);
+        noteLoadedFile(kFontFile);
         return true;
     }
     s_face = nullptr;
@@ -332,7 +330,7 @@ bool reloadFonts(const std::string& path)
         return false;
     bool reloaded = false;
     auto reloadOne = [&](const std::string& name, FT_Face& face) {
-        if (FileWatcher::canonicalPath(ResourcePath::find(name)) != path)
+        if (canonicalFilePath(ResourcePath::find(name)) != path)
             return;
         std::string reason;
         if (replaceFace(Text::s_library, name, face, reason))

@@ -12,9 +12,11 @@ endforeach()
 # reader, the log quoting, the atomic file replacement and the line stream
 # are internal to the library (not exported): their tests build the class's
 # source in.
-foreach(internal liveaddresses letterbox recordingreader regularfile logtext atomicfile linestream)
-    if(TARGET test_base_${internal})
-        target_sources(test_base_${internal} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
+foreach(internal base/internal/liveaddresses base/internal/window/letterbox devtools/internal/recordingreader
+                 base/internal/regularfile base/internal/logtext base/internal/atomicfile devtools/internal/linestream)
+    get_filename_component(name ${internal} NAME)
+    if(TARGET test_base_${name})
+        target_sources(test_base_${name} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/${internal}.cpp)
     endif()
 endforeach()
 # The atomic replacement asks the bounded reader's question first.
@@ -24,8 +26,8 @@ endif()
 # The recording reader reads through the line stream, quotes words and
 # reads the save store's texts.
 if(TARGET test_base_recordingreader)
-    target_sources(test_base_recordingreader PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/linestream.cpp
-        ${PROJECT_SOURCE_DIR}/plenko/base/internal/storedtext.cpp ${PROJECT_SOURCE_DIR}/plenko/base/internal/logtext.cpp
+    target_sources(test_base_recordingreader PRIVATE ${PROJECT_SOURCE_DIR}/plenko/devtools/internal/linestream.cpp
+        ${PROJECT_SOURCE_DIR}/plenko/devtools/internal/storedtext.cpp ${PROJECT_SOURCE_DIR}/plenko/base/internal/logtext.cpp
         ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp)
 endif()
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "plenko/base/internal/linestream.h"
+#include "plenko/devtools/internal/linestream.h"
 
 using namespace plenko;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plenko/base/internal/recordingreader.h"
+#include "plenko/devtools/internal/recordingreader.h"
 
 using namespace plenko;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plenko/base/internal/inputsession.h"
-#include "plenko/base/internal/recordingwriter.h"
+#include "plenko/devtools/internal/inputsession.h"
+#include "plenko/devtools/internal/recordingwriter.h"
 
 namespace plenko {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "plenko/base/internal/inputsession.h"
-#include "plenko/base/internal/recording.h"
+#include "plenko/devtools/internal/inputsession.h"
+#include "plenko/devtools/internal/recording.h"
 
 namespace plenko {
 

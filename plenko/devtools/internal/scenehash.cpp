@@ -1,4 +1,4 @@
-#include "plenko/base/internal/scenehash.h"
+#include "plenko/devtools/internal/scenehash.h"
 
 #include <xxhash.h>
 

@@ -1,7 +1,7 @@
-#include "plenko/base/internal/inputsession.h"
+#include "plenko/devtools/internal/inputsession.h"
 
-#include "plenko/base/internal/recordingsession.h"
-#include "plenko/base/internal/replaysession.h"
+#include "plenko/devtools/internal/recordingsession.h"
+#include "plenko/devtools/internal/replaysession.h"
 
 namespace plenko {
 

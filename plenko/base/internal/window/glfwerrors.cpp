@@ -1,4 +1,4 @@
-#include "plenko/base/internal/glfwerrors.h"
+#include "plenko/base/internal/window/glfwerrors.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/cursors.h"
+#include "plenko/base/internal/window/cursors.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/linestream.h"
+#include "plenko/devtools/internal/linestream.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/resourcewatch.h"
+#include "plenko/devtools/internal/resourcewatch.h"
 
 #include <vector>
 
@@ -22,6 +22,7 @@ ResourceWatch::ResourceWatch()
         return;
     }
     s_active = this;
+    setLoadedFileListener(&ResourceWatch::noteLoaded);
     std::vector<std::string> names;
     listLoadedPictures(names);
     listLoadedSheets(names);
@@ -33,8 +34,10 @@ ResourceWatch::ResourceWatch()
 
 ResourceWatch::~ResourceWatch()
 {
-    if (s_active == this)
-        s_active = nullptr;
+    if (s_active != this)
+        return;
+    s_active = nullptr;
+    setLoadedFileListener(nullptr);
 }
 
 void ResourceWatch::noteLoaded(const std::string& name)
@@ -45,7 +48,7 @@ void ResourceWatch::noteLoaded(const std::string& name)
 
 void ResourceWatch::watchName(const std::string& name)
 {
-    watcher.watch(FileWatcher::canonicalPath(ResourcePath::find(name)));
+    watcher.watch(canonicalFilePath(ResourcePath::find(name)));
 }
 
 void ResourceWatch::reloadChanged()

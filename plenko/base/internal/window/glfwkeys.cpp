@@ -1,4 +1,4 @@
-#include "plenko/base/internal/glfwkeys.h"
+#include "plenko/base/internal/window/glfwkeys.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/screenshotwriter.h"
+#include "plenko/devtools/internal/screenshotwriter.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/recordingreader.h"
+#include "plenko/devtools/internal/recordingreader.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,8 +11,8 @@
 
 #include "plenko/base/internal/logtext.h"
 #include "plenko/base/internal/regularfile.h"
-#include "plenko/base/internal/storedtext.h"
 #include "plenko/base/keycode.h"
+#include "plenko/devtools/internal/storedtext.h"
 
 namespace plenko {
 

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/scenedump.h"
+#include "plenko/devtools/internal/scenedump.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plenko/base/internal/filewatcher.h"
+#include "plenko/devtools/internal/filewatcher.h"
 
 namespace plenko {
 
@@ -33,17 +33,14 @@ public:
     ResourceWatch(const ResourceWatch&) = delete;
     ResourceWatch& operator=(const ResourceWatch&) = delete;
 
-    /// Called by the loaders with each file they load, named as they were
-    /// given it (found as ResourcePath says): watched from now on while a
-    /// watch is on; nothing otherwise.
-    static void noteLoaded(const std::string& name);
-
     /// Once per frame: loads again every watched file that was written or
     /// replaced since the last call, each once, in the order pictures,
     /// sheets, sounds, fonts.
     void reloadChanged();
 
 private:
+    // The loaders' notes (setLoadedFileListener), to the watch that is on.
+    static void noteLoaded(const std::string& name);
     void watchName(const std::string& name);
 
     FileWatcher watcher;

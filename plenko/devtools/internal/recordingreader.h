@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "plenko/base/internal/linestream.h"
-#include "plenko/base/internal/recording.h"
+#include "plenko/devtools/internal/linestream.h"
+#include "plenko/devtools/internal/recording.h"
 
 namespace plenko {
 

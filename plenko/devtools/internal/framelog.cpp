@@ -1,4 +1,4 @@
-#include "plenko/base/internal/framelog.h"
+#include "plenko/devtools/internal/framelog.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/letterbox.h"
+#include "plenko/base/internal/window/letterbox.h"
 
 #include <algorithm>
 #include <cmath>

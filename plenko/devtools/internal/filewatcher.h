@@ -34,7 +34,7 @@ public:
 
     /// True when the inotify descriptor is open.
     bool isOpen() const;
-    /// Adds path (as canonicalPath gives it) to the watched files, watching
+    /// Adds path (as canonicalFilePath gives it) to the watched files, watching
     /// its folder. False when the folder cannot be watched; watching a file
     /// twice changes nothing.
     bool watch(const std::string& path);
@@ -45,12 +45,6 @@ public:
     /// their first change (those found by the check after an overflow
     /// last). overflowed (when given) tells whether the queue overflowed.
     std::vector<std::string> takeChanges(bool* overflowed = nullptr);
-
-    /// The path a loader opening `path` reads, made absolute with its
-    /// folder's symbolic links resolved (the file's own name is kept, so a
-    /// file that is missing for a moment still has a name); the path itself
-    /// when its folder does not exist.
-    static std::string canonicalPath(const std::string& path);
 
 private:
     /// What a watched file was when last seen; all zero when it was missing.

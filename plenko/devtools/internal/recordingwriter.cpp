@@ -1,4 +1,4 @@
-#include "plenko/base/internal/recordingwriter.h"
+#include "plenko/devtools/internal/recordingwriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,10 +11,10 @@
 
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/logtext.h"
-#include "plenko/base/internal/recording.h"
 #include "plenko/base/internal/regularfile.h"
-#include "plenko/base/internal/scenehash.h"
-#include "plenko/base/internal/storedtext.h"
+#include "plenko/devtools/internal/recording.h"
+#include "plenko/devtools/internal/scenehash.h"
+#include "plenko/devtools/internal/storedtext.h"
 
 namespace plenko {
 

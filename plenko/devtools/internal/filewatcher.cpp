@@ -1,4 +1,4 @@
-#include "plenko/base/internal/filewatcher.h"
+#include "plenko/devtools/internal/filewatcher.h"
 
 #include <limits.h>
 #include <sys/inotify.h>
@@ -136,18 +136,6 @@ void FileWatcher::findChangedByLooking(std::vector<std::string>& changed)
         seen = now;
         addOnce(changed, path);
     }
-}
-
-std::string FileWatcher::canonicalPath(const std::string& path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    char resolved[PATH_MAX];
-    if (!realpath(folder.c_str(), resolved))
-        return path;
-    const std::string base(resolved);
-    return (base == "/" ? "" : base) + "/" + name;
 }
 
 } // namespace plenko

@@ -1,11 +1,11 @@
-#include "plenko/base/internal/recordingsession.h"
+#include "plenko/devtools/internal/recordingsession.h"
 
 #include <cinttypes>
 
 #include "plenko/base/internal/frameinput.h"
 #include "plenko/base/internal/logat.h"
-#include "plenko/base/internal/scenehash.h"
 #include "plenko/base/random.h"
+#include "plenko/devtools/internal/scenehash.h"
 
 namespace plenko {
 

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/inspector.h"
+#include "plenko/devtools/internal/inspector.h"
 
 #include <GL/gl.h>
 

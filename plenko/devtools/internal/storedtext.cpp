@@ -1,4 +1,4 @@
-#include "plenko/base/internal/storedtext.h"
+#include "plenko/devtools/internal/storedtext.h"
 
 namespace plenko {
 

@@ -1,4 +1,4 @@
-#include "plenko/base/internal/replaysession.h"
+#include "plenko/devtools/internal/replaysession.h"
 
 #include <cinttypes>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 #include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/frameinput.h"
 #include "plenko/base/internal/logat.h"
-#include "plenko/base/internal/recordingreader.h"
 #include "plenko/base/internal/regularfile.h"
-#include "plenko/base/internal/scenehash.h"
 #include "plenko/base/random.h"
+#include "plenko/devtools/internal/recordingreader.h"
+#include "plenko/devtools/internal/scenehash.h"
 
 namespace plenko {
 
