@@ -1,5 +1,9 @@
 #pragma once
 
+// base/internal/window/ holds the window system's side of the view, used by
+// GLView alone: GLFW's error callback (here), its key tables (glfwkeys),
+// the pointer shapes (cursors) and the letterbox arithmetic (letterbox).
+
 namespace plenko {
 
 /// GLFW's error callback: writes each error's text and a line end to
