@@ -8,6 +8,7 @@
 #include "plenko/base/internal/logtext.h"
 #include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/reloadfamilies.h"
+#include "plenko/base/internal/reloadnotices.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/render/internal/sheetframes.h"
 #include "plenko/render/internal/sheetparser.h"
@@ -74,6 +75,7 @@ bool reloadSheets(const std::string& path)
         sheet->frames = std::move(fresh.frames);
         sheet->texture = std::move(fresh.texture);
         ++sheet->generation;
+        ReloadNotices::changed(sheet.get());
         reloaded = true;
     }
     return reloaded;

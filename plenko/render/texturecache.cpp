@@ -11,6 +11,7 @@
 #include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/reloadfamilies.h"
+#include "plenko/base/internal/reloadnotices.h"
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
@@ -174,9 +175,10 @@ bool TextureCache::reloadFile(const std::string& path)
             continue;
         done.push_back(texture);
         std::string error;
-        if (texture->reloadFromFile(error))
+        if (texture->reloadFromFile(error)) {
+            ReloadNotices::changed(texture);
             reloaded = true;
-        else
+        } else
             logAt(LogLevel::Warning, "[TextureCache]: %s changed but does not load (%s): the old picture stays",
                   fileName.c_str(), error.c_str());
     }

@@ -146,6 +146,42 @@ TEST_F(LiveReloadTest, OtherSizeChangesWholeSpritesAndCutsRegions)
     EXPECT_EQ(whole->getContentSize().x, 8);
 }
 
+// Nothing asks the sprites anything after the reload: the frames' pixels
+// alone show that the cut region and the sheet's new frame were taken.
+TEST_F(LiveReloadTest, SpritesCutFromAPictureDrawItsNewContentsWithoutBeingAsked)
+{
+    ASSERT_TRUE(testsupport::writeFile(
+        "sheet.png", renderfiles::rgbaPngBytes(16, 8, [](int x, int) { return x < 8 ? kRed : kBlue; })));
+    ASSERT_TRUE(testsupport::writeFile(
+        "sheet.json",
+        R"({"frames": {"f": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "sheet.png"}})"));
+    watch();
+    // A 4 x 4 region drawn 16 x 16 around (100, 100), and the sheet's frame
+    // drawn 32 x 32 around (200, 100).
+    Sprite* region = Sprite::create("a.png", Rect(2, 2, 4, 4));
+    region->setPosition(Vec2(100, 100));
+    region->setScale(4);
+    scene->addChild(region);
+    Sprite* framed = Sprite::createFromSheet(SpriteSheet::create("sheet.json"), "f");
+    framed->setPosition(Vec2(200, 100));
+    framed->setScale(4);
+    scene->addChild(framed);
+    ASSERT_TRUE(centreBecomes(255, 0, 0));
+    ASSERT_TRUE(centreBecomes(255, 0, 0, 200, 100));
+
+    // The picture loses all but two of the region's rows (16 x 4): the
+    // region is cut to 4 x 2, drawn 16 x 8. The sheet's picture turns green.
+    ASSERT_TRUE(testsupport::writeFile("a.png", png(16, 4, kBlue)));
+    ASSERT_TRUE(testsupport::writeFile("sheet.png", png(16, 8, kGreen)));
+    ASSERT_TRUE(centreBecomes(0, 0, 255));
+    ASSERT_TRUE(centreBecomes(0, 255, 0, 200, 100));
+    const testsupport::Frame frame = drawFrame();
+    EXPECT_TRUE(colourNear(frame, 100, 100 + 3, 0, 0, 255, 8));
+    EXPECT_TRUE(colourNear(frame, 100, 100 + 6, 0, 0, 0, 8));
+    EXPECT_TRUE(colourNear(frame, 100, 100 - 6, 0, 0, 0, 8));
+    EXPECT_TRUE(colourNear(frame, 200 + 10, 100 + 10, 0, 255, 0, 8));
+}
+
 TEST_F(LiveReloadTest, TruncatedWriteKeepsTheOldPictureWithOneLineAndTheNextGoodWriteIsTaken)
 {
     watch();

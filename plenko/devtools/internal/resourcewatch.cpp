@@ -4,6 +4,7 @@
 
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/reloadfamilies.h"
+#include "plenko/base/internal/reloadnotices.h"
 #include "plenko/base/resourcepath.h"
 
 namespace plenko {
@@ -66,6 +67,9 @@ void ResourceWatch::reloadChanged()
         taken = reloadSheets(path) || taken;
         taken = reloadSounds(path) || taken;
         taken = reloadFonts(path) || taken;
+        // Once every family holds the new contents: a sprite cut from a
+        // sheet sees its new picture and its new frames together.
+        ReloadNotices::deliver();
         if (taken)
             logAt(LogLevel::Debug, "[ResourceWatch]: reloaded %s", path.c_str());
     }
