@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine.h"
 #include "enginetest.h"
 #include "logcapture.h"
 #include "plenko/base/director.h"
+#include "plenko/base/scheduler.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
 #include "plenko/render/spritesheet.h"
@@ -391,6 +393,37 @@ TEST_F(LiveReloadTest, RewrittenFontChangesALabel)
     for (int x = 0; x < 360; ++x)
         ink += longer.channel(x, 300, 0) > 128 ? 1 : 0;
     EXPECT_GT(ink, 10);
+}
+
+// The game's updates run between the reload and the drawing: in the frame
+// that first shows the new font, they already measure the label in it.
+TEST_F(LiveReloadTest, ALabelMeasuresInItsReloadedFontBeforeItIsDrawn)
+{
+    const std::string fonts = "/usr/share/fonts/truetype/dejavu/";
+    const std::string sans = testsupport::readFile(fonts + "DejaVuSans.ttf");
+    const std::string serif = testsupport::readFile(fonts + "DejaVuSerif-Bold.ttf");
+    if (sans.empty() || serif.empty())
+        GTEST_SKIP() << "the DejaVu fonts are not installed";
+    ASSERT_TRUE(testsupport::writeFile("label.ttf", sans));
+    watch();
+    Text* label = Text::create("Wim", "label.ttf");
+    label->setPosition(Vec2(60, 300));
+    scene->addChild(label);
+    std::vector<float> measured;
+    Director::getInstance()->getScheduler()->addSchedule([&] { measured.push_back(label->getContentSize().x); }, 0.0f,
+                                                         1000, 1);
+    const testsupport::Frame before = drawFrame();
+    const float sansWidth = label->getContentSize().x;
+    ASSERT_TRUE(testsupport::writeFile("label.ttf", serif));
+    int changedAt = -1;
+    for (int frame = 0; frame < 3 && changedAt < 0; ++frame) {
+        if (drawFrame().pixels != before.pixels)
+            changedAt = static_cast<int>(measured.size()) - 1;
+    }
+    ASSERT_GE(changedAt, 0);
+    const float serifWidth = label->getContentSize().x;
+    ASSERT_NE(serifWidth, sansWidth);
+    EXPECT_EQ(measured[static_cast<std::size_t>(changedAt)], serifWidth);
 }
 
 TEST_F(LiveReloadTest, OffByDefaultNoWatchIsMade)
