@@ -15,6 +15,7 @@
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
+#include "plenko/render/image.h"
 #include "plenko/render/internal/atlas.h"
 #include "plenko/render/internal/atlaspage.h"
 #include "plenko/render/texture2d.h"
@@ -174,13 +175,16 @@ bool TextureCache::reloadFile(const std::string& path)
             canonicalFilePath(ResourcePath::find(fileName)) != path)
             continue;
         done.push_back(texture);
-        std::string error;
-        if (texture->reloadFromFile(error)) {
-            ReloadNotices::changed(texture);
-            reloaded = true;
-        } else
+        auto* image = new Image;
+        if (!image->initWithFileQuietly(fileName)) {
             logAt(LogLevel::Warning, "[TextureCache]: %s changed but does not load (%s): the old picture stays",
-                  fileName.c_str(), error.c_str());
+                  fileName.c_str(), image->getError().c_str());
+            image->release();
+            continue;
+        }
+        texture->swapPixels(image);
+        ReloadNotices::changed(texture);
+        reloaded = true;
     }
     return reloaded;
 }
