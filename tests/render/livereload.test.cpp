@@ -361,18 +361,31 @@ TEST_F(LiveReloadTest, SheetSpritesTakeTheNewFrameOfTheirName)
     EXPECT_TRUE(centreBecomes(0, 255, 0));
 }
 
-TEST_F(LiveReloadTest, RewrittenFontChangesALabel)
+// A label "Wim" in label.ttf, a sans font at first, with the watch on.
+class LiveReloadFontTest : public LiveReloadTest {
+protected:
+    void SetUp() override
+    {
+        LiveReloadTest::SetUp();
+        const std::string fonts = "/usr/share/fonts/truetype/dejavu/";
+        sans = testsupport::readFile(fonts + "DejaVuSans.ttf");
+        serif = testsupport::readFile(fonts + "DejaVuSerif-Bold.ttf");
+        if (sans.empty() || serif.empty())
+            GTEST_SKIP() << "the DejaVu fonts are not installed";
+        ASSERT_TRUE(testsupport::writeFile("label.ttf", sans));
+        watch();
+        label = Text::create("Wim", "label.ttf");
+        label->setPosition(Vec2(60, 300));
+        scene->addChild(label);
+    }
+
+    std::string sans;
+    std::string serif;
+    Text* label = nullptr;
+};
+
+TEST_F(LiveReloadFontTest, RewrittenFontChangesALabel)
 {
-    const std::string fonts = "/usr/share/fonts/truetype/dejavu/";
-    const std::string sans = testsupport::readFile(fonts + "DejaVuSans.ttf");
-    const std::string serif = testsupport::readFile(fonts + "DejaVuSerif-Bold.ttf");
-    if (sans.empty() || serif.empty())
-        GTEST_SKIP() << "the DejaVu fonts are not installed";
-    ASSERT_TRUE(testsupport::writeFile("label.ttf", sans));
-    watch();
-    Text* label = Text::create("Wim", "label.ttf");
-    label->setPosition(Vec2(60, 300));
-    scene->addChild(label);
     const testsupport::Frame before = drawFrame();
     ASSERT_TRUE(testsupport::writeFile("label.ttf", serif));
     drawFrame();
@@ -397,18 +410,8 @@ TEST_F(LiveReloadTest, RewrittenFontChangesALabel)
 
 // The game's updates run between the reload and the drawing: in the frame
 // that first shows the new font, they already measure the label in it.
-TEST_F(LiveReloadTest, ALabelMeasuresInItsReloadedFontBeforeItIsDrawn)
+TEST_F(LiveReloadFontTest, ALabelMeasuresInItsReloadedFontBeforeItIsDrawn)
 {
-    const std::string fonts = "/usr/share/fonts/truetype/dejavu/";
-    const std::string sans = testsupport::readFile(fonts + "DejaVuSans.ttf");
-    const std::string serif = testsupport::readFile(fonts + "DejaVuSerif-Bold.ttf");
-    if (sans.empty() || serif.empty())
-        GTEST_SKIP() << "the DejaVu fonts are not installed";
-    ASSERT_TRUE(testsupport::writeFile("label.ttf", sans));
-    watch();
-    Text* label = Text::create("Wim", "label.ttf");
-    label->setPosition(Vec2(60, 300));
-    scene->addChild(label);
     std::vector<float> measured;
     Director::getInstance()->getScheduler()->addSchedule([&] { measured.push_back(label->getContentSize().x); }, 0.0f,
                                                          1000, 1);
