@@ -89,10 +89,8 @@ Sprite* Sprite::createFromSheet(SpriteSheet* sheet, const std::string& name)
 
 Sprite::~Sprite()
 {
-    if (listenedTexture)
-        ReloadNotices::stopListening(listenedTexture, this);
-    if (listenedSheet)
-        ReloadNotices::stopListening(listenedSheet, this);
+    ReloadNotices::stopListening(listenedTexture, this);
+    ReloadNotices::stopListening(listenedSheet, this);
     --Ref::s_objectcount;
 }
 
@@ -329,20 +327,18 @@ void Sprite::listenForReloads()
     // frame has anything to work out again.
     const void* wantedTexture = hasFrame ? texture.get() : nullptr;
     const void* wantedSheet = hasFrame ? sheet.get() : nullptr;
-    if (wantedTexture != listenedTexture) {
-        if (listenedTexture)
-            ReloadNotices::stopListening(listenedTexture, this);
-        if (wantedTexture)
-            ReloadNotices::listen(wantedTexture, this, &Sprite::takeReload);
-        listenedTexture = wantedTexture;
-    }
-    if (wantedSheet != listenedSheet) {
-        if (listenedSheet)
-            ReloadNotices::stopListening(listenedSheet, this);
-        if (wantedSheet)
-            ReloadNotices::listen(wantedSheet, this, &Sprite::takeReload);
-        listenedSheet = wantedSheet;
-    }
+    listenInstead(listenedTexture, wantedTexture);
+    listenInstead(listenedSheet, wantedSheet);
+}
+
+void Sprite::listenInstead(const void*& listened, const void* wanted)
+{
+    if (wanted == listened)
+        return;
+    ReloadNotices::stopListening(listened, this);
+    if (wanted)
+        ReloadNotices::listen(wanted, this, &Sprite::takeReload);
+    listened = wanted;
 }
 
 void Sprite::takeReload(void* sprite)

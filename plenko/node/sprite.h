@@ -138,6 +138,9 @@ private:
     /// Listens to live reload's notices of the texture and the sheet a frame
     /// is cut from (none for a whole picture), and to no others.
     void listenForReloads();
+    /// Moves one of the sprite's listenings from listened to wanted (null:
+    /// none).
+    void listenInstead(const void*& listened, const void* wanted);
     /// A notice's call: followReloads() of the sprite.
     static void takeReload(void* sprite);
     /// False for an empty texture or a region outside its picture: nothing

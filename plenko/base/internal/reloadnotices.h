@@ -16,6 +16,7 @@ public:
     /// listener is told (call(listener)) after each reload of resource, until
     /// it stops listening. Listening twice keeps one entry.
     static void listen(const void* resource, void* listener, Call call);
+    /// Nothing for a resource (null included) listener does not listen to.
     static void stopListening(const void* resource, void* listener);
     /// The cache swapped new contents into resource.
     static void changed(const void* resource);
