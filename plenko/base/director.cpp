@@ -317,6 +317,11 @@ bool Director::isInspectorVisible() const
     return _devtools->isInspectorVisible();
 }
 
+const Inspector* Director::shownInspector() const
+{
+    return _devtools->inspector();
+}
+
 FrameCounters Director::getFrameCounters() const
 {
     FrameCounters counters = _lastdrawing;

@@ -22,6 +22,7 @@ class Application_Win32;
 class EventDispatcher;
 class GLView;
 class DevTools;
+class Inspector;
 class Node;
 class Renderer;
 class Scene;
@@ -284,6 +285,8 @@ private:
     void endInputSession();
     /// True while frames should run back to back (a fast replay).
     bool isUnpaced() const;
+    /// The inspector while it is shown; null while hidden.
+    const Inspector* shownInspector() const;
     /// What run() returns: 1 after a replay that differed, could not start
     /// or go on, or did not reach its recording's end; else 0.
     int getExitStatus() const;
