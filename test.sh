@@ -3,6 +3,7 @@
 # suite again under AddressSanitizer + UndefinedBehaviorSanitizer, and the
 # thread tests under ThreadSanitizer. Window tests run under Xvfb when there
 # is no display. Every tracked C++ file must be formatted (.clang-format),
+# every include must point down the engine's floors (scripts/check-floors.sh),
 # and no test may leave a plenko-test-* folder behind.
 # `./test.sh --quick` runs the plain suite only.
 set -euo pipefail
@@ -15,6 +16,8 @@ scripts/install-deps.sh
 
 format_status=0
 scripts/check-format.sh || format_status=1
+floors_status=0
+scripts/check-floors.sh || floors_status=1
 
 jobs=$(nproc)
 configure() { cmake -S . -B "$1" -Wno-dev "${@:2}" >/dev/null; }
@@ -67,4 +70,5 @@ if [ -n "$left" ]; then
     leftover_status=1
 fi
 [ $format_status -eq 0 ] || echo "format check failed (see the list at the start)"
-[ $suite_status -eq 0 ] && [ $format_status -eq 0 ] && [ $leftover_status -eq 0 ]
+[ $floors_status -eq 0 ] || echo "floor check failed (see the includes at the start)"
+[ $suite_status -eq 0 ] && [ $format_status -eq 0 ] && [ $floors_status -eq 0 ] && [ $leftover_status -eq 0 ]

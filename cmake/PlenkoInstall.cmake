@@ -5,11 +5,13 @@ install(TARGETS Plenko EXPORT PlenkoTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Public headers keep their layout under include/plenko; internal ones stay out.
+# Public headers keep their layout under include/plenko; internal ones stay
+# out, and so does devtools/, which is internal throughout.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/plenko/
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/plenko
     FILES_MATCHING PATTERN "*.h"
-    PATTERN "internal" EXCLUDE)
+    PATTERN "internal" EXCLUDE
+    PATTERN "devtools" EXCLUDE)
 
 install(EXPORT PlenkoTargets
     NAMESPACE Plenko::

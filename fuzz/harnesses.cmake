@@ -34,9 +34,10 @@ function(plenko_fuzz_harness name target)
     elseif(target STREQUAL "recording")
         # The reader of recordings given to a replay, hidden inside the
         # library as well.
-        set(reader ${PROJECT_SOURCE_DIR}/plenko/base/internal)
+        set(reader ${PROJECT_SOURCE_DIR}/plenko/devtools/internal)
+        set(base ${PROJECT_SOURCE_DIR}/plenko/base/internal)
         add_executable(${name} ${PLENKO_FUZZ_DIR}/recording_fuzzer.cpp ${reader}/recordingreader.cpp
-            ${reader}/linestream.cpp ${reader}/storedtext.cpp ${reader}/logtext.cpp ${reader}/regularfile.cpp ${ARGN})
+            ${reader}/linestream.cpp ${reader}/storedtext.cpp ${base}/logtext.cpp ${base}/regularfile.cpp ${ARGN})
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     elseif(target MATCHES "^tilemap_(.*)$")
         # The map readers too, with the bounded file reader, the log quoting

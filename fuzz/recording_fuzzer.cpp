@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "plenko/base/internal/recordingreader.h"
 #include "plenko/base/keycode.h"
+#include "plenko/devtools/internal/recordingreader.h"
 
 using namespace plenko;
 

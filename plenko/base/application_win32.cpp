@@ -6,9 +6,9 @@
 #include "plenko/audio/internal/audioengine_sdlmixer.h"
 #include "plenko/base/director.h"
 #include "plenko/base/internal/clock.h"
-#include "plenko/base/internal/framelog.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/wakemargin.h"
+#include "plenko/devtools/internal/framelog.h"
 
 namespace plenko {
 

@@ -1,10 +1,6 @@
 #include "plenko/base/director.h"
 
-#include <GL/gl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -16,23 +12,18 @@
 #include "plenko/base/autoreleasepool.h"
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/glview.h"
-#include "plenko/base/internal/bitmaptext.h"
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/classname.h"
 #include "plenko/base/internal/clock.h"
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/engineoptions.h"
 #include "plenko/base/internal/frameinput.h"
-#include "plenko/base/internal/inputsession.h"
-#include "plenko/base/internal/inspector.h"
 #include "plenko/base/internal/logat.h"
-#include "plenko/base/internal/resourcewatch.h"
-#include "plenko/base/internal/scenedump.h"
-#include "plenko/base/internal/screenshotwriter.h"
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/scheduler.h"
+#include "plenko/devtools/internal/devtools.h"
 #include "plenko/network/internal/httppending.h"
 #include "plenko/node/internal/glyphcache.h"
 #include "plenko/node/internal/preorder.h"
@@ -70,7 +61,8 @@ Director* Director::getInstance()
 
 Director::Director()
     : _isend(false), _showdisplaystatus(true), _fps(0.0f), _rendertime(0.0f), _frequency(1), _interval(0),
-      _renderstart(0), _renderend(0), _framestart(-1), _deltatime(0.0f), _clearcolor(0, 0, 0, 255), _inputfailed(false)
+      _renderstart(0), _renderend(0), _framestart(-1), _deltatime(0.0f), _clearcolor(0, 0, 0, 255),
+      _devtools(std::make_unique<DevTools>()), _inputfailed(false)
 {
 }
 
@@ -100,14 +92,9 @@ Director::Director()
 Director::~Director()
 {
     EngineLifetime::beginEnd();
-    _resourcewatch.reset();
     endHttpClient();
-    for (const std::string& path : _screenshotpaths)
-        logAt(LogLevel::Warning, "Screenshot not saved to \"%s\": the engine ended before the next frame",
-              path.c_str());
-    _screenshotpaths.clear();
-    _screenshottargets.clear();
-    _screenshotwriter.reset();
+    _devtools->engineEnding();
+    _devtools.reset();
     {
         std::lock_guard<std::mutex> lock(s_queueMutex);
         _funcqueue.clear();
@@ -159,8 +146,7 @@ void Director::mainLoop()
     StartupLog::mark("frame");
     markFrameStart();
     processOtherThreadFunc();
-    if (_resourcewatch)
-        _resourcewatch->reloadChanged();
+    _devtools->beforeUpdate();
     _scheduler->update(0.0f);
     _glview->pollEvents();
     deliverInput();
@@ -176,12 +162,7 @@ void Director::mainLoop()
     _renderend = Clock::counter();
     setRenderTime(static_cast<float>(static_cast<double>(_renderend - _renderstart) / static_cast<double>(_frequency)));
 
-    if (_inspector) {
-        // The overlay writes with the status text's bitmap font, which may
-        // not be started yet (an inspector shown before the window existed).
-        startBitmapText();
-        _inspector->draw(getFrameCounters(), _glview->getWindowSize(), *_renderer);
-    }
+    _devtools->drawOverlay(getFrameCounters(), *_glview, *_renderer);
 
     if (_showdisplaystatus) {
         // The status lines are GL of the view's own.
@@ -192,8 +173,7 @@ void Director::mainLoop()
     }
     // Read before the swap: what the back buffer holds after it is up to
     // the driver.
-    if (!_screenshotpaths.empty())
-        takeScreenshots();
+    _devtools->beforeSwap(*_glview);
     StartupLog::mark("swap");
     _glview->swapBuffers();
     StartupLog::finish();
@@ -277,8 +257,7 @@ void Director::markFrameStart()
     if (_framestart >= 0) {
         const double seconds = static_cast<double>(now - _framestart) / static_cast<double>(Clock::frequency());
         _deltatime = static_cast<float>(std::clamp(seconds, 0.0, static_cast<double>(kMaxDeltaTime)));
-        if (_inspector)
-            _inspector->recordFrameTime(seconds);
+        _devtools->frameStarted(seconds);
     }
     _framestart = now;
 }
@@ -330,15 +309,17 @@ bool Director::isShowDisplayStatus() const
 
 void Director::setInspectorVisible(bool visible)
 {
-    if (!visible)
-        _inspector.reset();
-    else if (!_inspector)
-        _inspector = std::make_unique<Inspector>();
+    _devtools->setInspectorVisible(visible);
 }
 
 bool Director::isInspectorVisible() const
 {
-    return _inspector != nullptr;
+    return _devtools->isInspectorVisible();
+}
+
+const Inspector* Director::shownInspector() const
+{
+    return _devtools->inspector();
 }
 
 FrameCounters Director::getFrameCounters() const
@@ -354,7 +335,7 @@ FrameCounters Director::getFrameCounters() const
 void Director::dumpScene() const
 {
     // Asked for by the game: written whatever the log level.
-    for (const std::string& line : describeTree(_currentscene.get()))
+    for (const std::string& line : DevTools::describe(_currentscene.get()))
         logResult("%s", line.c_str());
 }
 
@@ -366,15 +347,12 @@ void Director::setGLView(GLView* view)
 
 void Director::setWatchResources(bool watch)
 {
-    if (watch && !_resourcewatch)
-        _resourcewatch = std::make_unique<ResourceWatch>();
-    else if (!watch)
-        _resourcewatch.reset();
+    _devtools->setWatchResources(watch);
 }
 
 bool Director::isWatchingResources() const
 {
-    return static_cast<bool>(_resourcewatch);
+    return _devtools->isWatchingResources();
 }
 
 void Director::addFuncToMainThread(const std::function<void()>& func)
@@ -399,50 +377,17 @@ void Director::processOtherThreadFunc()
 
 void Director::saveScreenshot(const std::string& path)
 {
-    std::string target = path;
-    // Made absolute now: the file goes where the game's working directory
-    // was when it asked, whatever it is when the writer gets to it.
-    if (!path.empty() && path[0] != '/') {
-        char cwd[PATH_MAX];
-        if (getcwd(cwd, sizeof cwd))
-            target = std::string(cwd) + "/" + path;
-    }
-    _screenshotpaths.push_back(path);
-    _screenshottargets.push_back(std::move(target));
-}
-
-void Director::takeScreenshots()
-{
-    auto pixels = std::make_shared<ScreenshotPixels>();
-    // The whole framebuffer as shown, bars included: the window's size
-    // until the window is resized or full screen.
-    const Vec2 size = _glview->getFrameSize();
-    pixels->width = static_cast<int>(size.x);
-    pixels->height = static_cast<int>(size.y);
-    pixels->rgb.resize(static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 3);
-    GLint packAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, pixels->width, pixels->height, GL_RGB, GL_UNSIGNED_BYTE, pixels->rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-    if (!_screenshotwriter)
-        _screenshotwriter = std::make_unique<ScreenshotWriter>();
-    _screenshotwriter->submit(std::move(pixels), std::move(_screenshotpaths), std::move(_screenshottargets));
-    _screenshotpaths.clear();
-    _screenshottargets.clear();
+    _devtools->saveScreenshot(path);
 }
 
 bool Director::startRecording(const std::string& path)
 {
-    _inputsession = InputSession::record(path, getWindowSize());
-    return _inputsession != nullptr;
+    return _devtools->startRecording(path, getWindowSize());
 }
 
 bool Director::startReplay(const std::string& path)
 {
-    _inputsession = InputSession::replay(path, getWindowSize());
-    return _inputsession != nullptr;
+    return _devtools->startReplay(path, getWindowSize());
 }
 
 void Director::startInputSessionFromEnvironment()
@@ -466,36 +411,29 @@ void Director::deliverInput()
 {
     FrameInput input = FrameInput::takeFrom(*_glview);
     _eventdispatcher->takeGamepadChanges(input.pads);
-    if (_inputsession)
-        _inputsession->filterInput(input);
+    _devtools->filterInput(input);
     _eventdispatcher->deliver(input);
 }
 
 void Director::endInputFrame()
 {
-    if (!_inputsession || _inputsession->endFrame(_currentscene.get()))
-        return;
-    _inputfailed = _inputfailed || _inputsession->hasFailed();
-    _inputsession.reset();
-    end();
+    if (!_devtools->frameEnded(_currentscene.get()))
+        end();
 }
 
 void Director::endInputSession()
 {
-    if (!_inputsession)
-        return;
-    _inputfailed = !_inputsession->endEarly() || _inputfailed;
-    _inputsession.reset();
+    _inputfailed = !_devtools->endInputSession() || _inputfailed;
 }
 
 bool Director::isUnpaced() const
 {
-    return _inputsession && _inputsession->isUnpaced();
+    return _devtools->isUnpaced();
 }
 
 int Director::getExitStatus() const
 {
-    return _inputfailed ? 1 : 0;
+    return _inputfailed || _devtools->inputFailed() ? 1 : 0;
 }
 
 void Director::setFPS(float fps)

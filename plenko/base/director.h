@@ -21,14 +21,12 @@ class Application;
 class Application_Win32;
 class EventDispatcher;
 class GLView;
-class InputSession;
+class DevTools;
 class Inspector;
 class Node;
 class Renderer;
 class Scene;
 class Scheduler;
-class ResourceWatch;
-class ScreenshotWriter;
 
 /// The engine-wide singleton that owns the running scene, the scheduler, the
 /// view and the event dispatcher, and runs one frame in a fixed order of
@@ -261,9 +259,6 @@ private:
     void mainLoop();
     /// Takes off the listeners of node and of everything under it.
     void silenceTree(Node* node);
-    /// Reads the back buffer and hands it to the screenshot writer for
-    /// every pending saveScreenshot() request.
-    void takeScreenshots();
     void setFPS(float fps);
     void setRenderTime(float seconds);
     void setCounterFrequency(std::int64_t frequency, std::int64_t interval);
@@ -290,6 +285,8 @@ private:
     void endInputSession();
     /// True while frames should run back to back (a fast replay).
     bool isUnpaced() const;
+    /// The inspector while it is shown; null while hidden.
+    const Inspector* shownInspector() const;
     /// What run() returns: 1 after a replay that differed, could not start
     /// or go on, or did not reach its recording's end; else 0.
     int getExitStatus() const;
@@ -314,20 +311,13 @@ private:
     Color4B _clearcolor;
     RefPtr<Scene> _currentscene;
     std::vector<std::function<void()>> _funcqueue;
-    /// saveScreenshot() requests waiting for the end of the next frame: the
-    /// paths as given and where they point (absolute).
-    std::vector<std::string> _screenshotpaths;
-    std::vector<std::string> _screenshottargets;
-    /// Made by the first frame that saves a screenshot.
-    std::unique_ptr<ScreenshotWriter> _screenshotwriter;
-    /// Made only while resources are watched (setWatchResources).
-    std::unique_ptr<ResourceWatch> _resourcewatch;
     /// The drawing counts of the last frame's scene.
     FrameCounters _lastdrawing;
-    /// The overlay while it is shown; null while hidden.
-    std::unique_ptr<Inspector> _inspector;
-    /// The recording or replay under way, if any.
-    std::unique_ptr<InputSession> _inputsession;
+    /// Recording and replay, the inspector, live reload and screenshots,
+    /// reached at the frame's fixed points (FrameObserver).
+    std::unique_ptr<DevTools> _devtools;
+    /// A replay asked for by the environment could not start, or one ended
+    /// before its recording did.
     bool _inputfailed;
 };
 

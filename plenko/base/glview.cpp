@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "plenko/base/director.h"
-#include "plenko/base/internal/cursors.h"
-#include "plenko/base/internal/glfwerrors.h"
-#include "plenko/base/internal/glfwkeys.h"
-#include "plenko/base/internal/letterbox.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/statustext.h"
+#include "plenko/base/internal/window/cursors.h"
+#include "plenko/base/internal/window/glfwerrors.h"
+#include "plenko/base/internal/window/glfwkeys.h"
+#include "plenko/base/internal/window/letterbox.h"
 #include "plenko/base/log.h"
 
 namespace plenko {

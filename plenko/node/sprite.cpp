@@ -5,6 +5,7 @@
 
 #include "plenko/base/director.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/reloadnotices.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/math.h"
 #include "plenko/node/internal/globaltransform.h"
@@ -48,7 +49,7 @@ QuadColour tinted(const Color3B& color, float opacity)
 Sprite::Sprite()
     : flipX(false), flipY(false), color(255, 255, 255), hasFrame(false), frameFits(true), frame(), frameCoords(),
       frameCoverageKnown(false), frameOpaque(false), frameVisible(), seenReloads(0), plainRegion(false), askedRegion(),
-      seenSheetGeneration(0)
+      seenSheetGeneration(0), listenedTexture(nullptr), listenedSheet(nullptr)
 {
     requireWindow("Sprite");
 }
@@ -88,6 +89,8 @@ Sprite* Sprite::createFromSheet(SpriteSheet* sheet, const std::string& name)
 
 Sprite::~Sprite()
 {
+    ReloadNotices::stopListening(listenedTexture, this);
+    ReloadNotices::stopListening(listenedSheet, this);
     --Ref::s_objectcount;
 }
 
@@ -102,7 +105,6 @@ bool Sprite::drawContent(const GlobalTransform& global)
     // its children are not drawn.
     if (!visible)
         return false;
-    followReloads();
     if (hasPicture())
         drawQuad(texture->getTextureID(), global);
     return true;
@@ -181,7 +183,6 @@ void Sprite::describeShown(ShownPicture& shown)
 
 void Sprite::draw1()
 {
-    followReloads();
     Renderer* renderer = Renderer::current();
     if (!visible || !hasPicture() || !renderer)
         return;
@@ -222,7 +223,6 @@ void Sprite::draw1()
 const Vec2& Sprite::getSize() const
 {
     static const Vec2 none;
-    catchUp();
     if (hasFrame)
         return frame.sourceSize;
     return texture ? texture->getRect() : none;
@@ -261,7 +261,6 @@ void Sprite::setTextureRect(const Rect& region)
 
 Rect Sprite::getTextureRect() const
 {
-    catchUp();
     if (hasFrame)
         return frame.region;
     const Vec2& picture = getSize();
@@ -280,6 +279,7 @@ void Sprite::setSpriteFrame(Texture2D* newTexture, const SpriteSheet::Frame* new
         frame = *newFrame;
         applyFrame();
     }
+    listenForReloads();
 }
 
 void Sprite::showSheetFrame(const std::shared_ptr<SheetFrames>& frames, const std::string& name)
@@ -288,6 +288,7 @@ void Sprite::showSheetFrame(const std::shared_ptr<SheetFrames>& frames, const st
     sheet = frames;
     sheetFrameName = name;
     seenSheetGeneration = frames->generation;
+    listenForReloads();
 }
 
 void Sprite::followReloads()
@@ -300,6 +301,7 @@ void Sprite::followReloads()
             texture.set(sheet->texture.get());
             frame = *renewed;
             applyFrame();
+            listenForReloads();
             return;
         }
     }
@@ -319,16 +321,33 @@ void Sprite::followReloads()
     applyFrame();
 }
 
-void Sprite::catchUp() const
+void Sprite::listenForReloads()
 {
-    // The accessors are const for the caller; what they catch up with is
-    // the picture's state, not the sprite's.
-    const_cast<Sprite*>(this)->followReloads();
+    // A whole picture's size and coordinates are the texture's own: only a
+    // frame has anything to work out again.
+    const void* wantedTexture = hasFrame ? texture.get() : nullptr;
+    const void* wantedSheet = hasFrame ? sheet.get() : nullptr;
+    listenInstead(listenedTexture, wantedTexture);
+    listenInstead(listenedSheet, wantedSheet);
+}
+
+void Sprite::listenInstead(const void*& listened, const void* wanted)
+{
+    if (wanted == listened)
+        return;
+    ReloadNotices::stopListening(listened, this);
+    if (wanted)
+        ReloadNotices::listen(wanted, this, &Sprite::takeReload);
+    listened = wanted;
+}
+
+void Sprite::takeReload(void* sprite)
+{
+    static_cast<Sprite*>(sprite)->followReloads();
 }
 
 const SpriteSheet::Frame* Sprite::getSpriteFrame() const
 {
-    catchUp();
     return hasFrame ? &frame : nullptr;
 }
 

@@ -35,8 +35,8 @@ struct ShownPicture;
 /// cut, and comes back whole when a later picture is large enough again);
 /// one showing a sheet's frame (createFromSheet) takes the sheet's new
 /// frame of that name, and keeps its frame when the name is gone. The
-/// sprite catches up when it is drawn or asked for its size, region or
-/// frame.
+/// sprite takes the change as the file is reloaded, at the start of a
+/// frame, before the game's updates run.
 ///
 /// Ownership: create() returns an autoreleased sprite; a parent (addChild)
 /// or another holder keeps it. The sprite holds one reference on its
@@ -137,9 +137,14 @@ private:
     /// Takes what live reload changed since the frame was worked out: the
     /// sheet's new frame, or the picture's new size (see the class comment).
     void followReloads();
-    /// followReloads() for the accessors: what they answer is what the next
-    /// draw shows.
-    void catchUp() const;
+    /// Listens to live reload's notices of the texture and the sheet a frame
+    /// is cut from (none for a whole picture), and to no others.
+    void listenForReloads();
+    /// Moves one of the sprite's listenings from listened to wanted (null:
+    /// none).
+    void listenInstead(const void*& listened, const void* wanted);
+    /// A notice's call: followReloads() of the sprite.
+    static void takeReload(void* sprite);
     /// False for an empty texture or a region outside its picture: nothing
     /// to draw.
     bool hasPicture() const;
@@ -182,6 +187,9 @@ private:
     std::shared_ptr<SheetFrames> sheet;
     std::string sheetFrameName;
     unsigned int seenSheetGeneration;
+    // What the sprite listens to for reload notices (listenForReloads).
+    const void* listenedTexture;
+    const void* listenedSheet;
 };
 
 } // namespace plenko

@@ -16,11 +16,10 @@
 #include <vector>
 
 #include "plenko/base/director.h"
-#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/reloadfamilies.h"
-#include "plenko/base/internal/resourcewatch.h"
+#include "plenko/base/internal/reloadnotices.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/internal/windowcheck.h"
 #include "plenko/base/log.h"
@@ -116,10 +115,6 @@ std::vector<FT_Face>& retiredFaces()
     return *faces;
 }
 
-// Counts the fonts live reload replaced; a label that saw fewer looks its
-// face up again.
-unsigned int s_fontReloads = 0;
-
 FT_Face chosenFace(FT_Library library, const std::string& path)
 {
     auto& faces = chosenFaces();
@@ -135,7 +130,7 @@ FT_Face chosenFace(FT_Library library, const std::string& path)
               reason.c_str());
     }
     faces.emplace(path, face);
-    ResourceWatch::noteLoaded(path);
+    noteLoadedFile(path);
     return face;
 }
 
@@ -200,6 +195,7 @@ Text::Text()
       face(defaultFace()), fontFile(), centres(), layout(s_defaultlayout), alignment(TextAlign::Left),
       maxLineWidth(0.0f), placesDirty(false), boxQuads(), measuredSize(), measured(false)
 {
+    listenToFont();
 }
 
 Text::Text(const std::string& fontFile)
@@ -208,6 +204,7 @@ Text::Text(const std::string& fontFile)
       layout(s_defaultlayout), alignment(TextAlign::Left), maxLineWidth(0.0f), placesDirty(false), boxQuads(),
       measuredSize(), measured(false)
 {
+    listenToFont();
 }
 
 FT_FaceRec_* Text::defaultFace()
@@ -231,7 +228,7 @@ bool Text::loadFont(std::string* error)
     std::string reason;
     bool readFailed = false;
     if (openFace(library, ResourcePath::find(kFontFile), &s_face, reason, &readFailed)) {
-        ResourceWatch::noteLoaded(kFontFile);
+        noteLoadedFile(kFontFile);
         return true;
     }
     s_face = nullptr;
@@ -242,6 +239,7 @@ bool Text::loadFont(std::string* error)
 
 Text::~Text()
 {
+    ReloadNotices::stopListening(listenedFont, this);
     clear();
     Ref::s_objectcount -= static_cast<int>(text.size());
 }
@@ -266,6 +264,7 @@ void Text::setFontFile(const std::string& path)
 {
     face = path.empty() ? defaultFace() : chosenFace(freeType(s_library, s_libraryinitialised), path);
     fontFile = path;
+    listenToFont();
     invalidateLayout();
 }
 
@@ -332,12 +331,13 @@ bool reloadFonts(const std::string& path)
         return false;
     bool reloaded = false;
     auto reloadOne = [&](const std::string& name, FT_Face& face) {
-        if (FileWatcher::canonicalPath(ResourcePath::find(name)) != path)
+        if (canonicalFilePath(ResourcePath::find(name)) != path)
             return;
         std::string reason;
-        if (replaceFace(Text::s_library, name, face, reason))
+        if (replaceFace(Text::s_library, name, face, reason)) {
+            ReloadNotices::changed(&face);
             reloaded = true;
-        else
+        } else
             logAt(LogLevel::Warning, "Text: the font \"%s\" changed but does not open (%s): the old font stays",
                   name.c_str(), reason.c_str());
     };
@@ -345,20 +345,28 @@ bool reloadFonts(const std::string& path)
         reloadOne(kFontFile, Text::s_face);
     for (auto& entry : chosenFaces())
         reloadOne(entry.first, entry.second);
-    if (reloaded)
-        ++s_fontReloads;
     return reloaded;
 }
 
-void Text::followFontReloads()
+void Text::listenToFont()
 {
-    if (seenFontReloads == s_fontReloads)
+    // The slot live reload replaces the face in: the default font's, or
+    // the chosen font's entry (map entries keep their address).
+    const void* slot = fontFile.empty() ? static_cast<const void*>(&s_face) : &chosenFaces()[fontFile];
+    if (slot == listenedFont)
         return;
-    seenFontReloads = s_fontReloads;
-    FT_Face current = fontFile.empty() ? s_face : chosenFace(s_library, fontFile);
-    if (current != face) {
-        face = current;
-        invalidateLayout();
+    ReloadNotices::stopListening(listenedFont, this);
+    ReloadNotices::listen(slot, this, &Text::takeFontReload);
+    listenedFont = slot;
+}
+
+void Text::takeFontReload(void* label)
+{
+    Text* text = static_cast<Text*>(label);
+    FT_Face current = text->fontFile.empty() ? s_face : chosenFace(s_library, text->fontFile);
+    if (current != text->face) {
+        text->face = current;
+        text->invalidateLayout();
     }
 }
 
@@ -575,7 +583,6 @@ void Text::updateColor()
 bool Text::drawContent(const GlobalTransform& global)
 {
     if (visible) {
-        followFontReloads();
         refreshGlyphs();
         if (colorDirty) {
             updateColor();

@@ -226,14 +226,17 @@ private:
     /// Whether measuredSize belongs to the current string, font and size.
     mutable bool measured;
 
-    /// Takes the face live reload put in place of this label's font, and
-    /// lays the label out again in it.
-    void followFontReloads();
+    /// Listens to live reload's notices of this label's font, and of no
+    /// other.
+    void listenToFont();
+    /// A notice's call: takes the face live reload put in place of the
+    /// label's font, and lays the label out again in it.
+    static void takeFontReload(void* label);
     // Live reload of fonts (base/internal/reloadfamilies.h).
     friend void listLoadedFonts(std::vector<std::string>& names);
     friend bool reloadFonts(const std::string& path);
-    /// How many font reloads the label has taken into account.
-    unsigned int seenFontReloads = 0;
+    /// The font slot the label listens to (listenToFont).
+    const void* listenedFont = nullptr;
 
     static FT_LibraryRec_* s_library;
     static FT_FaceRec_* s_face;

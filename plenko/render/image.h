@@ -53,6 +53,8 @@ public:
 
 private:
     friend class Texture2D;
+    // Decodes a changed picture again for live reload.
+    friend class TextureCache;
     PLENKO_TEST_ACCESS
 
     /// initWithFile without the failure's Warning line: the reason is left

@@ -4,12 +4,11 @@
 
 #include <map>
 
-#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/logtext.h"
 #include "plenko/base/internal/regularfile.h"
 #include "plenko/base/internal/reloadfamilies.h"
-#include "plenko/base/internal/resourcewatch.h"
+#include "plenko/base/internal/reloadnotices.h"
 #include "plenko/base/resourcepath.h"
 #include "plenko/render/internal/sheetframes.h"
 #include "plenko/render/internal/sheetparser.h"
@@ -61,9 +60,8 @@ bool reloadSheets(const std::string& path)
 {
     bool reloaded = false;
     for (const auto& sheet : SheetFrames::alive()) {
-        const bool ofJson = FileWatcher::canonicalPath(ResourcePath::find(sheet->jsonFile)) == path;
-        const bool ofPicture =
-            !sheet->picture.empty() && FileWatcher::canonicalPath(ResourcePath::find(sheet->picture)) == path;
+        const bool ofJson = canonicalFilePath(ResourcePath::find(sheet->jsonFile)) == path;
+        const bool ofPicture = !sheet->picture.empty() && canonicalFilePath(ResourcePath::find(sheet->picture)) == path;
         if (!ofJson && !ofPicture)
             continue;
         SheetFrames fresh;
@@ -77,6 +75,7 @@ bool reloadSheets(const std::string& path)
         sheet->frames = std::move(fresh.frames);
         sheet->texture = std::move(fresh.texture);
         ++sheet->generation;
+        ReloadNotices::changed(sheet.get());
         reloaded = true;
     }
     return reloaded;
@@ -96,7 +95,7 @@ SpriteSheet* SpriteSheet::create(const std::string& jsonFile)
               sheet->_error.c_str());
     // Even one that did not load: a later write may make it usable.
     SheetFrames::track(sheet->_sheet);
-    ResourceWatch::noteLoaded(jsonFile);
+    noteLoadedFile(jsonFile);
     sheet->autorelease();
     return sheet;
 }

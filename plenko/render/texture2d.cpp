@@ -178,15 +178,8 @@ bool Texture2D::placeInAtlas(Atlas& atlas, unsigned int format, int alignment)
     return true;
 }
 
-bool Texture2D::reloadFromFile(std::string& error)
+void Texture2D::swapPixels(Image* image)
 {
-    const std::string fileName = getFileName();
-    auto* image = new Image;
-    if (!image->initWithFileQuietly(fileName)) {
-        error = image->getError();
-        image->release();
-        return false;
-    }
     // Quads of this frame's batch may still wait on the old pixels.
     Renderer::flushCurrent();
     if (reuseAtlasRoom(*image)) {
@@ -199,7 +192,6 @@ bool Texture2D::reloadFromFile(std::string& error)
         initWithImageIn(image, nullptr, true);
     }
     ++_reloads;
-    return true;
 }
 
 bool Texture2D::reuseAtlasRoom(const Image& image)

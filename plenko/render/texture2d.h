@@ -93,10 +93,10 @@ private:
     /// Copies the image's buffer into a page of atlas and takes its place
     /// there; false (nothing changed) when the picture does not go in pages.
     bool placeInAtlas(Atlas& atlas, unsigned int format, int alignment);
-    /// Decodes the file again and, when it decodes, shows its pixels from
-    /// now on (see getReloadCount); otherwise changes nothing and leaves the
-    /// decoder's reason in error.
-    bool reloadFromFile(std::string& error);
+    /// Shows image's pixels (a new decoding of the same file, taken over)
+    /// from now on, in the same GL name or atlas room where they fit (see
+    /// getReloadCount).
+    void swapPixels(Image* image);
     /// Uploads image's pixels over those of a picture of the same size and
     /// kind in the same page room; false (nothing changed) otherwise.
     bool reuseAtlasRoom(const Image& image);

@@ -9,13 +9,13 @@
 
 #include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/engineoptions.h"
-#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/reloadfamilies.h"
-#include "plenko/base/internal/resourcewatch.h"
+#include "plenko/base/internal/reloadnotices.h"
 #include "plenko/base/internal/serviceends.h"
 #include "plenko/base/log.h"
 #include "plenko/base/resourcepath.h"
+#include "plenko/render/image.h"
 #include "plenko/render/internal/atlas.h"
 #include "plenko/render/internal/atlaspage.h"
 #include "plenko/render/texture2d.h"
@@ -83,7 +83,7 @@ Texture2D* TextureCache::addFile(const std::string& fileName)
         return found->second.texture.get();
     Texture2D* texture = _atlasenabled ? Texture2D::createIn(fileName, *_atlas) : Texture2D::create(fileName);
     _textures.emplace(key, NamedTexture{fileName, RefPtr<Texture2D>(texture)});
-    ResourceWatch::noteLoaded(fileName);
+    noteLoadedFile(fileName);
     return texture;
 }
 
@@ -172,15 +172,19 @@ bool TextureCache::reloadFile(const std::string& path)
         Texture2D* texture = entry.second.texture.get();
         const std::string& fileName = texture->getFileName();
         if (fileName.empty() || std::find(done.begin(), done.end(), texture) != done.end() ||
-            FileWatcher::canonicalPath(ResourcePath::find(fileName)) != path)
+            canonicalFilePath(ResourcePath::find(fileName)) != path)
             continue;
         done.push_back(texture);
-        std::string error;
-        if (texture->reloadFromFile(error))
-            reloaded = true;
-        else
+        auto* image = new Image;
+        if (!image->initWithFileQuietly(fileName)) {
             logAt(LogLevel::Warning, "[TextureCache]: %s changed but does not load (%s): the old picture stays",
-                  fileName.c_str(), error.c_str());
+                  fileName.c_str(), image->getError().c_str());
+            image->release();
+            continue;
+        }
+        texture->swapPixels(image);
+        ReloadNotices::changed(texture);
+        reloaded = true;
     }
     return reloaded;
 }

@@ -1,32 +1,25 @@
 # The resource path, engine lifetime and frame allocation tests load pictures
 # they write themselves (libpng) with the helpers in tests/support; the
-# screenshot and full-screen tests read the engine's files back with them.
-foreach(target test_base_pixelart test_base_desktop test_base_resourcepath test_base_enginelifetime test_base_screenshot test_base_fullscreen
-               test_base_inspector test_base_frameallocations)
+# full-screen tests read the engine's files back with them.
+foreach(target test_base_pixelart test_base_desktop test_base_resourcepath test_base_enginelifetime test_base_fullscreen
+               test_base_frameallocations)
     if(TARGET ${target})
         target_link_libraries(${target} PRIVATE PkgConfig::PNG)
     endif()
 endforeach()
 
-# The live-address set, the letterbox, the recording reader, the bounded file
-# reader, the log quoting, the atomic file replacement and the line stream
-# are internal to the library (not exported): their tests build the class's
-# source in.
-foreach(internal liveaddresses letterbox recordingreader regularfile logtext atomicfile linestream)
-    if(TARGET test_base_${internal})
-        target_sources(test_base_${internal} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
+# The live-address set, the letterbox, the bounded file reader, the log
+# quoting and the atomic file replacement are internal to the library (not
+# exported): their tests build the class's source in.
+foreach(internal liveaddresses window/letterbox regularfile logtext atomicfile)
+    get_filename_component(name ${internal} NAME)
+    if(TARGET test_base_${name})
+        target_sources(test_base_${name} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
     endif()
 endforeach()
 # The atomic replacement asks the bounded reader's question first.
 if(TARGET test_base_atomicfile)
     target_sources(test_base_atomicfile PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp)
-endif()
-# The recording reader reads through the line stream, quotes words and
-# reads the save store's texts.
-if(TARGET test_base_recordingreader)
-    target_sources(test_base_recordingreader PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/linestream.cpp
-        ${PROJECT_SOURCE_DIR}/plenko/base/internal/storedtext.cpp ${PROJECT_SOURCE_DIR}/plenko/base/internal/logtext.cpp
-        ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp)
 endif()
 
 # The start-up tests run a small game as a process of its own, so that the

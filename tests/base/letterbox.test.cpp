@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "plenko/base/internal/letterbox.h"
+#include "plenko/base/internal/window/letterbox.h"
 
 using namespace plenko;
 

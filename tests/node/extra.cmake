@@ -16,7 +16,7 @@ endif()
 # The deep-tree test hashes and describes a tree with the recorder's and the
 # dump's own code, which the library does not export: their sources are built in.
 if(TARGET test_node_deeptree)
-    target_sources(test_node_deeptree PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/scenehash.cpp
-        ${PROJECT_SOURCE_DIR}/plenko/base/internal/scenedump.cpp ${PROJECT_SOURCE_DIR}/plenko/base/internal/classname.cpp)
+    target_sources(test_node_deeptree PRIVATE ${PROJECT_SOURCE_DIR}/plenko/devtools/internal/scenehash.cpp
+        ${PROJECT_SOURCE_DIR}/plenko/devtools/internal/scenedump.cpp ${PROJECT_SOURCE_DIR}/plenko/base/internal/classname.cpp)
     target_link_libraries(test_node_deeptree PRIVATE PkgConfig::XXHASH)
 endif()

@@ -11,15 +11,16 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
 test -f "$work/prefix/include/plenko/Plenko.h"
-# The installed headers are the public API only: no internal header, and no
-# installed header that reaches for one.
-internal=$(find "$work/prefix/include" -path '*/internal*')
+# The installed headers are the public API only: no internal header (nor
+# anything of devtools/, internal throughout), and no installed header that
+# reaches for one.
+internal=$(find "$work/prefix/include" -path '*/internal*' -o -path '*/devtools*')
 if [ -n "$internal" ]; then
     echo "internal headers installed:"
     printf '%s\n' "$internal"
     exit 1
 fi
-if grep -rn 'include "plenko/[a-z]*/internal/' "$work/prefix/include"; then
+if grep -rnE 'include "plenko/([a-z]*/internal|devtools)/' "$work/prefix/include"; then
     echo "installed headers include internal ones"
     exit 1
 fi

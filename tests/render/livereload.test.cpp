@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine.h"
 #include "enginetest.h"
 #include "logcapture.h"
 #include "plenko/base/director.h"
+#include "plenko/base/scheduler.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
 #include "plenko/render/spritesheet.h"
@@ -144,6 +146,42 @@ TEST_F(LiveReloadTest, OtherSizeChangesWholeSpritesAndCutsRegions)
     drawFrame();
     EXPECT_EQ(region->getContentSize().y, 4);
     EXPECT_EQ(whole->getContentSize().x, 8);
+}
+
+// Nothing asks the sprites anything after the reload: the frames' pixels
+// alone show that the cut region and the sheet's new frame were taken.
+TEST_F(LiveReloadTest, SpritesCutFromAPictureDrawItsNewContentsWithoutBeingAsked)
+{
+    ASSERT_TRUE(testsupport::writeFile(
+        "sheet.png", renderfiles::rgbaPngBytes(16, 8, [](int x, int) { return x < 8 ? kRed : kBlue; })));
+    ASSERT_TRUE(testsupport::writeFile(
+        "sheet.json",
+        R"({"frames": {"f": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "sheet.png"}})"));
+    watch();
+    // A 4 x 4 region drawn 16 x 16 around (100, 100), and the sheet's frame
+    // drawn 32 x 32 around (200, 100).
+    Sprite* region = Sprite::create("a.png", Rect(2, 2, 4, 4));
+    region->setPosition(Vec2(100, 100));
+    region->setScale(4);
+    scene->addChild(region);
+    Sprite* framed = Sprite::createFromSheet(SpriteSheet::create("sheet.json"), "f");
+    framed->setPosition(Vec2(200, 100));
+    framed->setScale(4);
+    scene->addChild(framed);
+    ASSERT_TRUE(centreBecomes(255, 0, 0));
+    ASSERT_TRUE(centreBecomes(255, 0, 0, 200, 100));
+
+    // The picture loses all but two of the region's rows (16 x 4): the
+    // region is cut to 4 x 2, drawn 16 x 8. The sheet's picture turns green.
+    ASSERT_TRUE(testsupport::writeFile("a.png", png(16, 4, kBlue)));
+    ASSERT_TRUE(testsupport::writeFile("sheet.png", png(16, 8, kGreen)));
+    ASSERT_TRUE(centreBecomes(0, 0, 255));
+    ASSERT_TRUE(centreBecomes(0, 255, 0, 200, 100));
+    const testsupport::Frame frame = drawFrame();
+    EXPECT_TRUE(colourNear(frame, 100, 100 + 3, 0, 0, 255, 8));
+    EXPECT_TRUE(colourNear(frame, 100, 100 + 6, 0, 0, 0, 8));
+    EXPECT_TRUE(colourNear(frame, 100, 100 - 6, 0, 0, 0, 8));
+    EXPECT_TRUE(colourNear(frame, 200 + 10, 100 + 10, 0, 255, 0, 8));
 }
 
 TEST_F(LiveReloadTest, TruncatedWriteKeepsTheOldPictureWithOneLineAndTheNextGoodWriteIsTaken)
@@ -323,18 +361,31 @@ TEST_F(LiveReloadTest, SheetSpritesTakeTheNewFrameOfTheirName)
     EXPECT_TRUE(centreBecomes(0, 255, 0));
 }
 
-TEST_F(LiveReloadTest, RewrittenFontChangesALabel)
+// A label "Wim" in label.ttf, a sans font at first, with the watch on.
+class LiveReloadFontTest : public LiveReloadTest {
+protected:
+    void SetUp() override
+    {
+        LiveReloadTest::SetUp();
+        const std::string fonts = "/usr/share/fonts/truetype/dejavu/";
+        sans = testsupport::readFile(fonts + "DejaVuSans.ttf");
+        serif = testsupport::readFile(fonts + "DejaVuSerif-Bold.ttf");
+        if (sans.empty() || serif.empty())
+            GTEST_SKIP() << "the DejaVu fonts are not installed";
+        ASSERT_TRUE(testsupport::writeFile("label.ttf", sans));
+        watch();
+        label = Text::create("Wim", "label.ttf");
+        label->setPosition(Vec2(60, 300));
+        scene->addChild(label);
+    }
+
+    std::string sans;
+    std::string serif;
+    Text* label = nullptr;
+};
+
+TEST_F(LiveReloadFontTest, RewrittenFontChangesALabel)
 {
-    const std::string fonts = "/usr/share/fonts/truetype/dejavu/";
-    const std::string sans = testsupport::readFile(fonts + "DejaVuSans.ttf");
-    const std::string serif = testsupport::readFile(fonts + "DejaVuSerif-Bold.ttf");
-    if (sans.empty() || serif.empty())
-        GTEST_SKIP() << "the DejaVu fonts are not installed";
-    ASSERT_TRUE(testsupport::writeFile("label.ttf", sans));
-    watch();
-    Text* label = Text::create("Wim", "label.ttf");
-    label->setPosition(Vec2(60, 300));
-    scene->addChild(label);
     const testsupport::Frame before = drawFrame();
     ASSERT_TRUE(testsupport::writeFile("label.ttf", serif));
     drawFrame();
@@ -355,6 +406,27 @@ TEST_F(LiveReloadTest, RewrittenFontChangesALabel)
     for (int x = 0; x < 360; ++x)
         ink += longer.channel(x, 300, 0) > 128 ? 1 : 0;
     EXPECT_GT(ink, 10);
+}
+
+// The game's updates run between the reload and the drawing: in the frame
+// that first shows the new font, they already measure the label in it.
+TEST_F(LiveReloadFontTest, ALabelMeasuresInItsReloadedFontBeforeItIsDrawn)
+{
+    std::vector<float> measured;
+    Director::getInstance()->getScheduler()->addSchedule([&] { measured.push_back(label->getContentSize().x); }, 0.0f,
+                                                         1000, 1);
+    const testsupport::Frame before = drawFrame();
+    const float sansWidth = label->getContentSize().x;
+    ASSERT_TRUE(testsupport::writeFile("label.ttf", serif));
+    int changedAt = -1;
+    for (int frame = 0; frame < 3 && changedAt < 0; ++frame) {
+        if (drawFrame().pixels != before.pixels)
+            changedAt = static_cast<int>(measured.size()) - 1;
+    }
+    ASSERT_GE(changedAt, 0);
+    const float serifWidth = label->getContentSize().x;
+    ASSERT_NE(serifWidth, sansWidth);
+    EXPECT_EQ(measured[static_cast<std::size_t>(changedAt)], serifWidth);
 }
 
 TEST_F(LiveReloadTest, OffByDefaultNoWatchIsMade)

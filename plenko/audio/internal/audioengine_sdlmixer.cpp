@@ -11,10 +11,9 @@
 
 #include "plenko/audio/internal/sdlmixerlibrary.h"
 #include "plenko/audio/internal/voice.h"
-#include "plenko/base/internal/filewatcher.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/regularfile.h"
-#include "plenko/base/internal/resourcewatch.h"
+#include "plenko/base/internal/reloadfamilies.h"
 #include "plenko/base/internal/sdlsubsystems.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
@@ -199,7 +198,7 @@ Mix_Chunk* AudioEngineSDLMixer::getSound(const std::string& path)
         return found->second;
     Mix_Chunk* chunk = loadSound(path, kMaxEffectBytes);
     sounds.emplace(path, chunk);
-    ResourceWatch::noteLoaded(path);
+    noteLoadedFile(path);
     return chunk;
 }
 
@@ -215,7 +214,7 @@ bool AudioEngineSDLMixer::reloadFile(const std::string& path)
         return false;
     bool reloaded = false;
     for (auto& entry : sounds) {
-        if (FileWatcher::canonicalPath(ResourcePath::find(entry.first)) != path)
+        if (canonicalFilePath(ResourcePath::find(entry.first)) != path)
             continue;
         std::string reason;
         Mix_Chunk* fresh = decodeFile(entry.first, kMaxEffectBytes, reason);

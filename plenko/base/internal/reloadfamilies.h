@@ -5,10 +5,13 @@
 
 namespace plenko {
 
-// The families of files that live reload (ResourceWatch) watches, each
-// defined beside the service that loads them (engine internal). The list
+// What the loaders of the floors above base/ and the live-reload watch
+// (devtools/, above them all) agree on, kept here so that neither includes
+// the other: the families of files the watch reloads, each defined beside
+// the service that loads them (engine internal), and the note every loader
+// gives of a file it loaded. The list
 // functions add the files loaded so far, as their loaders were given them;
-// the reload functions take a changed file as FileWatcher::canonicalPath
+// the reload functions take a changed file as canonicalFilePath
 // gives it, load it again for everything that was loaded from it, and
 // return true when something took the new contents. A file that no longer
 // decodes changes nothing and leaves one Warning line naming it.
@@ -33,5 +36,18 @@ bool reloadSounds(const std::string& path);
 void listLoadedFonts(std::vector<std::string>& names);
 /// The font of path: the labels using it are laid out again.
 bool reloadFonts(const std::string& path);
+
+/// Told by the loaders of each file they load, named as they were given it:
+/// handed to the listener while one is set (the watch, while watching is
+/// on); nothing otherwise. Frame-loop thread.
+void noteLoadedFile(const std::string& name);
+/// The one listener of noteLoadedFile; null stops the notes.
+void setLoadedFileListener(void (*listener)(const std::string& name));
+
+/// The path a loader opening `path` reads, made absolute with its folder's
+/// symbolic links resolved (the file's own name is kept, so a file that is
+/// missing for a moment still has a name); the path itself when its folder
+/// does not exist.
+std::string canonicalFilePath(const std::string& path);
 
 } // namespace plenko

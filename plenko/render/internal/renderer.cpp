@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "plenko/base/glview.h"
-#include "plenko/base/internal/letterbox.h"
+#include "plenko/base/internal/window/letterbox.h"
 #include "plenko/render/internal/drawstate.h"
 #include "plenko/render/internal/texturedquad.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "plenko/base/director.h"
-#include "plenko/base/internal/inspector.h"
+#include "plenko/devtools/internal/inspector.h"
 
 namespace plenko {
 
@@ -15,7 +15,7 @@ struct PlenkoTestAccess<plenko::Director> {
     static void setRenderTime(plenko::Director* director, float seconds) { director->setRenderTime(seconds); }
     static void setQuadBatching(plenko::Director* director, bool on) { director->setQuadBatching(on); }
     static void setFillSaving(plenko::Director* director, bool on) { director->setFillSaving(on); }
-    static const plenko::Inspector* inspector(plenko::Director* director) { return director->_inspector.get(); }
+    static const plenko::Inspector* inspector(plenko::Director* director) { return director->shownInspector(); }
 };
 
 } // namespace plenko
