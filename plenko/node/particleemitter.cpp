@@ -219,7 +219,6 @@ bool ParticleEmitter::drawContent(const GlobalTransform& global)
     Renderer* renderer = Renderer::current();
     if (!renderer || !picture || particles.empty())
         return true;
-    picture->followReloads();
     if (!picture->hasPicture())
         return true;
     const unsigned int texture = picture->texture->getTextureID();
