@@ -193,17 +193,12 @@ void Director::runWithScene(Scene* scene)
     if (!_scheduler)
         plenkoMisuse("Director::runWithScene called before the application exists: construct the Application "
                      "(Application_Win32) first, then hand it the first scene");
-    // A scene's own callbacks going with it is the rule; callbacks a game
-    // scheduled before any scene ran (in main) look lost for no reason and
-    // leave a game waiting for a call that never comes.
-    if (!_currentscene) {
-        if (const std::size_t dropped = _scheduler->pendingCallbacks())
-            logAt(LogLevel::Warning,
-                  "Director::runWithScene dropped %zu timed callback%s scheduled before the first scene: every scene "
-                  "change clears the timed callbacks; schedule them from the scene (its init()) instead",
-                  dropped, dropped == 1 ? "" : "s");
-    }
-    _scheduler->clear();
+    // A scene's timed callbacks and per-frame entries go with it. Those a
+    // game made before any scene ran (in main) belong to no scene: the
+    // first scene keeps them, or a program that scheduled its first timer
+    // before its first scene would wait for a call that never comes.
+    if (_currentscene)
+        _scheduler->clear();
     // The old scene leaves at once: no more updates, timed callbacks, input
     // or drawing. Its release waits for the frame's drain, because the call
     // may come from the old scene's own code (an update, a handler, an

@@ -43,7 +43,9 @@ public:
     /// are made with new), then calls its init(). The running scene leaves at
     /// once: the scheduler is cleared (every per-frame update and timed
     /// callback, whoever made it) and the listeners of its nodes are taken
-    /// off, so it gets no update, input or draw from then on; it is released
+    /// off, so it gets no update, input or draw from then on. The first
+    /// scene clears nothing: what was scheduled before it (in main) belongs
+    /// to no scene and runs on. The old scene is released
     /// with its tree at the end of the frame, so this may be called from
     /// anywhere, the old scene's own update, handlers, actions and HTTP
     /// answers included. Called before the application exists, or with a

@@ -112,16 +112,6 @@ void Scheduler::sweep(std::size_t walked)
     _callbacks.resize(kept);
 }
 
-std::size_t Scheduler::pendingCallbacks() const
-{
-    std::size_t pending = 0;
-    for (const RefPtr<ScheduleCallBack>& record : _callbacks) {
-        if (!record->_cancelled)
-            ++pending;
-    }
-    return pending;
-}
-
 void Scheduler::clear()
 {
     if (_walkingPerFrame)

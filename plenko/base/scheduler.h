@@ -15,7 +15,9 @@ class Director;
 
 /// Per-frame updates and timed callbacks. Time advances by a fixed step of
 /// 1/60 s per pass, whatever real time passed. Owned by the director, which
-/// runs one pass per frame and clears it at every scene change.
+/// runs one pass per frame and clears it at every scene change after the
+/// first (what a game scheduled before its first scene belongs to no scene
+/// and is kept).
 /// Frame-loop thread only.
 class PLENKO_API Scheduler : public Ref {
 public:
@@ -46,8 +48,6 @@ private:
 
     void update(float ignored);
     void clear();
-    /// Timed records that will still fire (not cancelled).
-    std::size_t pendingCallbacks() const;
     bool isExist(int id);
     /// Drops the cancelled records, and those among the first `walked` that
     /// have fired often enough; the others keep their order.

@@ -88,20 +88,24 @@ TEST(Director, RunsTheFrameStepsInTheirOrder)
 // scene change, as every timed callback does: that one is said, once; a
 // later scene change dropping a scene's own callbacks is the rule and says
 // nothing.
-TEST(Director, TheFirstSceneSaysItDroppedCallbacksScheduledBeforeIt)
+// A callback scheduled in main() before the first scene belongs to no
+// scene: the first scene keeps it and it fires on its time; what is
+// scheduled once a scene runs goes at the next scene change, as always.
+TEST(Director, CallbacksScheduledBeforeTheFirstSceneFireOnTheirTime)
 {
     testsupport::startEngine();
-    director()->getScheduler()->addSchedule([] {}, 1.0f);
-    director()->getScheduler()->addSchedule([] {}, 2.0f);
+    int early = 0;
+    int scenes = 0;
+    director()->getScheduler()->addSchedule([&early] { ++early; }, 1.0f / 30.0f);
     testsupport::LogCapture log;
     director()->runWithScene(new StepScene);
-    EXPECT_EQ(log.err(), "Director::runWithScene dropped 2 timed callbacks scheduled before the first scene: "
-                         "every scene change clears the timed callbacks; schedule them from the scene (its init()) "
-                         "instead\n");
-    director()->getScheduler()->addSchedule([] {}, 1.0f);
+    testsupport::runFrames(5);
+    EXPECT_EQ(early, 1);
+    director()->getScheduler()->addSchedule([&scenes] { ++scenes; }, 1.0f / 30.0f);
     director()->runWithScene(new StepScene);
-    const std::string lines = log.err();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1);
+    testsupport::runFrames(5);
+    EXPECT_EQ(scenes, 0) << "the first scene's own callback went with it";
+    EXPECT_EQ(log.err(), "");
 }
 
 TEST(Director, ReplacingTheSceneFromInsideAFrameClearsItsSchedulesAndReleasesItAtTheDrain)
