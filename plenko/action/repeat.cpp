@@ -4,13 +4,16 @@ namespace plenko {
 
 Repeat* Repeat::create(Action* action, int times)
 {
-    Repeat* repeat = new Repeat;
+    Repeat* repeat = new Repeat(action, times, false);
     repeat->autorelease();
-    repeat->repeated.set(action);
-    repeat->times = times;
+    return repeat;
+}
+
+Repeat::Repeat(Action* action, int times, bool forever) : times(times), forever(forever)
+{
+    repeated.set(action);
     if (action)
         willRepeatChild(action);
-    return repeat;
 }
 
 Repeat::~Repeat() = default;
@@ -24,12 +27,12 @@ void Repeat::setTarget(Node* node)
 
 void Repeat::update()
 {
-    if (!repeated || times <= 0) {
+    if (!repeated || (!forever && times <= 0)) {
         done = true;
         return;
     }
     if (isChildDone(repeated.get())) {
-        if (++runs >= times) {
+        if (!forever && ++runs >= times) {
             done = true;
             return;
         }

@@ -24,6 +24,9 @@ public:
     void setTarget(Node* node) override;
 
 protected:
+    /// Runs action times times, or for ever; what create() makes.
+    Repeat(Action* action, int times, bool forever);
+
     /// One update of the run under way, or the start of the next run.
     void update() override;
     /// Back to the first run.
@@ -32,11 +35,10 @@ protected:
     void willRepeat() override;
 
 private:
-    Repeat() = default;
-
     RefPtr<Action> repeated;
     int times = 0;
     int runs = 0;
+    bool forever = false;
 };
 
 } // namespace plenko

@@ -3,6 +3,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "plenko/base/math.h"
@@ -147,16 +148,11 @@ Vec2 ParticleEmitter::birthOffset() const
     case Area::Rectangle:
         return Vec2(drawIn(-areaSize.x / 2, areaSize.x / 2), drawIn(-areaSize.y / 2, areaSize.y / 2));
     case Area::Circle: {
-        // Uniform over the disc: the radius by the square root of a draw.
-        float root = drawIn(0.0f, 1.0f);
-        float s = 0.0f;
-        // A square root without the library's: Newton from 1 (exact enough).
-        float r = 1.0f;
-        for (int i = 0; i < 12 && root > 0.0f; ++i)
-            r = 0.5f * (r + root / r);
-        s = root > 0.0f ? r : 0.0f;
+        // Uniform over the disc: the radius by the square root of a draw
+        // (correctly rounded, so the same in every build).
+        const float radius = std::sqrt(drawIn(0.0f, 1.0f)) * areaSize.x;
         const float angle = drawIn(0.0f, 360.0f);
-        return Vec2(Math::cos(angle), Math::sin(angle)) * (s * areaSize.x);
+        return Vec2(Math::cos(angle), Math::sin(angle)) * radius;
     }
     }
     return Vec2();
@@ -164,10 +160,15 @@ Vec2 ParticleEmitter::birthOffset() const
 
 void ParticleEmitter::emit(int count)
 {
-    // In world space a particle starts at the emitter's place in the scene.
+    if (count <= 0)
+        return;
+    // In world space a particle starts at the emitter's place in the scene:
+    // found once for the births of this step, and only then.
     GlobalTransform global;
-    getGlobalTransform(global.position, global.rotation, global.scale);
-    sineAndCosine(global.rotation, global.sine, global.cosine);
+    if (worldSpace) {
+        getGlobalTransform(global.position, global.rotation, global.scale);
+        sineAndCosine(global.rotation, global.sine, global.cosine);
+    }
     const ScreenTransform toScene(global);
     for (int i = 0; i < count && static_cast<int>(particles.size()) < maxParticles; ++i) {
         Particle particle;

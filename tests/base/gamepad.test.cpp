@@ -285,7 +285,7 @@ TEST_F(GamepadTest, RumbleReachesAPadThatHasItAndSaysNoOtherwise)
 
 // Listeners taken off by an earlier one's handler, in every way a game can:
 // the others still hear the change; the ones taken off never again.
-TEST_F(GamepadTest, ListenersRemovedDuringADispatchNeverMakeAnotherMissIt)
+TEST_F(GamepadTest, ListenersLeftDuringADispatchHearTheChangeWhateverTheOthersDo)
 {
     VirtualPad pad("Test Pad");
     for (const char* how : {"itself", "the next", "its node destroyed", "the next one's node destroyed"}) {

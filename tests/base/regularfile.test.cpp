@@ -63,7 +63,7 @@ TEST(RegularFile, RefusesDevicesFifosAndDirectoriesWithoutReadingOrWaiting)
     }
 }
 
-TEST(RegularFile, AMissingFileSaysItCannotBeOpenedAndMayBeWritten)
+TEST(RegularFile, AMissingFileIsNamedAsSuchForReadingAndIsFreeToWrite)
 {
     TempDir dir;
     std::string bytes, error;
