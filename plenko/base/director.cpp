@@ -165,12 +165,12 @@ void Director::mainLoop()
     _devtools->drawOverlay(getFrameCounters(), *_glview, *_renderer);
 
     if (_showdisplaystatus) {
-        // The status lines are GL of the view's own.
-        _renderer->beginOwnGL();
         _glview->drawStatus();
-        _renderer->endOwnGL();
         StartupLog::mark("status");
     }
+    // What the overlays described is drawn before the frame is read back or
+    // shown.
+    _renderer->flush();
     // Read before the swap: what the back buffer holds after it is up to
     // the driver.
     _devtools->beforeSwap(*_glview);

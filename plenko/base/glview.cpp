@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "plenko/base/director.h"
+#include "plenko/base/internal/bitmaptextsink.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/startuplog.h"
-#include "plenko/base/internal/statustext.h"
+#include "plenko/base/internal/statuslines.h"
 #include "plenko/base/internal/window/cursors.h"
 #include "plenko/base/internal/window/glfwerrors.h"
 #include "plenko/base/internal/window/glfwkeys.h"
@@ -327,22 +328,30 @@ void GLView::clear()
 std::string GLView::formatStatusLine(int line, float fps, float renderTime, int objectCount)
 {
     char buffer[100];
-    StatusText::formatLine(line, fps, renderTime, objectCount, buffer, sizeof buffer);
+    plenko::formatStatusLine(line, fps, renderTime, objectCount, buffer, sizeof buffer);
     return buffer;
+}
+
+BitmapTextSink* GLView::bitmapTextSink()
+{
+    return BitmapTextSink::current();
 }
 
 void GLView::prepareStatus()
 {
-    if (!status)
-        status = std::make_unique<StatusText>();
-    status->prepare();
+    if (BitmapTextSink* sink = BitmapTextSink::current())
+        sink->prepareBitmapText();
 }
 
 void GLView::drawStatus()
 {
-    prepareStatus();
+    BitmapTextSink* sink = BitmapTextSink::current();
+    if (!sink)
+        return;
     const Director* director = Director::getInstance();
-    status->draw(director->getFPS(), director->getRenderTime(), Ref::s_objectcount);
+    for (int line = 0; line < kStatusLines; ++line)
+        sink->drawBitmapText(formatStatusLine(line, director->getFPS(), director->getRenderTime(), Ref::s_objectcount),
+                             Vec2(-1.0f, kStatusLineHeights[line]));
 }
 
 void GLView::swapBuffers()

@@ -18,8 +18,8 @@ struct GLFWwindow;
 namespace plenko {
 
 class Letterbox;
+class BitmapTextSink;
 class Cursors;
-class StatusText;
 
 /// The engine's one window and its OpenGL context (GLFW). Created by the
 /// director, which owns it. Drawing uses the identity projection: device
@@ -71,7 +71,8 @@ public:
     /// Director::getClearColor() just before); the bars around it, if any,
     /// are cleared to opaque black.
     void clear();
-    /// Draws the three-line status text at the bottom left.
+    /// Draws the three-line status text at the bottom left, through the
+    /// running engine's renderer (nothing while no engine runs).
     void drawStatus();
     /// Makes what drawStatus() needs (its bitmap font and the font's
     /// picture), which otherwise the first drawStatus() does; for doing it
@@ -199,6 +200,9 @@ private:
     /// 1/renderTime, "%d" of the object count, and "%f" of the render time
     /// cut after seven characters.
     static std::string formatStatusLine(int line, float fps, float renderTime, int objectCount);
+    /// Where the status lines are written: the running engine's renderer,
+    /// or null.
+    static BitmapTextSink* bitmapTextSink();
 
     std::string title;
     GLFWwindow* window;
@@ -227,9 +231,6 @@ private:
     // The window system's codes of the keys reported down and not yet up,
     // so that a release whose press it dropped can be given its press.
     std::vector<int> heldScancodes;
-    // The status lines' font picture and laid-out quads, made at their first
-    // draw; they live in this view's context.
-    std::unique_ptr<StatusText> status;
     ScaleMode scaleMode = ScaleMode::Fit;
     ScaleFilter scaleFilter = ScaleFilter::Smooth;
     // The pointer shapes shown over the window, made as first asked for.

@@ -154,8 +154,54 @@ TEST(GLView, StatusLinesMatchTheBitmapFontPixelForPixel)
     }
 }
 
+// Lines of the bitmap font written anywhere (the inspector writes its
+// figures at design pixels, which a letterbox maps to fractions of a pixel)
+// are the pixels the font itself writes at that raster position. (Unlike a
+// bitmap, they are clipped to the viewport: every line here stays inside.)
+TEST(GLView, BitmapTextAtAnyRasterPositionMatchesTheFontPixelForPixel)
+{
+    struct Viewport {
+        int x, y, width, height;
+    };
+    const Viewport viewports[] = {{0, 0, 360, 640}, {7, 13, 300, 533}};
+    const Vec2 rasters[] = {Vec2(-0.5137f, 0.31f), Vec2(-0.312345f, -0.777f), Vec2(-0.9f, 0.0f), Vec2(-1.0f, -0.95f)};
+    const std::string text = "draws 12  quads 34 ~!";
+    testsupport::startEngine();
+    BitmapTextSink* sink = PlenkoTestAccess<GLView>::bitmapTextSink();
+    ASSERT_NE(sink, nullptr);
+    sink->prepareBitmapText(); // starts the bitmap font, which the reference writes with
+    for (const Viewport& v : viewports) {
+        for (const Vec2& raster : rasters) {
+            SCOPED_TRACE("viewport " + std::to_string(v.x) + "," + std::to_string(v.y) + ", raster " +
+                         std::to_string(raster.x) + "," + std::to_string(raster.y));
+            glViewport(v.x, v.y, v.width, v.height);
+            glDisable(GL_TEXTURE_2D);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glColor3f(1.0f, 1.0f, 1.0f);
+            glRasterPos2f(raster.x, raster.y);
+            for (char c : text)
+                glutBitmapCharacter(GLUT_BITMAP_9_BY_15, c);
+            const testsupport::Frame expected = testsupport::readFramebuffer();
+
+            glClear(GL_COLOR_BUFFER_BIT);
+            sink->drawBitmapText(text, raster);
+            const testsupport::Frame drawn = testsupport::readFramebuffer();
+            ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
+            int differing = 0, written = 0;
+            for (int y = 0; y < drawn.height; ++y)
+                for (int x = 0; x < drawn.width; ++x) {
+                    differing += drawn.rgbaAt(x, y) != expected.rgbaAt(x, y);
+                    written += expected.channel(x, y, 0) > 200;
+                }
+            EXPECT_GT(written, 100);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 // Figures that stay the same leave the lines as they were laid out: only a
-// change of one of them, or of the viewport, lays them out again.
+// change of a line's text, or of the viewport, lays it out again.
 TEST(GLView, StatusLinesAreLaidOutAgainOnlyWhenTheirTextChanges)
 {
     testsupport::startEngine();
@@ -163,24 +209,25 @@ TEST(GLView, StatusLinesAreLaidOutAgainOnlyWhenTheirTextChanges)
     Director* director = Director::getInstance();
     PlenkoTestAccess<Director>::setFPS(director, 60.0f);
     PlenkoTestAccess<Director>::setRenderTime(director, 0.002f);
-    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 0);
+    const int before = PlenkoTestAccess<GLView>::statusLayouts();
     view->drawStatus();
-    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 1);
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts() - before, 3);
     for (int i = 0; i < 5; ++i)
         view->drawStatus();
-    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 1);
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts() - before, 3);
     // A change that the printed digits do not show is no change.
     PlenkoTestAccess<Director>::setRenderTime(director, 0.0020001f);
     view->drawStatus();
-    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 1);
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts() - before, 3);
+    // The render time shows on the top line and the bottom one.
     PlenkoTestAccess<Director>::setRenderTime(director, 0.003f);
     view->drawStatus();
-    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 2);
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts() - before, 5);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     glViewport(viewport[0] + 1, viewport[1], viewport[2] - 1, viewport[3]);
     view->drawStatus();
-    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts(view), 3);
+    EXPECT_EQ(PlenkoTestAccess<GLView>::statusLayouts() - before, 8);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "plenko/base/glview.h"
-#include "plenko/base/internal/bitmaptext.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/devtools/internal/inputsession.h"
 #include "plenko/devtools/internal/inspector.h"
@@ -44,9 +43,6 @@ void DevTools::drawOverlay(const FrameCounters& counters, const GLView& view, Re
 {
     if (!_inspector)
         return;
-    // The overlay writes with the status text's bitmap font, which may not
-    // be started yet (an inspector shown before the window existed).
-    startBitmapText();
     _inspector->draw(counters, view.getWindowSize(), renderer);
 }
 

@@ -1,11 +1,8 @@
 #include "plenko/devtools/internal/inspector.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 
-#include "plenko/base/internal/bitmaptext.h"
 #include "plenko/render/internal/renderer.h"
 
 namespace plenko {
@@ -59,10 +56,7 @@ void Inspector::draw(const FrameCounters& counters, const Vec2& designSize, Rend
 {
     _lines = formatLines(counters);
     drawGraph(designSize, renderer);
-    renderer.flush();
-    renderer.beginOwnGL();
     drawText(designSize, renderer);
-    renderer.endOwnGL();
 }
 
 void Inspector::addRect(float left, float bottom, float width, float height, const QuadColour& colour)
@@ -104,12 +98,9 @@ void Inspector::drawText(const Vec2& designSize, Renderer& renderer) const
 {
     float left, bottom, width, height;
     graphRect(designSize, left, bottom, width, height);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     float baseline = bottom - static_cast<float>(kLineHeight);
     for (const std::string& line : _lines) {
-        const Vec2 at = renderer.mapping().toDevice(Vec2(left, baseline + 3.0f));
-        glRasterPos2f(at.x, at.y);
-        writeBitmapText(line);
+        renderer.drawBitmapText(line, renderer.mapping().toDevice(Vec2(left, baseline + 3.0f)));
         baseline -= static_cast<float>(kLineHeight);
     }
 }

@@ -18,12 +18,15 @@ Renderer* s_current = nullptr;
 Renderer::Renderer(const Vec2& designSize) : deviceMapping(designSize), planner(deviceMapping)
 {
     s_current = this;
+    setCurrent(this);
 }
 
 Renderer::~Renderer()
 {
     if (s_current == this)
         s_current = nullptr;
+    if (BitmapTextSink::current() == this)
+        setCurrent(nullptr);
 }
 
 Renderer* Renderer::current()
@@ -68,6 +71,7 @@ void Renderer::beginFrame(GLView& view, const Color4B& clearColour)
     // whatever the last frame ended with.
     putEntryState();
     batch.resetCounts();
+    bitmapFont.forgetUnused();
 }
 
 void Renderer::endFrame()
@@ -149,6 +153,13 @@ void Renderer::drawTriangles(const Vec2* corners, const QuadColour* colours, std
 void Renderer::leaveColour(const QuadColour& colour)
 {
     batch.leaveColour(colour);
+}
+
+void Renderer::drawBitmapText(const std::string& text, const Vec2& raster)
+{
+    batch.flush();
+    loadIdentityMatrices();
+    bitmapFont.draw(text, raster);
 }
 
 void Renderer::beginOwnGL()

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "plenko/base/color4b.h"
+#include "plenko/base/internal/bitmaptextsink.h"
 #include "plenko/base/vec2.h"
+#include "plenko/render/internal/bitmapfont.h"
 #include "plenko/render/internal/devicemapping.h"
 #include "plenko/render/internal/fillplanner.h"
 #include "plenko/render/internal/quadbatch.h"
@@ -68,8 +70,12 @@ struct CentredQuad {
 /// Node::draw) is bracketed by beginOwnGL and endOwnGL: what waits is drawn
 /// first and the state the engine draws with is put back after.
 ///
+/// The overlays over the scene (the view's status lines, the inspector's
+/// figures) write with the engine's bitmap font through drawBitmapText,
+/// which the renderer draws from the font's picture.
+///
 /// Main thread only, with the window's context current.
-class Renderer {
+class Renderer final : public BitmapTextSink {
 public:
     /// For a design of designSize pixels. Becomes current() until it ends.
     explicit Renderer(const Vec2& designSize);
@@ -107,6 +113,11 @@ public:
     /// Leaves colour current, as a node that drew nothing visible would.
     void leaveColour(const QuadColour& colour);
 
+    void prepareBitmapText() override { bitmapFont.prepare(); }
+    /// Draws what waits first: the text goes over it.
+    void drawBitmapText(const std::string& text, const Vec2& raster) override;
+    int bitmapTextLayouts() const override { return bitmapFont.layouts(); }
+
     /// Before GL of anyone else's: draws what waits and closes the state.
     void beginOwnGL();
     /// After it: the state a game's draw() may count on (node.h).
@@ -142,6 +153,7 @@ private:
     DeviceMapping deviceMapping;
     FillPlanner planner;
     QuadBatch batch;
+    BitmapFont bitmapFont;
     // The device corners of drawTriangles, grown to the largest list once.
     std::vector<float> trianglePositions;
 };

@@ -1,26 +1,19 @@
-#include "plenko/base/internal/statustext.h"
+#include "plenko/render/internal/bitmapfont.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
-#include "plenko/base/internal/bitmaptext.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/internal/startuplog.h"
+#include "plenko/render/internal/bitmaptext.h"
 
 namespace plenko {
 
 namespace {
-
-// Raster heights of the three lines' baselines, in device coordinates, from
-// the left edge of the viewport.
-constexpr float kLineHeights[3] = {-0.865f, -0.92f, -0.975f};
 
 // The font picture: one cell per printable character, 16 columns of cells.
 // A cell holds everything a character writes around its raster position,
@@ -49,69 +42,132 @@ bool isPrintable(char c)
 
 } // namespace
 
-StatusText::StatusText()
-    : picture(Picture::NotTried), texture(0), text{}, viewportLaidOut{}, laidOut(false), corners{}, quadCount(0),
-      layoutCount(0)
-{
-}
+BitmapFont::BitmapFont() : picture(Picture::NotTried), texture(0), layoutCount(0) {}
 
-StatusText::~StatusText() = default;
+BitmapFont::~BitmapFont() = default;
 
-void StatusText::formatLine(int line, float fps, float renderTime, int objectCount, char* buffer, std::size_t size)
-{
-    switch (line) {
-    case 0:
-        std::snprintf(buffer, size, "%.1f/%.1f", fps, 1.0 / renderTime);
-        break;
-    case 1:
-        std::snprintf(buffer, size, "%d", objectCount);
-        break;
-    default:
-        std::snprintf(buffer, size, "%f", renderTime);
-        if (size > 7)
-            buffer[7] = '\0';
-        break;
-    }
-}
-
-void StatusText::prepare()
+void BitmapFont::prepare()
 {
     startBitmapText();
     if (picture != Picture::NotTried)
         return;
     const StartupLog::Span span("status-picture");
-    picture = makeFontPicture() ? Picture::Made : Picture::Failed;
+    picture = makePicture() ? Picture::Made : Picture::Failed;
 }
 
-void StatusText::draw(float fps, float renderTime, int objectCount)
+void BitmapFont::draw(const std::string& text, const Vec2& raster)
 {
     prepare();
-    bool changed = false;
-    for (int line = 0; line < kLines; ++line)
-        changed = format(line, fps, renderTime, objectCount) || changed;
     glColor3f(1.0f, 1.0f, 1.0f);
     if (picture == Picture::Failed) {
-        writeWithBitmapFont();
+        glDisable(GL_TEXTURE_2D);
+        writeWithBitmapFont(text, raster);
         return;
     }
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (changed || !laidOut || std::memcmp(viewport, viewportLaidOut, sizeof viewport) != 0)
-        layOut(viewport);
-    drawQuads();
+    drawQuads(lineFor(text, raster, viewport));
 }
 
-bool StatusText::format(int index, float fps, float renderTime, int objectCount)
+void BitmapFont::forgetUnused()
 {
-    char fresh[kLineChars];
-    formatLine(index, fps, renderTime, objectCount, fresh, sizeof fresh);
-    if (std::strcmp(fresh, text[index]) == 0)
-        return false;
-    std::memcpy(text[index], fresh, sizeof fresh);
-    return true;
+    std::size_t kept = 0;
+    for (Line& line : lines) {
+        if (!line.used)
+            continue;
+        line.used = false;
+        if (&lines[kept] != &line)
+            lines[kept] = std::move(line);
+        ++kept;
+    }
+    lines.resize(kept);
 }
 
-bool StatusText::makeFontPicture()
+BitmapFont::Line& BitmapFont::lineFor(const std::string& text, const Vec2& raster, const int viewport[4])
+{
+    for (Line& line : lines) {
+        if (line.raster.x != raster.x || line.raster.y != raster.y ||
+            std::memcmp(line.viewport, viewport, sizeof line.viewport) != 0)
+            continue;
+        if (line.text != text) {
+            line.text = text;
+            layOut(line);
+        }
+        line.used = true;
+        return line;
+    }
+    lines.push_back(Line{text, raster, {viewport[0], viewport[1], viewport[2], viewport[3]}, {}, true});
+    layOut(lines.back());
+    return lines.back();
+}
+
+void BitmapFont::layOut(Line& line)
+{
+    ++layoutCount;
+    const float originX = static_cast<float>(line.viewport[0]);
+    const float originY = static_cast<float>(line.viewport[1]);
+    const float width = static_cast<float>(line.viewport[2]);
+    const float height = static_cast<float>(line.viewport[3]);
+    // Where the raster position lands in window pixels, as the identity
+    // matrices and the viewport put it, and the whole pixel it writes from.
+    const float rasterX = (line.raster.x + 1.0f) * width * 0.5f + originX;
+    const float rasterY = (line.raster.y + 1.0f) * height * 0.5f + originY;
+    const float penStart = std::floor(rasterX + kRasterEpsilon);
+    const float baseline = std::floor(rasterY + kRasterEpsilon);
+    line.corners.clear();
+    int pen = 0;
+    for (char c : line.text) {
+        if (!isPrintable(c))
+            continue;
+        const float left = penStart + static_cast<float>(pen) - kCellOriginX;
+        pen += kAdvance;
+        const float bottom = baseline - kCellOriginY;
+        // Pixel edges to device coordinates of the viewport.
+        const float x0 = (left - originX) * 2.0f / width - 1.0f;
+        const float x1 = (left + kCellWidth - originX) * 2.0f / width - 1.0f;
+        const float y0 = (bottom - originY) * 2.0f / height - 1.0f;
+        const float y1 = (bottom + kCellHeight - originY) * 2.0f / height - 1.0f;
+        const int cell = c - kFirstChar;
+        const float s0 = static_cast<float>((cell % kCellsPerRow) * kCellWidth) / kPictureSize;
+        const float s1 = s0 + static_cast<float>(kCellWidth) / kPictureSize;
+        const float t0 = static_cast<float>((cell / kCellsPerRow) * kCellHeight) / kPictureSize;
+        const float t1 = t0 + static_cast<float>(kCellHeight) / kPictureSize;
+        line.corners.insert(line.corners.end(), {x0, y0, s0, t0, x1, y0, s1, t0, x1, y1, s1, t1, x0, y1, s0, t1});
+    }
+}
+
+void BitmapFont::drawQuads(const Line& line) const
+{
+    if (!line.corners.empty()) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        // A texel is either a written pixel (white, alpha 1) or nothing
+        // (alpha 0): the test writes exactly the pixels the bitmap would.
+        glDisable(GL_BLEND);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.5f);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), &line.corners[0]);
+        glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), &line.corners[2]);
+        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(line.corners.size() / 4));
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisable(GL_ALPHA_TEST);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void BitmapFont::writeWithBitmapFont(const std::string& text, const Vec2& raster)
+{
+    glRasterPos2f(raster.x, raster.y);
+    writeBitmapText(text);
+}
+
+bool BitmapFont::makePicture()
 {
     GLint savedViewport[4];
     glGetIntegerv(GL_VIEWPORT, savedViewport);
@@ -192,76 +248,5 @@ bool StatusText::makeFontPicture()
     return made;
 }
 
-void StatusText::layOut(const int viewport[4])
-{
-    std::memcpy(viewportLaidOut, viewport, sizeof viewportLaidOut);
-    laidOut = true;
-    ++layoutCount;
-    const float width = static_cast<float>(viewport[2]);
-    const float height = static_cast<float>(viewport[3]);
-    quadCount = 0;
-    for (int line = 0; line < kLines; ++line) {
-        // Where the line's raster position lands in window pixels, as the
-        // identity matrices and the viewport put it.
-        const float rasterX = static_cast<float>(viewport[0]);
-        const float rasterY = (kLineHeights[line] + 1.0f) * height * 0.5f + static_cast<float>(viewport[1]);
-        const float baseline = std::floor(rasterY + kRasterEpsilon);
-        int pen = 0;
-        for (std::size_t k = 0; text[line][k] != '\0'; ++k) {
-            const char c = text[line][k];
-            if (!isPrintable(c))
-                continue;
-            const float left = rasterX + static_cast<float>(pen) - kCellOriginX;
-            pen += kAdvance;
-            const float bottom = baseline - kCellOriginY;
-            // Pixel edges to device coordinates of the viewport.
-            const float x0 = (left - rasterX) * 2.0f / width - 1.0f;
-            const float x1 = (left + kCellWidth - rasterX) * 2.0f / width - 1.0f;
-            const float y0 = (bottom - static_cast<float>(viewport[1])) * 2.0f / height - 1.0f;
-            const float y1 = (bottom + kCellHeight - static_cast<float>(viewport[1])) * 2.0f / height - 1.0f;
-            const int cell = c - kFirstChar;
-            const float s0 = static_cast<float>((cell % kCellsPerRow) * kCellWidth) / kPictureSize;
-            const float s1 = s0 + static_cast<float>(kCellWidth) / kPictureSize;
-            const float t0 = static_cast<float>((cell / kCellsPerRow) * kCellHeight) / kPictureSize;
-            const float t1 = t0 + static_cast<float>(kCellHeight) / kPictureSize;
-            const float quad[16] = {x0, y0, s0, t0, x1, y0, s1, t0, x1, y1, s1, t1, x0, y1, s0, t1};
-            std::memcpy(&corners[static_cast<std::size_t>(quadCount) * 16], quad, sizeof quad);
-            ++quadCount;
-        }
-    }
-}
-
-void StatusText::drawQuads() const
-{
-    if (quadCount == 0)
-        return;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    // A texel is either a written pixel (white, alpha 1) or nothing (alpha
-    // 0): the test writes exactly the pixels the bitmap would.
-    glDisable(GL_BLEND);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.5f);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), &corners[0]);
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), &corners[2]);
-    glDrawArrays(GL_QUADS, 0, 4 * quadCount);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glColor3f(1.0f, 1.0f, 1.0f);
-}
-
-void StatusText::writeWithBitmapFont() const
-{
-    for (int line = 0; line < kLines; ++line) {
-        glRasterPos3f(-1.0f, kLineHeights[line], 0.0f);
-        writeBitmapText(text[line]);
-    }
-}
 
 } // namespace plenko

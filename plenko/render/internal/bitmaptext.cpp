@@ -1,4 +1,4 @@
-#include "plenko/base/internal/bitmaptext.h"
+#include "plenko/render/internal/bitmaptext.h"
 
 #include <GL/freeglut.h>
 
