@@ -19,6 +19,13 @@
 
 namespace plenko {
 
+namespace {
+
+// The depth buffer asked for windows opened next (requestDepthBuffer).
+int s_depthBits = 0;
+
+} // namespace
+
 GLView::GLView()
     : window(nullptr), frameWidth(0), frameHeight(0), windowUnitsWidth(0), windowUnitsHeight(0), windowedX(0),
       windowedY(0), windowedWidth(0), windowedHeight(0), cursorX(0.0), cursorY(0.0)
@@ -63,7 +70,7 @@ void GLView::initWindow()
     glfwWindowHint(GLFW_GREEN_BITS, 6);
     glfwWindowHint(GLFW_BLUE_BITS, 5);
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 16);
+    glfwWindowHint(GLFW_DEPTH_BITS, s_depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
 
     int width = static_cast<int>(windowSize.x);
@@ -335,6 +342,11 @@ std::string GLView::formatStatusLine(int line, float fps, float renderTime, int 
 BitmapTextSink* GLView::bitmapTextSink()
 {
     return BitmapTextSink::current();
+}
+
+void GLView::requestDepthBuffer(int bits)
+{
+    s_depthBits = bits < 0 ? 0 : bits;
 }
 
 void GLView::prepareStatus()

@@ -43,6 +43,13 @@ public:
     /// one line on standard error (what failed, the display, GLFW's reason)
     /// and ends the process with status 1.
     static GLView* create(std::string title, float width, float height);
+    /// Windows opened from now on get a depth buffer of `bits` bits (16, 24
+    /// or 32), for a game whose own draw() tests depth; 0 (the default):
+    /// none. The engine never clears or tests depth itself, and a window
+    /// without a depth buffer fills faster on a software renderer. Call it
+    /// before the application is constructed (its constructor opens the
+    /// window); the game clears the buffer in its own draw(). Main thread.
+    static void requestDepthBuffer(int bits);
 
     /// GLFW start, window hints, window and context, base GL state; ends the
     /// process (status 1) when there can be no window, as create() says.

@@ -267,3 +267,22 @@ TEST(GLView, WindowLibraryErrorsAreLoggedToStandardOutput)
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_EQ(capture.err(), "");
 }
+
+// The engine neither clears nor tests depth, so its window has no depth
+// buffer (a software renderer fills faster without one) unless a game that
+// draws depth itself asks for one before the window opens.
+TEST(GLView, AWindowHasADepthBufferOnlyWhenAskedForOne)
+{
+    testsupport::startEngine();
+    GLint bits = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    EXPECT_EQ(bits, 0);
+    testsupport::endEngine();
+
+    GLView::requestDepthBuffer(24);
+    testsupport::startEngine();
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    EXPECT_GE(bits, 24);
+    testsupport::endEngine();
+    GLView::requestDepthBuffer(0);
+}

@@ -591,6 +591,9 @@ void largeOpaqueScene(Scene* scene)
 struct SceneCase {
     const char* name;
     std::function<void(Scene*)> build;
+    // Why batches may leave pixels one level off the one-at-a-time way in
+    // this scene; null: they leave them byte for byte.
+    const char* withinOneLevel = nullptr;
 };
 
 // Failures name the scene.
@@ -707,7 +710,11 @@ const SceneCase kScenes[] = {
          addSprite(scene, "quadrants.png", 100, 500)->setOpacity(0.2f);
          addSprite(scene, "quadrants.png", 110, 505)->setOpacity(0.7f);
          scene->addChild(LeftColourNode::create());
-     }},
+     },
+     // Without a depth buffer the software renderer fills whole tiles of
+     // rectangles on a fast path of its own when every draw touching them
+     // qualifies; a game's own GL changes which draws share a tile.
+     "the software renderer's fast path for rectangles, chosen per tile"},
     {"invisible subtrees, sprites and labels",
      [](Scene* scene) {
          Node* hidden = Node::create();
@@ -884,7 +891,11 @@ const SceneCase kScenes[] = {
     {"opaque pictures one texel per pixel on whole pixels, among the same off them, scaled, turned and faded",
      opaqueScene},
     {"pictures with transparent margins one texel per pixel on whole pixels, among the same off them", marginScene},
-    {"large opaque pictures magnified, over the window and past it, among pictures of every kind", largeOpaqueScene},
+    {"large opaque pictures magnified, over the window and past it, among pictures of every kind", largeOpaqueScene,
+     // Quads that reach past the edge of a small window are no longer
+     // clipped by the renderer's draw module (it clipped them while the
+     // window had a depth buffer), which rounds their rims apart.
+     "quads crossing the window's edge"},
 };
 
 class QuadBatchTest : public testsupport::EngineTest, public ::testing::WithParamInterface<SceneCase> {
@@ -993,6 +1004,18 @@ int litPixels(const std::vector<unsigned char>& pixels)
     return lit;
 }
 
+// Byte for byte, or within one level where the scene says why.
+void expectSameFrames(const Frame& drawn, const Frame& reference, const SceneCase& scene)
+{
+    ASSERT_EQ(drawn.pixels.size(), reference.pixels.size());
+    if (!scene.withinOneLevel) {
+        EXPECT_TRUE(drawn.pixels == reference.pixels) << differences(drawn.pixels, reference.pixels, reference.width);
+        return;
+    }
+    EXPECT_LE(largestDifference(drawn.pixels, reference.pixels), 1)
+        << scene.withinOneLevel << ": " << differences(drawn.pixels, reference.pixels, reference.width);
+}
+
 } // namespace
 
 // Batches are drawn with fill saving, as games draw them, and once more
@@ -1009,9 +1032,8 @@ TEST_P(QuadBatchTest, BatchesLeaveThePixelsOfQuadsDrawnOneByOne)
         EXPECT_EQ(lastCounters.unblendedQuads, 0);
         ASSERT_EQ(batched.pixels.size(), single.pixels.size());
         EXPECT_GT(litPixels(single.pixels), 1000) << "the scene drew next to nothing";
-        EXPECT_TRUE(batched.pixels == single.pixels) << differences(batched.pixels, single.pixels, single.width);
-        EXPECT_TRUE(wholeAndBlended.pixels == single.pixels)
-            << differences(wholeAndBlended.pixels, single.pixels, single.width);
+        expectSameFrames(batched, single, GetParam());
+        expectSameFrames(wholeAndBlended, single, GetParam());
     }
 }
 
@@ -1049,13 +1071,13 @@ TEST_P(QuadBatchTest, EnginesStartedAfterOneOfAnotherSizeDrawTheSameFrames)
     const Frame small = drawScene(GetParam(), true);
     const Frame smallAlone = drawScene(GetParam(), false);
     ASSERT_EQ(small.width, 200);
-    EXPECT_TRUE(small.pixels == smallAlone.pixels) << differences(small.pixels, smallAlone.pixels, small.width);
+    expectSameFrames(small, smallAlone, GetParam());
     restart(360, 640);
     const Frame again = drawScene(GetParam(), true);
     const Frame alone = drawScene(GetParam(), false);
     ASSERT_EQ(again.pixels.size(), first.pixels.size());
     EXPECT_TRUE(again.pixels == first.pixels) << differences(again.pixels, first.pixels, first.width);
-    EXPECT_TRUE(alone.pixels == first.pixels) << differences(alone.pixels, first.pixels, first.width);
+    expectSameFrames(alone, first, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, QuadBatchTest, ::testing::ValuesIn(kScenes),

@@ -42,7 +42,9 @@ bool isPrintable(char c)
 
 } // namespace
 
-BitmapFont::BitmapFont() : picture(Picture::NotTried), texture(0), layoutCount(0) {}
+BitmapFont::BitmapFont() : picture(Picture::NotTried), texture(0), layoutCount(0)
+{
+}
 
 BitmapFont::~BitmapFont() = default;
 
@@ -247,6 +249,5 @@ bool BitmapFont::makePicture()
     }
     return made;
 }
-
 
 } // namespace plenko
