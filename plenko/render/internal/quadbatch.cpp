@@ -29,7 +29,7 @@ QuadBatch::QuadBatch()
       cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), batchUnblended(false),
       batchSplit(false), splitInterior(), splitCovered(), mixedColours(false), batching(true),
       savingFill(fillSavingByDefault()), oneToOne(false), open(Kind::None), boundTexture(0), colourArrayOn(false),
-      blendOn(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f), drewQuads(false)
+      blendOn(false), texelsReplaced(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f), drewQuads(false)
 {
 }
 
@@ -143,6 +143,7 @@ void QuadBatch::drawTrianglesAlone(const float* positions, const QuadColour* col
 
 void QuadBatch::setUp(Kind kind)
 {
+    setTexelsReplaced(false);
     if (open == Kind::None) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_FLOAT, sizeof(QuadCorner), &corners[0].x);
@@ -171,6 +172,14 @@ void QuadBatch::setUp(Kind kind)
     open = kind;
 }
 
+void QuadBatch::setTexelsReplaced(bool replaced)
+{
+    if (replaced == texelsReplaced)
+        return;
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replaced ? GL_REPLACE : GL_MODULATE);
+    texelsReplaced = replaced;
+}
+
 void QuadBatch::closeState()
 {
     if (open == Kind::None)
@@ -178,6 +187,7 @@ void QuadBatch::closeState()
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
+    setTexelsReplaced(false);
     endFlatDraw();
     // Drawing from arrays leaves the current colour and texture coordinates
     // undefined; one at a time leaves the last corner's.
@@ -221,6 +231,10 @@ void QuadBatch::drawBatch()
     lastColour = flat ? cornerColours[count - 1] : quadColours[count / 4 - 1];
     if (!colourArray)
         glColor4f(lastColour.r, lastColour.g, lastColour.b, lastColour.a);
+    // Multiplying by white gives the texels unchanged: a white batch takes
+    // them as they are, which a software renderer fills faster.
+    if (!flat)
+        setTexelsReplaced(!colourArray && isWhite(lastColour));
 
     if (batchSplit) {
         drawSplit();

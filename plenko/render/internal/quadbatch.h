@@ -166,6 +166,7 @@ private:
             outside |= !(positions[k] >= -1.0f && positions[k] <= 1.0f);
         return outside;
     }
+    static bool isWhite(const QuadColour& c) { return c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f; }
     static bool sameColour(const QuadColour& a, const QuadColour& b)
     {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -178,6 +179,9 @@ private:
     // and the strips around it.
     void drawSplit();
     void setUp(Kind kind);
+    // GL_REPLACE (true) or GL_MODULATE as the texture environment, set only
+    // when it changes.
+    void setTexelsReplaced(bool replaced);
 
     std::unique_ptr<QuadCorner[]> corners;
     // A quad's colour in quadColours; spread over the corners into
@@ -203,6 +207,9 @@ private:
     bool colourArrayOn;
     // Whether GL_BLEND is on while the state is open.
     bool blendOn;
+    // Whether the texture environment is GL_REPLACE while the state is open
+    // (GL_MODULATE otherwise, as the one-at-a-time way leaves it).
+    bool texelsReplaced;
     // What the one-at-a-time sequences would leave current; the texture
     // coordinates only once quads were drawn since the state was opened.
     QuadColour lastColour;
