@@ -29,3 +29,12 @@ SpotList scatter(int count, float width, float height)
     }
     return spots;
 }
+
+SpotList onWholePixels(SpotList spots)
+{
+    for (float& x : spots.x)
+        x = static_cast<float>(static_cast<int>(x));
+    for (float& y : spots.y)
+        y = static_cast<float>(static_cast<int>(y));
+    return spots;
+}

@@ -12,3 +12,7 @@ struct SpotList {
 /// count positions, uniform over a width x height window (pixels, origin
 /// bottom-left), from a fixed linear congruential sequence.
 SpotList scatter(int count, float width, float height);
+
+/// The same positions moved down to whole pixels: even-sized pictures
+/// placed by their centre there show one texel per pixel on whole pixels.
+SpotList onWholePixels(SpotList spots);

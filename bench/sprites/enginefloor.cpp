@@ -3,7 +3,7 @@
 // see the same machine at the same moment.
 //
 //   bench_sprites --size 32|2 --count N --textures 1|4 [--frames 300]
-//                 [--warmup 30] [--glibc-defaults] [--smoke]
+//                 [--warmup 30] [--glibc-defaults] [--whole-pixels] [--smoke]
 //
 // Prints one JSON line per implementation ("engine", "floor"); the engine's
 // line also carries the medians of the frame-by-frame ratios to the floor.
@@ -138,7 +138,8 @@ int measure(const Options& options, const ScratchDir& dir)
     glfwSwapInterval(0);
     Director::getInstance()->setShowDisplayStatus(false);
 
-    const SpotList spots = scatter(settings.count, kWidth, kHeight);
+    const SpotList scattered = scatter(settings.count, kWidth, kHeight);
+    const SpotList spots = options.has("--whole-pixels") ? onWholePixels(scattered) : scattered;
     const IssueMark* mark = buildScene(spots, pictures);
     const FloorFrame floor = buildFloor(spots, pictures, static_cast<float>(settings.size));
 

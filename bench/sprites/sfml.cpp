@@ -3,7 +3,8 @@
 // from a client-side vertex array).
 //
 //   bench_sprites_sfml --size 32|2 --count N --textures 1|4 [--frames 300]
-//                      [--warmup 30] [--glibc-defaults] [--smooth] [--smoke]
+//                      [--warmup 30] [--glibc-defaults] [--smooth] [--whole-pixels]
+//                      [--smoke]
 //
 // SFML samples textures with GL_NEAREST unless told to smooth them; the
 // engine's textures use GL_LINEAR. --smooth makes the peer filter the same
@@ -59,7 +60,8 @@ int measure(const Options& options, const ScratchDir& dir)
     for (const sf::Texture& texture : pictures)
         byIndex.push_back(&texture);
 
-    const SpotList spots = scatter(count, kWidth, kHeight);
+    const SpotList scattered = scatter(count, kWidth, kHeight);
+    const SpotList spots = options.has("--whole-pixels") ? onWholePixels(scattered) : scattered;
     std::vector<sf::Sprite> sprites;
     sprites.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {

@@ -48,7 +48,7 @@ QuadColour tinted(const Color3B& color, float opacity)
 
 Sprite::Sprite()
     : flipX(false), flipY(false), color(255, 255, 255), hasFrame(false), frameFits(true), frame(), frameCoords(),
-      frameCoverageKnown(false), frameOpaque(false), frameVisible(), seenReloads(0), plainRegion(false), askedRegion(),
+      frameCoverageKnown(false), frameOpaque(false), frameVisible(), frameTexelPerPixel(false), seenReloads(0), plainRegion(false), askedRegion(),
       seenSheetGeneration(0), listenedTexture(nullptr), listenedSheet(nullptr)
 {
     requireWindow("Sprite");
@@ -175,10 +175,12 @@ void Sprite::describeShown(ShownPicture& shown)
             TextureCoverage::of(*texture, frame.rotated ? Rect(r.x, r.y, r.height, r.width) : r);
         frameOpaque = coverage.opaque;
         frameVisible = coverage.visible;
+        frameTexelPerPixel = coverage.texelPerPixel;
         frameCoverageKnown = true;
     }
     shown.coverage.opaque = frameOpaque;
     shown.coverage.visible = frameVisible;
+    shown.coverage.texelPerPixel = frameTexelPerPixel;
 }
 
 void Sprite::draw1()

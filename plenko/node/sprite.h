@@ -177,6 +177,7 @@ private:
     bool frameCoverageKnown;
     bool frameOpaque;
     Rect frameVisible;
+    bool frameTexelPerPixel;
     // The texture's reload count when frameCoords were worked out.
     unsigned int seenReloads;
     // Set by setTextureRect: the region as asked, before any cut to a

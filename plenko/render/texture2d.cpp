@@ -73,7 +73,7 @@ Texture2D* Texture2D::createIn(const std::string& fileName, Atlas& atlas)
 
 Texture2D::Texture2D()
     : _textureid(0), _coords(s_topDownCoords), _place(), _placex(0), _placey(0), _placewidth(0), _placeheight(0),
-      _reloads(0), _opaque(false), _visible()
+      _reloads(0), _opaque(false), _visible(), _texelPerPixel(false)
 {
     requireWindow("Texture2D");
 }
@@ -244,6 +244,7 @@ void Texture2D::keepCoverage(const PictureCoverage& coverage)
 {
     _opaque = coverage.opaque;
     _visible = coverage.visible;
+    _texelPerPixel = coverage.texelPerPixel;
 }
 
 PictureCoverage Texture2D::coverageOf(const Rect& region) const
@@ -257,6 +258,7 @@ PictureCoverage Texture2D::coverageOf(const Rect& region) const
     // picture's size.
     if (static_cast<float>(image._width) != image._rect.x || static_cast<float>(image._height) != image._rect.y)
         return coverage;
+    coverage.texelPerPixel = true;
     const int left = static_cast<int>(std::floor(region.x));
     const int top = static_cast<int>(std::floor(region.y));
     const int right = static_cast<int>(std::ceil(region.x + region.width));

@@ -119,6 +119,7 @@ private:
     // upload.
     bool _opaque;
     Rect _visible;
+    bool _texelPerPixel;
 
     /// What `region` of the picture covers (see TextureCoverage::of).
     PictureCoverage coverageOf(const Rect& region) const;

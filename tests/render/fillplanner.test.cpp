@@ -53,6 +53,7 @@ ShownPicture picture(float width, float height, bool opaque, const Rect& visible
     shown.region = Rect(0.0f, 0.0f, width, height);
     shown.coverage.opaque = opaque;
     shown.coverage.visible = visible;
+    shown.coverage.texelPerPixel = true;
     return shown;
 }
 
@@ -136,6 +137,34 @@ TEST(FillPlanner, ChoosesTheWayEachQuadIsDrawn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(wayName(planFor(c.quad, c.shown, c.alpha).way), wayName(c.way));
+    }
+}
+
+// Quads that sample each texel at its centre may be sampled nearest: one
+// texel per pixel on whole pixels along the axes, whatever the picture's
+// coverage, and only when the texture holds the picture's own pixels.
+TEST(FillPlanner, SaysWhichQuadsSampleTexelCentres)
+{
+    ShownPicture rescaled = picture(10, 8, false, Rect(0, 0, 10, 8));
+    rescaled.coverage.texelPerPixel = false;
+    const struct {
+        const char* what;
+        Quad quad;
+        ShownPicture shown;
+        bool texelCentres;
+    } cases[] = {
+        {"without margins, not opaque", upright(100, 200, 10, 8), picture(10, 8, false, Rect(0, 0, 10, 8)), true},
+        {"opaque", upright(100, 200, 10, 8), opaquePicture(10, 8), true},
+        {"with margins (trimmed)", upright(100, 200, 10, 8), picture(10, 8, false, Rect(2, 1, 5, 4)), true},
+        {"turned a quarter", sideways(100, 200, 10, 8), opaquePicture(10, 8), true},
+        {"half a pixel off", upright(100.5f, 200, 10, 8), opaquePicture(10, 8), false},
+        {"shown a little larger", upright(100, 200, 11, 8), opaquePicture(10, 8), false},
+        {"magnified", upright(30, 40, 300, 300), opaquePicture(100, 100), false},
+        {"rescaled for its upload", upright(100, 200, 10, 8), rescaled, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(planFor(c.quad, c.shown).texelCentres, c.texelCentres);
     }
 }
 

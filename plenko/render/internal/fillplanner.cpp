@@ -78,11 +78,13 @@ FillPlan FillPlanner::plan(const Vec2 window[4], const float device[8], const fl
 {
     FillPlan plan;
     // Most pictures are neither opaque nor framed by transparent margins:
-    // a few comparisons leave them whole.
+    // they are drawn whole, sampled nearest where that is the same.
     const bool opaque = shown.coverage.opaque;
+    const bool onePerPixel = texelPerPixel(window, shown.region.width, shown.region.height);
+    plan.texelCentres = onePerPixel && shown.coverage.texelPerPixel;
     if (!opaque && sameRect(shown.coverage.visible, shown.region))
         return plan;
-    if (texelPerPixel(window, shown.region.width, shown.region.height)) {
+    if (onePerPixel) {
         if (opaque) {
             // Blending by a source alpha of 1 gives the source exactly.
             if (alpha == 1.0f)

@@ -35,6 +35,10 @@ struct FillPlan {
         Split,
     };
     Way way = Way::Whole;
+    /// Each pixel the quad covers samples a texel at its centre (one texel
+    /// per pixel, on whole pixels, along the axes): the nearest texel is
+    /// what the linear filter gives there, for less work.
+    bool texelCentres = false;
     float device[8] = {};
     float coords[8] = {};
     PixelBox interior = {};

@@ -16,6 +16,10 @@ struct PictureCoverage {
     /// area when all of them are. The whole region when the texture does not
     /// hold the picture one texel per pixel (nothing is known then).
     Rect visible;
+    /// True when the texture holds the picture one texel per picture pixel
+    /// (not a picture rescaled for its upload): a quad showing the region
+    /// one picture pixel per window pixel shows one texel per pixel.
+    bool texelPerPixel = false;
 };
 
 } // namespace plenko

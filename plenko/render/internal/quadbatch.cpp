@@ -27,7 +27,7 @@ bool fillSavingByDefault()
 QuadBatch::QuadBatch()
     : corners(new QuadCorner[kCapacity]), quadColours(new QuadColour[kCapacity / 4]),
       cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), batchUnblended(false),
-      batchSplit(false), splitInterior(), splitCovered(), mixedColours(false), batching(true),
+      batchNearest(false), batchSplit(false), splitInterior(), splitCovered(), mixedColours(false), batching(true),
       savingFill(fillSavingByDefault()), oneToOne(false), open(Kind::None), boundTexture(0), colourArrayOn(false),
       blendOn(false), texelsReplaced(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f), drewQuads(false)
 {
@@ -83,7 +83,7 @@ void QuadBatch::addTriangles(const float* positions, const QuadColour* colours, 
     }
     const bool crossing = reachesPastWindow(positions, 2 * vertexCount);
     if (batchTexture != kFlat || crossing != batchCrossing || count + vertexCount > kCapacity)
-        startBatch(kFlat, crossing, false);
+        startBatch(kFlat, crossing, false, false);
     for (std::size_t v = 0; v < vertexCount; ++v) {
         corners[count + v] = QuadCorner{positions[2 * v], positions[2 * v + 1], 0.0f, 0.0f};
         cornerColours[count + v] = colours[v];
@@ -104,13 +104,14 @@ void QuadBatch::leaveColour(const QuadColour& colour)
     glColor4f(colour.r, colour.g, colour.b, colour.a);
 }
 
-void QuadBatch::startBatch(unsigned int texture, bool crossing, bool unblended)
+void QuadBatch::startBatch(unsigned int texture, bool crossing, bool unblended, bool nearest)
 {
     if (count != 0)
         drawBatch();
     batchTexture = texture;
     batchCrossing = crossing;
     batchUnblended = unblended;
+    batchNearest = nearest;
 }
 
 // The one-at-a-time sequences, kept as the reference the batches are
@@ -238,9 +239,11 @@ void QuadBatch::drawBatch()
 
     if (batchSplit) {
         drawSplit();
-    } else {
-        glDrawArrays(flat ? GL_TRIANGLES : GL_QUADS, 0, static_cast<GLsizei>(count));
+    } else if (flat) {
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
         ++counts.drawCalls;
+    } else {
+        drawQuads();
     }
     if (!flat) {
         counts.quads += static_cast<int>(count / 4);
@@ -252,6 +255,23 @@ void QuadBatch::drawBatch()
     }
     count = 0;
     mixedColours = false;
+}
+
+void QuadBatch::drawQuads()
+{
+    // The filter is the texture's own state, which every other way of
+    // drawing it counts on: it is put back at once.
+    const bool switchFilter = batchNearest && !picturesSampledNearest();
+    if (switchFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count));
+    ++counts.drawCalls;
+    if (switchFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
 }
 
 void QuadBatch::drawSplit()

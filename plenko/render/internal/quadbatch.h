@@ -105,8 +105,11 @@ public:
     /// quad). Both arrays are copied. `opaque`: every pixel the quad covers
     /// samples fully opaque texels only (see above); the quad is then drawn
     /// without blending when its colour's alpha is 1.
+    /// `texelCentres`: each pixel the quad covers samples a texel at its
+    /// centre; while fill saving, such quads are batched apart and sampled
+    /// nearest, which gives the linear filter's pixels there for less work.
     void add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,
-             bool opaque = false);
+             bool opaque = false, bool texelCentres = false);
     /// As add(), for a quad of a fully opaque picture whose pixels inside
     /// `interior` take only the picture's opaque texels (the filter reaches
     /// no edge there), and whose other pixels all lie inside `covered`. At
@@ -173,7 +176,10 @@ private:
     }
     void drawOne(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords);
     void drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount);
-    void startBatch(unsigned int texture, bool crossing, bool unblended);
+    void startBatch(unsigned int texture, bool crossing, bool unblended, bool nearest);
+    // glDrawArrays of the waiting quads, sampled nearest for the draw when
+    // the batch asks it and pictures are filtered linearly.
+    void drawQuads();
     void drawBatch();
     // The draw calls of a batch of one quad split into its opaque interior
     // and the strips around it.
@@ -193,6 +199,7 @@ private:
     unsigned int batchTexture;
     bool batchCrossing;
     bool batchUnblended;
+    bool batchNearest;
     // Set while the waiting quad is drawn split (addWithOpaqueInterior).
     bool batchSplit;
     PixelBox splitInterior;
@@ -220,7 +227,7 @@ private:
 };
 
 inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const float* positions, const float* coords,
-                           bool opaque)
+                           bool opaque, bool texelCentres)
 {
     if (!batching) {
         drawOne(texture, colour, positions, coords);
@@ -228,8 +235,12 @@ inline void QuadBatch::add(unsigned int texture, const QuadColour& colour, const
     }
     const bool crossing = reachesPastWindow(positions, 8);
     const bool unblended = opaque && savingFill && oneToOne && colour.a == 1.0f;
-    if (texture != batchTexture || crossing != batchCrossing || unblended != batchUnblended || count == kCapacity)
-        startBatch(texture, crossing, unblended);
+    // Faded quads stay linear: the software renderer's nearest path rounds
+    // their blending half a level the other way.
+    const bool nearest = texelCentres && savingFill && oneToOne && colour.a == 1.0f;
+    if (texture != batchTexture || crossing != batchCrossing || unblended != batchUnblended ||
+        nearest != batchNearest || count == kCapacity)
+        startBatch(texture, crossing, unblended, nearest);
     QuadCorner* corner = &corners[count];
     for (int k = 0; k < 4; ++k)
         corner[k] = QuadCorner{positions[2 * k], positions[2 * k + 1], coords[2 * k], coords[2 * k + 1]};

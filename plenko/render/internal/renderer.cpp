@@ -106,16 +106,17 @@ bool Renderer::drawPicture(const PictureQuad& quad)
         const FillPlan plan = planner.plan(quad.corners, device, quad.coords, quad.colour.a, *quad.shown);
         switch (plan.way) {
         case FillPlan::Way::Unblended:
-            batch.add(quad.texture, quad.colour, device, quad.coords, true);
+            batch.add(quad.texture, quad.colour, device, quad.coords, true, plan.texelCentres);
             return true;
         case FillPlan::Way::Trimmed:
-            batch.add(quad.texture, quad.colour, plan.device, plan.coords);
+            batch.add(quad.texture, quad.colour, plan.device, plan.coords, false, plan.texelCentres);
             return true;
         case FillPlan::Way::Split:
             batch.addWithOpaqueInterior(quad.texture, quad.colour, device, quad.coords, plan.interior, plan.covered);
             return true;
         case FillPlan::Way::Whole:
-            break;
+            batch.add(quad.texture, quad.colour, device, quad.coords, false, plan.texelCentres);
+            return true;
         }
     }
     batch.add(quad.texture, quad.colour, device, quad.coords);

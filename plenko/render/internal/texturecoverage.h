@@ -18,6 +18,7 @@ struct TextureCoverage {
         PictureCoverage coverage;
         coverage.opaque = texture._opaque;
         coverage.visible = texture._visible;
+        coverage.texelPerPixel = texture._texelPerPixel;
         return coverage;
     }
     /// What `region` of the picture covers (picture pixels, top-left

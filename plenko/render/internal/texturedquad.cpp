@@ -84,6 +84,11 @@ void endTexturedQuad()
     glDisable(GL_ALPHA_TEST);
 }
 
+bool picturesSampledNearest()
+{
+    return pictures().filter == GL_NEAREST;
+}
+
 void setPictureFiltering(bool nearest)
 {
     const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;

@@ -16,6 +16,8 @@ void setTextureSampling();
 /// pixel art, when the picture is scaled up) or with linear filtering (false,
 /// as at first).
 void setPictureFiltering(bool nearest);
+/// True while setPictureFiltering(true) holds.
+bool picturesSampledNearest();
 
 /// Deletes the GL texture `textureId` (0 is ignored), drawing first any quad
 /// that waits on it in the batcher.
