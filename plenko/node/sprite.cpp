@@ -48,8 +48,8 @@ QuadColour tinted(const Color3B& color, float opacity)
 
 Sprite::Sprite()
     : flipX(false), flipY(false), color(255, 255, 255), hasFrame(false), frameFits(true), frame(), frameCoords(),
-      frameCoverageKnown(false), frameOpaque(false), frameVisible(), frameTexelPerPixel(false), seenReloads(0), plainRegion(false), askedRegion(),
-      seenSheetGeneration(0), listenedTexture(nullptr), listenedSheet(nullptr)
+      frameCoverageKnown(false), frameOpaque(false), frameVisible(), frameTexelPerPixel(false), seenReloads(0),
+      plainRegion(false), askedRegion(), seenSheetGeneration(0), listenedTexture(nullptr), listenedSheet(nullptr)
 {
     requireWindow("Sprite");
 }

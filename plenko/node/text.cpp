@@ -622,20 +622,15 @@ void Text::drawGlyphs(const GlobalTransform& global)
     CentredQuad quad;
     quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
     quad.scale = global.scale;
-    // Texel row 0 is the glyph's bottom row, so t = 0 is the bottom:
-    //   (0,1) 3 ---- 2 (1,1)
-    //         |      |
-    //   (0,0) 0 ---- 1 (1,0)
-    static const float kGlyphCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
-    quad.coords = kGlyphCoords;
 
     bool drewAny = false;
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
         const CharBitMap* glyph = charBitMaps[i].get();
         quad.texture = glyph->getTextureID();
+        quad.coords = glyph->getCoords();
         // No texture: the engine ended (GlyphCache::releaseAll) while this
         // label lived on.
-        if (quad.texture == 0)
+        if (quad.texture == 0 || !glyph->hasTexels())
             continue;
         const float h = static_cast<float>(glyph->height);
         // Characters up to U+00FF stand on the line; others (CJK and the
@@ -665,10 +660,8 @@ void Text::drawBox(const GlobalTransform& global)
 
     PictureQuad quad;
     quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
-    // The same corner order and texture coordinates as a compact glyph's:
-    // texel row 0 is the bottom.
-    static const float kGlyphCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
-    quad.coords = kGlyphCoords;
+    // The same corner order as a compact glyph's: texel row 0 is the
+    // bottom.
     // Wholly off one side of the window: clipped away whole, so leaving it
     // out changes no pixel.
     quad.skipOffWindow = true;
@@ -677,8 +670,9 @@ void Text::drawBox(const GlobalTransform& global)
     for (size_t i = 0; i < charBitMaps.size(); ++i) {
         const Rect& box = boxQuads[i];
         quad.texture = charBitMaps[i]->getTextureID();
-        if (box.isEmpty() || quad.texture == 0)
+        if (box.isEmpty() || quad.texture == 0 || !charBitMaps[i]->hasTexels())
             continue;
+        quad.coords = charBitMaps[i]->getCoords();
         const float left = corner.x + box.x, bottom = corner.y + box.y;
         quad.corners[0] = toScreen.toWindow(Vec2(left, bottom));
         quad.corners[1] = toScreen.toWindow(Vec2(left + box.width, bottom));

@@ -166,7 +166,7 @@ TEST_F(TextTest, LineIsLaidOutByBitmapWidthsWithGapsOfOneTwentiethOfTheSize)
     const std::vector<Quad> quads = quadsOf(label);
     const auto& glyphs = Access::glyphs(label);
     ASSERT_EQ(glyphs.size(), 3u);
-    ASSERT_EQ(quads.size(), 3u);
+    ASSERT_EQ(quads.size(), 2u) << "the space has no texels and draws nothing";
 
     EXPECT_EQ(glyphs[1]->charCode, 32);
     EXPECT_EQ(glyphs[1]->width, 15);
@@ -174,13 +174,13 @@ TEST_F(TextTest, LineIsLaidOutByBitmapWidthsWithGapsOfOneTwentiethOfTheSize)
     EXPECT_FLOAT_EQ(size.x, glyphs[0]->width + 15 + glyphs[2]->width + 3.0f);
     EXPECT_FLOAT_EQ(size.y, 30.0f);
 
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(quads[i].right - quads[i].left, glyphs[i]->width, 1e-3) << "glyph " << i;
-    EXPECT_NEAR(quads[1].left - quads[0].right, 1.5f, 1e-3);
-    EXPECT_NEAR(quads[2].left - quads[1].right, 1.5f, 1e-3);
+    EXPECT_NEAR(quads[0].right - quads[0].left, glyphs[0]->width, 1e-3);
+    EXPECT_NEAR(quads[1].right - quads[1].left, glyphs[2]->width, 1e-3);
+    // A gap, the space's width, a gap.
+    EXPECT_NEAR(quads[1].left - quads[0].right, 1.5f + 15.0f + 1.5f, 1e-3);
     // Default anchor: the line is centred on the position.
     EXPECT_NEAR(quads[0].left, 100.0f - size.x / 2, 1e-3);
-    EXPECT_NEAR(quads[2].right, 100.0f + size.x / 2, 1e-3);
+    EXPECT_NEAR(quads[1].right, 100.0f + size.x / 2, 1e-3);
 }
 
 TEST_F(TextTest, LatinGlyphsStandOnOneLineOthersAreCentredAboveIt)

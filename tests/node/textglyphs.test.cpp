@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -198,7 +199,11 @@ TEST_F(TextGlyphsTest, RepeatedCharactersShareOnePictureButKeepAGlyphObjectEach)
     EXPECT_EQ(glyphs[0]->getImage(), glyphs[2]->getImage());
     EXPECT_EQ(glyphs[0]->getImage(), glyphs[5]->getImage());
     EXPECT_EQ(glyphs[1]->getImage(), glyphs[3]->getImage());
-    EXPECT_NE(glyphs[0]->getTextureID(), glyphs[1]->getTextureID());
+    EXPECT_NE(glyphs[0]->getImage(), glyphs[1]->getImage());
+    EXPECT_EQ(glyphs[0]->getTextureID(), glyphs[1]->getTextureID()) << "one glyph page";
+    EXPECT_TRUE(glyphs[0]->getCoords()[0] != glyphs[1]->getCoords()[0] ||
+                glyphs[0]->getCoords()[1] != glyphs[1]->getCoords()[1])
+        << "each in its own room";
     EXPECT_EQ(glyphs[4]->width, 15) << "the space keeps its layout width";
 
     // Another label of the same font, size and colour shares the pictures;
@@ -212,7 +217,11 @@ TEST_F(TextGlyphsTest, RepeatedCharactersShareOnePictureButKeepAGlyphObjectEach)
     empty->setColor(Color3B(255, 0, 0));
     testsupport::runFrame();
     EXPECT_EQ(GlyphCache::getImageCount(), 6u);
-    EXPECT_EQ(std::set<unsigned int>({textureIds(first)[0], textureIds(second)[1], textureIds(empty)[0]}).size(), 3u);
+    const std::vector<CharBitMap*> others = Access::glyphs(second);
+    EXPECT_EQ(std::set<const GlyphImage*>(
+                  {glyphs[0]->getImage(), others[1]->getImage(), Access::glyphs(empty)[0]->getImage()})
+                  .size(),
+              3u);
 }
 
 TEST_F(TextGlyphsTest, PicturesGoWhenNoLabelShowsThemAnyMore)
@@ -227,14 +236,14 @@ TEST_F(TextGlyphsTest, PicturesGoWhenNoLabelShowsThemAnyMore)
     scene->removeChild(ab, true);
     testsupport::drainPool();
     EXPECT_EQ(GlyphCache::getImageCount(), 2u);
-    EXPECT_FALSE(glIsTexture(abIds[0])) << "a";
-    EXPECT_TRUE(glIsTexture(abIds[1])) << "b, still shown by the other label";
+    EXPECT_TRUE(glIsTexture(abIds[1])) << "b's page, still shown by the other label";
 
     scene->removeChild(bc, true);
     testsupport::drainPool();
     EXPECT_EQ(GlyphCache::getImageCount(), 0u);
     for (unsigned int id : bcIds)
-        EXPECT_FALSE(glIsTexture(id));
+        EXPECT_FALSE(glIsTexture(id)) << "the page goes with its last glyph";
+    EXPECT_EQ(GlyphCache::getPageCount(), 0);
 }
 
 TEST_F(TextGlyphsTest, ARebuildKeepsThePicturesBothStringsShow)
@@ -252,8 +261,8 @@ TEST_F(TextGlyphsTest, ARebuildKeepsThePicturesBothStringsShow)
     text->setString("xyz");
     testsupport::runFrame();
     EXPECT_EQ(GlyphCache::getImageCount(), 3u) << "only what the label shows now";
-    for (unsigned int id : abc)
-        EXPECT_FALSE(glIsTexture(id));
+    EXPECT_EQ(textureIds(text), abc) << "in the room the old glyphs gave back to their page";
+    EXPECT_EQ(GlyphCache::getPageCount(), 1);
 }
 
 TEST_F(TextGlyphsTest, RecolouringOneLabelLeavesOthersWithTheSamePicturesAlone)
@@ -409,10 +418,11 @@ TEST_F(TextGlyphsTest, LabelsDrawWhatGlyphsWithTexturesOfTheirOwnDrew)
                 scene->removeChild(lone[i], true);
             }
             ASSERT_EQ(shared.pixels.size(), reference.pixels.size());
-            int differing = 0;
-            for (size_t k = 0; k < shared.pixels.size(); k += 4)
-                differing += !std::equal(&shared.pixels[k], &shared.pixels[k] + 3, &reference.pixels[k]);
-            EXPECT_EQ(differing, 0) << "scene " << s << ", round " << round;
+            int largest = 0;
+            for (size_t k = 0; k < shared.pixels.size(); ++k)
+                if (k % 4 != 3)
+                    largest = std::max(largest, std::abs(int{shared.pixels[k]} - int{reference.pixels[k]}));
+            EXPECT_LE(largest, 1) << "scene " << s << ", round " << round;
             EXPECT_GT(coloursIn(shared, 0, shared.height).lit, 1000) << "scene " << s;
         }
         scene->removeAllChildren(true);
@@ -422,3 +432,68 @@ TEST_F(TextGlyphsTest, LabelsDrawWhatGlyphsWithTexturesOfTheirOwnDrew)
 }
 
 } // namespace
+
+// Glyphs share pages; on whole pixels, one texel per pixel, each pixel
+// samples a texel's centre, so the pages give the pixels of textures of
+// their own byte for byte. Between pixels or scaled, a sample halfway
+// between two texels rounds by its texture coordinate, exact in a page
+// (sides of powers of two) and not over a glyph's own odd width: one level
+// at most. And a long label of one font and size is one draw call.
+TEST_F(TextGlyphsTest, GlyphPagesDrawTheGlyphsOfTexturesOfTheirOwn)
+{
+    struct Case {
+        const char* what;
+        TextLayout layout;
+        Vec2 position;
+        float scale;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"typeset on whole pixels", TextLayout::Typeset, Vec2(40, 320), 1.0f, 0},
+        {"typeset between pixels", TextLayout::Typeset, Vec2(40.5f, 320.25f), 1.0f, 1},
+        {"typeset scaled", TextLayout::Typeset, Vec2(40, 320), 1.3f, 1},
+        {"compact", TextLayout::Compact, Vec2(180, 320), 1.0f, 1},
+    };
+    const std::string text = "Best 0123456789 gjpqy WAVE";
+    testsupport::LogCapture quiet;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frame frames[2];
+        for (const bool pages : {true, false}) {
+            GlyphCache::setPagesEnabled(pages);
+            Text* made = label(text, c.position.x, c.position.y);
+            made->setLayout(c.layout);
+            made->setAnchorPoint(Vec2(0, 0.5f));
+            made->setScale(c.scale);
+            made->setColor(Color3B(250, 200, 40));
+            frames[pages ? 0 : 1] = drawFrame();
+            EXPECT_EQ(Access::glyphs(made)[0]->getImage()->isInPage(), pages);
+            scene->removeAllChildren(true);
+            testsupport::drainPool();
+        }
+        GlyphCache::setPagesEnabled(true);
+        ASSERT_EQ(frames[0].pixels.size(), frames[1].pixels.size());
+        int largest = 0;
+        for (size_t k = 0; k < frames[0].pixels.size(); ++k)
+            if (k % 4 != 3)
+                largest = std::max(largest, std::abs(int{frames[0].pixels[k]} - int{frames[1].pixels[k]}));
+        EXPECT_LE(largest, c.tolerance);
+        EXPECT_GT(coloursIn(frames[0], 0, frames[0].height).lit, 500);
+    }
+
+    // Typeset over lines, inside the window: geometry reaching past its
+    // edge is batched apart.
+    std::string lines;
+    for (int line = 0; line < 8; ++line)
+        lines += (line ? "\n" : "") + std::string(25, 'x').replace(0, 4, text.substr(line * 3, 4));
+    Text* longLabel = label(lines, 10, 320);
+    longLabel->setLayout(TextLayout::Typeset);
+    longLabel->setAnchorPoint(Vec2(0, 0.5f));
+    longLabel->setFontSize(12);
+    testsupport::runFrame();
+    ASSERT_EQ(Access::glyphs(longLabel).size(), 8u * 25u + 7u) << "line breaks included";
+    EXPECT_EQ(Director::getInstance()->getFrameCounters().drawCalls, 1);
+    EXPECT_EQ(Director::getInstance()->getFrameCounters().quads,
+              static_cast<int>(std::count_if(lines.begin(), lines.end(), [](char c) { return c != ' ' && c != '\n'; })))
+        << "spaces draw nothing";
+}

@@ -43,4 +43,14 @@ unsigned int CharBitMap::getTextureID() const
     return image ? image->getTextureID() : 0;
 }
 
+bool CharBitMap::hasTexels() const
+{
+    return image && image->getWidth() > 0 && image->getHeight() > 0;
+}
+
+const float* CharBitMap::getCoords() const
+{
+    return image->getCoords();
+}
+
 } // namespace plenko

@@ -36,6 +36,11 @@ public:
     int getTexelWidth() const;
     /// The image's GL texture name; 0 without one (nothing to draw).
     unsigned int getTextureID() const;
+    /// False for an image of no texels (a space), which draws nothing.
+    bool hasTexels() const;
+    /// The image's texture coordinates (GlyphImage::getCoords); only with
+    /// a texture.
+    const float* getCoords() const;
 
     /// Layout width in pixels: texels per row, or for the space half the
     /// font size.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "plenko/node/internal/glyphimage.h"
+#include "plenko/render/internal/atlas.h"
 
 namespace plenko {
 
@@ -78,6 +79,19 @@ GlyphImage* rendered(FT_Library library, FT_Face face, const GlyphKey& key, cons
     return imageOfSlot(library, face->glyph->bitmap, key, color);
 }
 
+// The pages every glyph image shares; a page goes with its last glyph.
+struct GlyphPages {
+    static constexpr int kSide = 512;
+    Atlas atlas{kSide};
+    bool enabled = true;
+};
+
+GlyphPages& glyphPages()
+{
+    static auto* made = new GlyphPages;
+    return *made;
+}
+
 } // namespace
 
 GlyphImage* GlyphCache::keep(GlyphImage* image)
@@ -85,8 +99,23 @@ GlyphImage* GlyphCache::keep(GlyphImage* image)
     image->cached = true;
     image->uses = 1;
     images().emplace(image->key, image);
-    image->uploadTexture();
+    image->uploadTexture(glyphPages().enabled ? &glyphPages().atlas : nullptr);
     return image;
+}
+
+void GlyphCache::setPagesEnabled(bool enabled)
+{
+    glyphPages().enabled = enabled;
+}
+
+bool GlyphCache::arePagesEnabled()
+{
+    return glyphPages().enabled;
+}
+
+int GlyphCache::getPageCount()
+{
+    return glyphPages().atlas.pageCount();
 }
 
 GlyphImage* GlyphCache::acquire(FT_LibraryRec_* library, FT_FaceRec_* face, int size, unsigned short charCode,

@@ -24,11 +24,13 @@ class GlyphImage;
 /// a label's old and new strings share survive its rebuild because the
 /// label builds the new glyphs before it drops the old ones.
 ///
-/// Separate small textures rather than one atlas: each glyph keeps exactly
-/// its own texture coordinates (0 to 1) and its own clamped edges, so its
-/// filtered pixels are those of a glyph made for one label; an atlas would
-/// change both. Off-screen glyphs are not drawn (Text), which keeps the
-/// texture changes per frame to those on screen.
+/// The images' texels share glyph pages (512 x 512 texels each, opened as
+/// they fill), so every label's glyphs, of any face, size and colour, go to
+/// GL in as few draw calls as the order on screen allows; a glyph too large
+/// for a page keeps a texture of its own. Each glyph keeps a transparent
+/// gutter in its page, so glyphs drawn one texel per pixel on whole pixels
+/// give the pixels of textures of their own byte for byte (see
+/// GlyphImage::uploadTexture). Off-screen glyphs are not drawn (Text).
 ///
 /// Main thread only, with the GL context current. Exported because the
 /// label tests inspect it.
@@ -56,6 +58,13 @@ public:
 
     /// The number of images in the cache.
     static std::size_t getImageCount();
+
+    /// Whether images made from now on go into shared glyph pages (true at
+    /// first) or each into a texture of its own.
+    static void setPagesEnabled(bool enabled);
+    static bool arePagesEnabled();
+    /// The glyph pages alive (each goes with its last glyph).
+    static int getPageCount();
 
 private:
     // Where both acquires end on a miss: the new image cached with one use,

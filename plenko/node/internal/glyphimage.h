@@ -8,6 +8,9 @@
 
 namespace plenko {
 
+class Atlas;
+class AtlasPage;
+
 /// A colour as 0xRRGGBB.
 inline std::uint32_t packRgb(const Color3B& color)
 {
@@ -64,11 +67,18 @@ public:
     GlyphImage(const GlyphImage&) = delete;
     GlyphImage& operator=(const GlyphImage&) = delete;
 
-    /// Generates a texture name and uploads the texels (linear filtering,
-    /// clamped, replace mode), at the texels' own width. Leaves it bound.
-    void uploadTexture();
-    /// Deletes the texture (drawing any quad waiting on it first); the texels
-    /// stay.
+    /// Uploads the texels into room in one of `pages` (shared by the glyphs
+    /// of every label, so a label and its neighbours go to GL in one draw
+    /// call), or, without pages or room there, into a texture of its own
+    /// (linear filtering, clamped, replace mode; left bound). A page keeps
+    /// a transparent gutter around each glyph, which the filter meets at
+    /// its edge exactly as a texture of its own meets its transparent
+    /// border: glyphs drawn one texel per pixel on whole pixels give the
+    /// same pixels either way, others the same up to the rounding of their
+    /// texture coordinates.
+    void uploadTexture(Atlas* pages = nullptr);
+    /// Deletes the texture or gives its room back to the page (drawing any
+    /// quad waiting on it first); the texels stay.
     void deleteTexture();
 
     /// width x height texels of R, G, B, A; row 0 is the glyph's bottom row.
@@ -79,8 +89,15 @@ public:
     int getHeight() const { return height; }
     /// Bytes of texels (width x height x 4).
     int getDataSize() const { return width * height * 4; }
-    /// The GL texture name; 0 before the upload and after deleteTexture().
+    /// The GL texture name, a page's shared by its glyphs; 0 before the
+    /// upload and after deleteTexture().
     unsigned int getTextureID() const { return textureID; }
+    /// The texture coordinates (s, t) of the glyph's corners, bottom-left,
+    /// bottom-right, top-right, top-left: 0 to 1 in a texture of its own,
+    /// its room in a page.
+    const float* getCoords() const { return coords; }
+    /// True while the texels live in a shared page.
+    bool isInPage() const { return static_cast<bool>(page); }
     /// Face, size, character and colour.
     const GlyphKey& getKey() const { return key; }
     /// Bearings and advance; all 0 for an image not rendered by GlyphCache.
@@ -95,6 +112,12 @@ private:
     int width;
     int height;
     unsigned int textureID;
+    float coords[8];
+    // The page holding the texels and their room there; null for a texture
+    // of its own.
+    std::shared_ptr<AtlasPage> page;
+    int pageX;
+    int pageY;
     // Glyph objects holding the image; the cache frees it at 0.
     int uses;
     // False once the cache let go of it (GlyphCache::releaseAll) while

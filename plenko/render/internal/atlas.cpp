@@ -15,7 +15,7 @@ constexpr int kSmallestPage = 256;
 
 } // namespace
 
-Atlas::Atlas() : side(0)
+Atlas::Atlas(int largestSide) : largest(largestSide), side(0)
 {
 }
 
@@ -24,9 +24,9 @@ Atlas::~Atlas() = default;
 int Atlas::pageSide()
 {
     if (side == 0) {
-        GLint largest = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-        side = std::min(kPageSide, static_cast<int>(largest));
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+        side = std::min(largest, static_cast<int>(most));
         if (side < kSmallestPage)
             side = -1;
     }

@@ -35,7 +35,8 @@ public:
     /// Pages are not made wider than this (texels).
     static constexpr int kPageSide = 1024;
 
-    Atlas();
+    /// Pages of at most largestSide texels a side (kPageSide by default).
+    explicit Atlas(int largestSide = kPageSide);
     ~Atlas();
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
@@ -52,6 +53,7 @@ private:
     int pageSide();
 
     std::vector<std::weak_ptr<AtlasPage>> pages;
+    int largest;
     int side;
 };
 

@@ -29,7 +29,8 @@ QuadBatch::QuadBatch()
       cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), batchUnblended(false),
       batchNearest(false), batchSplit(false), splitInterior(), splitCovered(), mixedColours(false), batching(true),
       savingFill(fillSavingByDefault()), oneToOne(false), open(Kind::None), boundTexture(0), colourArrayOn(false),
-      blendOn(false), texelsReplaced(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f), drewQuads(false)
+      blendOn(false), texelsReplaced(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f),
+      drewQuads(false)
 {
 }
 
