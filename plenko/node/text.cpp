@@ -621,6 +621,7 @@ void Text::drawGlyphs(const GlobalTransform& global)
     // whatever colour the drawing before them left behind.
     CentredQuad quad;
     quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
+    quad.blend = blendMode;
     quad.scale = global.scale;
     // Texel row 0 is the glyph's bottom row, so t = 0 is the bottom:
     //   (0,1) 3 ---- 2 (1,1)
@@ -665,6 +666,7 @@ void Text::drawBox(const GlobalTransform& global)
 
     PictureQuad quad;
     quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
+    quad.blend = blendMode;
     // The same corner order and texture coordinates as a compact glyph's:
     // texel row 0 is the bottom.
     static const float kGlyphCoords[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "plenko/base/framecounters.h"
+#include "plenko/render/internal/blendstate.h"
 #include "plenko/render/internal/pixelbox.h"
 
 namespace plenko {
@@ -75,6 +76,8 @@ public:
     static constexpr std::size_t kCapacity = 4096;
 
     QuadBatch();
+    /// Deletes the premultiplying stage's texture, if one was made.
+    ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
@@ -98,7 +101,20 @@ public:
     /// pixels one to one; false until then. Waiting geometry is drawn first
     /// when it changes.
     void setViewportOneToOne(bool exact);
+    /// What setViewportOneToOne was last told.
+    bool isViewportOneToOne() const { return oneToOne; }
 
+    /// The blend state of the geometry added from now on (the entry state
+    /// at first). A change is a batch boundary: what waits is drawn with the
+    /// state it was added under.
+    void setBlend(const BlendState& state)
+    {
+        if (state == batchBlend)
+            return;
+        if (count != 0)
+            drawBatch();
+        batchBlend = state;
+    }
     /// One quad of texture `texture` (a GL texture name, not 0): `positions`
     /// holds four device-coordinate pairs x, y and `coords` four texture
     /// coordinate pairs s, t, both in drawing order (GL_QUADS: around the
@@ -178,6 +194,11 @@ private:
     // and the strips around it.
     void drawSplit();
     void setUp(Kind kind);
+    // Puts the blend function and the premultiplying stage of batchBlend in
+    // place (GL_BLEND is switched where the batch is drawn).
+    void enterBlend();
+    // The entry sequences' blend function and no premultiplying stage.
+    void leaveBlend();
 
     std::unique_ptr<QuadCorner[]> corners;
     // A quad's colour in quadColours; spread over the corners into
@@ -203,6 +224,10 @@ private:
     bool colourArrayOn;
     // Whether GL_BLEND is on while the state is open.
     bool blendOn;
+    // What the waiting geometry blends by, and what GL is set to.
+    BlendState batchBlend;
+    BlendState appliedBlend;
+    unsigned int stageTexture;
     // What the one-at-a-time sequences would leave current; the texture
     // coordinates only once quads were drawn since the state was opened.
     QuadColour lastColour;
