@@ -108,8 +108,9 @@ RenderTexture::RenderTexture(int width, int height)
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             framebuffer = made;
         } else {
-            logAt(LogLevel::Warning, "[RenderTexture]: a %d x %d framebuffer is not complete here: it stays "
-                                     "transparent",
+            logAt(LogLevel::Warning,
+                  "[RenderTexture]: a %d x %d framebuffer is not complete here: it stays "
+                  "transparent",
                   width, height);
             glDeleteFramebuffers(1, &made);
         }

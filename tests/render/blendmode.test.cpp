@@ -152,8 +152,8 @@ TEST_P(BlendModeTest, EachModeOverAKnownBackgroundFollowsItsFormula)
         SCOPED_TRACE(c.name);
         const bool premultipliedMode = c.mode == BlendMode::PremultipliedAlpha;
         const int x = 8 + column * kPitch + kCell / 2;
-        EXPECT_TRUE(blendsTo(frame, x, 8 + kCell / 2, c.mode,
-                             premultipliedMode ? kTranslucentPremultiplied : kTranslucent));
+        EXPECT_TRUE(
+            blendsTo(frame, x, 8 + kCell / 2, c.mode, premultipliedMode ? kTranslucentPremultiplied : kTranslucent));
         EXPECT_TRUE(blendsTo(frame, x, 8 + kPitch + kCell / 2, c.mode, kSolid));
         EXPECT_TRUE(blendsTo(frame, x, 8 + 2 * kPitch + kCell / 2, c.mode,
                              premultipliedMode ? kTranslucentPremultiplied : kTranslucent));
