@@ -74,15 +74,13 @@ void expectCornersKept(const Frame& frame, int left, int bottom, int width, int 
             ASSERT_TRUE(shows(frame, left + i, bottom + j, i, kSide - 1 - j)) << "bottom-left";
     for (int j = 0; j < 6; ++j)
         for (int i = 0; i < 7; ++i)
-            ASSERT_TRUE(shows(frame, left + width - 7 + i, bottom + j, kSide - 7 + i, kSide - 1 - j))
-                << "bottom-right";
+            ASSERT_TRUE(shows(frame, left + width - 7 + i, bottom + j, kSide - 7 + i, kSide - 1 - j)) << "bottom-right";
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 5; ++i)
             ASSERT_TRUE(shows(frame, left + i, bottom + height - 1 - j, i, j)) << "top-left";
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 7; ++i)
-            ASSERT_TRUE(shows(frame, left + width - 7 + i, bottom + height - 1 - j, kSide - 7 + i, j))
-                << "top-right";
+            ASSERT_TRUE(shows(frame, left + width - 7 + i, bottom + height - 1 - j, kSide - 7 + i, j)) << "top-right";
 }
 
 } // namespace
