@@ -26,8 +26,9 @@ enum class BlendFactor : unsigned char {
 /// - Multiply: `d*(1-a) + s*d*a` (shadows, tinting what is under);
 /// - Screen: `d + s*a*(1-d)` (a softer light);
 /// - PremultipliedAlpha: `s + d*(1-a)`, for pictures whose colours are
-///   already multiplied by their alpha (a sprite's opacity then scales its
-///   colours as well);
+///   already multiplied by their alpha (the opacity of a sprite, label or
+///   particle then scales its colours as well; a shape's colours are taken
+///   as they are given);
 /// - Opaque: `s`, whatever is under;
 /// - custom(source, destination): `s*source + d*destination`, for the
 ///   colour and the alpha alike.

@@ -15,6 +15,13 @@ namespace {
 
 Renderer* s_current = nullptr;
 
+// The colour of a quad whose picture holds colours multiplied by their
+// alpha: its tint is weighed by its opacity too.
+QuadColour weighedByAlpha(const QuadColour& colour)
+{
+    return QuadColour{colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, colour.a};
+}
+
 } // namespace
 
 Renderer::Renderer(const Vec2& designSize) : deviceMapping(designSize), planner(deviceMapping)
@@ -139,7 +146,7 @@ bool Renderer::drawPicture(const PictureQuad& quad)
     useBlend(quad.blend, quad.premultiplied);
     QuadColour colour = quad.colour;
     if (BlendState::scalesColor(quad.blend, quad.premultiplied)) {
-        colour = QuadColour{colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, colour.a};
+        colour = weighedByAlpha(colour);
     } else if (quad.shown && batch.isSavingFill() && quad.blend == BlendRule::Normal) {
         const FillPlan plan = planner.plan(quad.corners, device, quad.coords, quad.colour.a, *quad.shown);
         switch (plan.way) {
@@ -174,7 +181,8 @@ bool Renderer::drawCentred(const CentredQuad& quad)
     const float device[8] = {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y - half.y,
                              centre.x + half.x, centre.y + half.y, centre.x - half.x, centre.y + half.y};
     useBlend(quad.blend, false);
-    batch.add(quad.texture, quad.colour, device, quad.coords);
+    const bool weighed = BlendState::scalesColor(quad.blend, false);
+    batch.add(quad.texture, weighed ? weighedByAlpha(quad.colour) : quad.colour, device, quad.coords);
     return true;
 }
 
