@@ -49,8 +49,8 @@ public:
             bird->setScale(2.0f);
             bird->setPosition(80.0f + 60.0f * i, 100.0f + 60.0f * i);
             const Vec2 flight(260.0f - 40.0f * i, 0.0f);
-            bird->runAction(RepeatForever::create(Sequence::create(MoveBy::create(flight, 2.0f + i),
-                                                                   MoveBy::create(flight * -1.0f, 2.0f + i))));
+            bird->runAction(RepeatForever::create(
+                Sequence::create(MoveBy::create(flight, 2.0f + i), MoveBy::create(flight * -1.0f, 2.0f + i))));
             world->addChild(bird);
         }
 

@@ -4,8 +4,10 @@
 
 #include "engine.h"
 #include "enginetest.h"
+#include "logcapture.h"
 #include "plenko/node/nineslicesprite.h"
 #include "plenko/node/scene.h"
+#include "plenko/render/spritesheet.h"
 #include "sprite_pictures.h"
 
 using namespace plenko;
@@ -147,4 +149,40 @@ TEST_F(NineSliceSpriteTest, SmallerThanItsCornersItStaysInsideItsSize)
     EXPECT_TRUE(testsupport::colourNear(frame, 42, 205, 0, 0, 0, 0));
     EXPECT_GT(frame.channel(40, 200, 0), 0);
     EXPECT_GT(frame.channel(45, 204, 0), 0);
+}
+
+// A sheet frame is cut from its region: the sheet's other pixels never show.
+// A frame stored turned is refused with a line.
+TEST_F(NineSliceSpriteTest, ASheetFrameIsCutFromItsRegion)
+{
+    Picture sheetPicture = testsupport::solidPicture(40, 30, Rgba{255, 0, 255, 255});
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            sheetPicture.at(10 + x, 3 + y) = pictureAt(x, y);
+    ASSERT_TRUE(testsupport::writePng(dir.file("sheet.png"), sheetPicture));
+    const std::string box = "{\"x\":10,\"y\":3,\"w\":24,\"h\":24}";
+    const std::string size = "{\"w\":24,\"h\":24},\"spriteSourceSize\":{\"x\":0,\"y\":0,\"w\":24,\"h\":24}";
+    ASSERT_TRUE(testsupport::writeFile(
+        dir.file("sheet.json"),
+        "{\"frames\":{\"panel\":{\"frame\":" + box + ",\"rotated\":false,\"trimmed\":false,\"sourceSize\":" + size +
+            "},\"turned\":{\"frame\":" + box + ",\"rotated\":true,\"trimmed\":false,\"sourceSize\":" + size +
+            "}},\"meta\":{\"image\":\"sheet.png\"}}"));
+    SpriteSheet* sheet = SpriteSheet::create(dir.file("sheet.json"));
+    ASSERT_TRUE(sheet->isLoaded()) << sheet->getError();
+
+    NineSliceSprite* panel = NineSliceSprite::createFromSheet(sheet, "panel", kInsets);
+    EXPECT_EQ(panel->getContentSize().x, static_cast<float>(kSide));
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(Vec2(40, 200));
+    panel->setContentSize(Vec2(100, 40));
+    scene->addChild(panel);
+    const Frame frame = drawFrame();
+    expectCornersKept(frame, 40, 200, 100, 40);
+    for (int x = 40; x < 140; ++x)
+        for (int y : {200, 220, 239})
+            ASSERT_FALSE(frame.channel(x, y, 0) == 255 && frame.channel(x, y, 1) == 0) << x << ", " << y;
+
+    testsupport::LogCapture log;
+    NineSliceSprite::createFromSheet(sheet, "turned", kInsets);
+    EXPECT_NE(log.err().find("turned"), std::string::npos) << log.err();
 }
