@@ -167,7 +167,9 @@ TEST_F(NineSliceSpriteTest, ASheetFrameIsCutFromItsRegion)
         "{\"frames\":{\"panel\":{\"frame\":" + box + ",\"rotated\":false,\"trimmed\":false,\"sourceSize\":" + size +
             "},\"turned\":{\"frame\":" + box + ",\"rotated\":true,\"trimmed\":false,\"sourceSize\":" + size +
             "}},\"meta\":{\"image\":\"sheet.png\"}}"));
-    SpriteSheet* sheet = SpriteSheet::create(dir.file("sheet.json"));
+    RefPtr<SpriteSheet> kept;
+    kept.set(SpriteSheet::create(dir.file("sheet.json")));
+    SpriteSheet* sheet = kept.get();
     ASSERT_TRUE(sheet->isLoaded()) << sheet->getError();
 
     NineSliceSprite* panel = NineSliceSprite::createFromSheet(sheet, "panel", kInsets);

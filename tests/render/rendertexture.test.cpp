@@ -216,7 +216,7 @@ TEST_F(RenderTextureTest, SavedPictureReadsBackAsDrawn)
     ASSERT_EQ(image->getRect().x, 64.0f);
     ASSERT_EQ(image->getRect().y, 32.0f);
     // Rows top first: the bottom row is row 31.
-    const auto pixel = [image](int x, int yFromBottom) {
+    const auto pixel = [&image](int x, int yFromBottom) {
         const unsigned char* at = image->getData() + (static_cast<std::size_t>(31 - yFromBottom) * 64 + x) * 4;
         return std::vector<int>{at[0], at[1], at[2], at[3]};
     };
@@ -306,7 +306,8 @@ TEST_F(RenderTextureTest, WithoutFramebuffersItStaysTransparent)
 {
     PlenkoTestAccess<RenderTexture>::refuseFramebuffers(true);
     testsupport::LogCapture log;
-    RenderTexture* target = RenderTexture::create(kSide, kSide);
+    RefPtr<RenderTexture> target;
+    target.set(RenderTexture::create(kSide, kSide));
     RenderTexture::create(16, 16);
     PlenkoTestAccess<RenderTexture>::refuseFramebuffers(false);
     const std::string lines = log.err();
@@ -319,7 +320,7 @@ TEST_F(RenderTextureTest, WithoutFramebuffersItStaysTransparent)
     square->drawRect(Vec2(0, 0), Vec2(kSide, kSide), Color4B(255, 255, 255, 255));
     target->setClearColor(Color4B(0, 255, 0, 255));
     target->draw(square);
-    show(target);
+    show(target.get());
     const Frame frame = drawFrame();
     EXPECT_TRUE(testsupport::colourNear(frame, 64, 64, kUnder.r, kUnder.g, kUnder.b, 0));
 
