@@ -132,11 +132,11 @@ void QuadBatch::drawOne(unsigned int texture, const QuadColour& colour, const fl
     } else {
         setTexturedQuadState(texture);
         enterBlend();
-        if (!batchBlend.blending)
-            glDisable(GL_BLEND);
         // An opaque quad writes every texel, as its batch does.
         if (batchBlend.blending)
             glEnable(GL_ALPHA_TEST);
+        else
+            glDisable(GL_BLEND);
         glAlphaFunc(GL_GREATER, 0.0f);
         glBegin(GL_QUADS);
     }

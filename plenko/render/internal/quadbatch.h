@@ -68,6 +68,12 @@ struct QuadCorner {
 /// current (a sprite trimmed to its visible texels leaves its trimmed
 /// corner's).
 ///
+/// Each batch also has one blend state (setBlend, from the nodes' blend
+/// modes): a change of state is a boundary, and the state is set as the batch
+/// is drawn. The entry state, source over in one function, is what the
+/// sequences set anyway and costs no call; closeState() puts it back, with
+/// the premultiplying texture stage of multiply and screen off.
+///
 /// The renderer of each engine holds one (render/internal/renderer.h);
 /// main thread only, with the context current.
 class QuadBatch {

@@ -104,8 +104,6 @@ public:
     /// Draws what waits into the target and puts back the framebuffer, the
     /// viewport and the mapping drawn with before beginTarget.
     void endTarget();
-    /// True between beginTarget and endTarget.
-    bool isDrawingIntoTarget() const { return !targets.empty(); }
 
     /// False, and nothing drawn, when the quad asks to be left out off the
     /// window and lies wholly outside it.
