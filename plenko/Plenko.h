@@ -41,14 +41,17 @@
 
 #include "plenko/node/button.h"
 #include "plenko/node/drawnode.h"
+#include "plenko/node/nineslicesprite.h"
 #include "plenko/node/node.h"
 #include "plenko/node/particleemitter.h"
+#include "plenko/node/rendertexture.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
 #include "plenko/node/textalign.h"
 #include "plenko/node/textlayout.h"
 
+#include "plenko/render/blendmode.h"
 #include "plenko/render/image.h"
 #include "plenko/render/imagetype.h"
 #include "plenko/render/spritesheet.h"

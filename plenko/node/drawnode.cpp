@@ -122,7 +122,7 @@ void DrawNode::drawShapes(const GlobalTransform& global)
         colours[v] = QuadColour{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f * opacity};
         corners[v] = toScreen.toWindow(vertices[v].point);
     }
-    Renderer::current()->drawTriangles(corners.data(), colours.data(), vertices.size());
+    Renderer::current()->drawTriangles(corners.data(), colours.data(), vertices.size(), blendMode);
 }
 
 } // namespace plenko

@@ -119,6 +119,8 @@ bool Node::drawContent(const GlobalTransform&)
 
 bool Node::stepActionsForDraw()
 {
+    if (DrawWalk::isStill())
+        return visible;
     // An action's step may run a game's function, which may use GL.
     const int actions = actionMgr->getActionCount();
     Renderer* renderer = Renderer::current();
@@ -534,6 +536,25 @@ float Node::getOpacity() const
 void Node::setOpacity(float value)
 {
     opacity = value;
+}
+
+const BlendMode& Node::getBlendMode() const
+{
+    return blendMode;
+}
+
+void Node::setBlendMode(const BlendMode& mode)
+{
+    blendMode = mode;
+}
+
+void Node::setBlendModeWithChildren(const BlendMode& mode)
+{
+    blendMode = mode;
+    for (const RefPtr<Node>& child : children) {
+        if (child)
+            child->setBlendModeWithChildren(mode);
+    }
 }
 
 bool Node::getVisible() const

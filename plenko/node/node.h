@@ -9,6 +9,7 @@
 #include "plenko/base/ref.h"
 #include "plenko/base/refptr.h"
 #include "plenko/base/vec2.h"
+#include "plenko/render/blendmode.h"
 
 namespace plenko {
 
@@ -208,6 +209,17 @@ public:
     void setOpacity(float opacity);
     ///@}
     ///@{
+    /// How the node's own picture, text or shapes meet what is under them
+    /// (BlendMode::Normal by default; a plain node draws nothing of its
+    /// own). Children keep their own, as with opacity: to have a subtree
+    /// drawn in one mode, set it with setBlendModeWithChildren, which sets
+    /// it on the node and on every node under it now (children added later
+    /// keep theirs).
+    const BlendMode& getBlendMode() const;
+    void setBlendMode(const BlendMode& mode);
+    void setBlendModeWithChildren(const BlendMode& mode);
+    ///@}
+    ///@{
     /// Whether the node is drawn, true by default. A hidden node draws
     /// neither itself nor its children. getVisible() is the engine's own
     /// name; isVisible() is an alias of it with the same result, for
@@ -272,6 +284,8 @@ protected:
     Vec2 anchorPoint;
     /// 0 (invisible) to 1 (opaque).
     float opacity;
+    /// How the node's own drawing blends.
+    BlendMode blendMode;
     /// Degrees, counterclockwise.
     float rotation;
     /// The node's running actions.

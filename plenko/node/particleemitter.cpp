@@ -238,6 +238,7 @@ bool ParticleEmitter::drawContent(const GlobalTransform& global)
             blend(startColour.r, endColour.r, t) / 255.0f, blend(startColour.g, endColour.g, t) / 255.0f,
             blend(startColour.b, endColour.b, t) / 255.0f, blend(startColour.a, endColour.a, t) / 255.0f * opacity};
         quad.skipOffWindow = true;
+        quad.blend = blendMode;
         const Vec2 corners[4] = {Vec2(-half.x, -half.y), Vec2(half.x, -half.y), Vec2(half.x, half.y),
                                  Vec2(-half.x, half.y)};
         for (int k = 0; k < 4; ++k) {

@@ -70,6 +70,15 @@ Sprite* Sprite::create(const std::string& fileName, const Rect& region)
     return sprite;
 }
 
+Sprite* Sprite::createWithTexture(Texture2D* shown)
+{
+    Sprite* sprite = new Sprite;
+    sprite->texture.set(shown);
+    sprite->autorelease();
+    ++Ref::s_objectcount;
+    return sprite;
+}
+
 Sprite* Sprite::createFromSheet(SpriteSheet* sheet, const std::string& name)
 {
     Sprite* sprite = new Sprite;
@@ -146,6 +155,8 @@ void Sprite::drawQuad(unsigned int textureId, const GlobalTransform& global)
     quad.texture = textureId;
     quad.coords = hasFrame ? frameCoords : texture->getCoord2fPoints();
     quad.colour = tinted(color, opacity);
+    quad.blend = blendMode;
+    quad.premultiplied = texture->hasPremultipliedAlpha();
     const int* cornerOf = kCornerOfPair[(flipX ? 1 : 0) + (flipY ? 2 : 0)];
     // The corners are relative to the anchor, so the picture turns about
     // it.
@@ -216,6 +227,8 @@ void Sprite::draw1()
     quad.corners[2] = Vec2(right, top);
     quad.corners[3] = Vec2(left, top);
     quad.colour = tinted(color, opacity);
+    quad.blend = blendMode;
+    quad.premultiplied = texture->hasPremultipliedAlpha();
     // Only a game calls this, never the tree's walk: nothing may wait when
     // it returns.
     renderer->drawPicture(quad);

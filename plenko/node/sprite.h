@@ -60,6 +60,10 @@ public:
     /// quad; so does a sheet that did not load, whose failure was told when
     /// it was made. Adds 1 to Ref::s_objectcount.
     static Sprite* createFromSheet(SpriteSheet* sheet, const std::string& name);
+    /// A sprite showing the whole of texture (a RenderTexture's, say),
+    /// which it retains; autoreleased, never null. A null texture gives a
+    /// sprite that draws no quad. Adds 1 to Ref::s_objectcount.
+    static Sprite* createWithTexture(Texture2D* texture);
     /// Takes 1 off Ref::s_objectcount and releases the texture.
     ~Sprite() override;
 

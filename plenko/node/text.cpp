@@ -621,6 +621,7 @@ void Text::drawGlyphs(const GlobalTransform& global)
     // whatever colour the drawing before them left behind.
     CentredQuad quad;
     quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
+    quad.blend = blendMode;
     quad.scale = global.scale;
 
     bool drewAny = false;
@@ -660,6 +661,7 @@ void Text::drawBox(const GlobalTransform& global)
 
     PictureQuad quad;
     quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
+    quad.blend = blendMode;
     // The same corner order as a compact glyph's: texel row 0 is the
     // bottom.
     // Wholly off one side of the window: clipped away whole, so leaving it

@@ -73,7 +73,7 @@ Texture2D* Texture2D::createIn(const std::string& fileName, Atlas& atlas)
 
 Texture2D::Texture2D()
     : _textureid(0), _coords(s_topDownCoords), _place(), _placex(0), _placey(0), _placewidth(0), _placeheight(0),
-      _reloads(0), _opaque(false), _visible(), _texelPerPixel(false)
+      _reloads(0), _premultiplied(false), _opaque(false), _visible(), _texelPerPixel(false)
 {
     requireWindow("Texture2D");
 }
@@ -238,6 +238,26 @@ bool Texture2D::isInAtlas() const
 unsigned int Texture2D::getReloadCount() const
 {
     return _reloads;
+}
+
+bool Texture2D::hasPremultipliedAlpha() const
+{
+    return _premultiplied;
+}
+
+void Texture2D::initAsTarget(unsigned int name, int width, int height)
+{
+    // An image without pixels carries the size: nothing of it is read.
+    auto* image = new Image;
+    image->_rect = Vec2(static_cast<float>(width), static_cast<float>(height));
+    image->_width = width;
+    image->_height = height;
+    _image = RefPtr<Image>::adopt(image);
+    deleteTextureName(_textureid);
+    _textureid = name;
+    _coords = s_bottomUpCoords;
+    _premultiplied = true;
+    keepCoverage(PictureCoverage{false, Rect(Vec2(), image->_rect)});
 }
 
 void Texture2D::keepCoverage(const PictureCoverage& coverage)

@@ -75,12 +75,18 @@ public:
     /// own. Whoever keeps something worked out from those values compares
     /// this count to know when to work it out again.
     unsigned int getReloadCount() const;
+    /// True when the texels hold colours already multiplied by their alpha
+    /// (a RenderTexture's): sprites showing it blend it as such under every
+    /// BlendMode. False for pictures loaded from files.
+    bool hasPremultipliedAlpha() const;
 
 private:
     // Makes textures in its atlas pages (createIn).
     friend class TextureCache;
     // Reads the coverage for the renderer's fill saving.
     friend struct TextureCoverage;
+    // Shows what is drawn into its framebuffer (initAsTarget).
+    friend class RenderTexture;
     PLENKO_TEST_ACCESS
 
     /// As create(), but a small picture is copied into a page of atlas
@@ -102,6 +108,10 @@ private:
     bool reuseAtlasRoom(const Image& image);
     /// Gives the page room back and lets go of the page, if in one.
     void leavePage();
+    /// Shows the GL texture `name` (taken over: deleted with the texture)
+    /// of width x height texels holding premultiplied colours, bottom row
+    /// first, as a render target leaves them.
+    void initAsTarget(unsigned int name, int width, int height);
 
     unsigned int _textureid;
     RefPtr<Image> _image;
@@ -115,6 +125,7 @@ private:
     int _placewidth;
     int _placeheight;
     unsigned int _reloads;
+    bool _premultiplied;
     // What the whole picture covers (PictureCoverage), worked out once per
     // upload.
     bool _opaque;

@@ -326,6 +326,55 @@ class Examples(unittest.TestCase):
         # 120 a second living 1.5 to 2 s: well over a hundred by now.
         self.assertGreater(int(found.group(1)), 100, output)
 
+    def test_render_texture(self):
+        saved = os.path.join(self.work, "minimap.png")
+        run = self.start("render-texture", "--frames", "300", "--save", saved)
+        run.find_window()
+        red, field = (220, 40, 40), (60, 140, 60)
+        # (x, y from the bottom): the landmark and the field in the world and,
+        # a quarter of their size, in the minimap at the top-right corner
+        # (x 350 to 470, y 230 to 310).
+        expected = [((80, 160), red), ((20, 30), field), ((350 + 20, 230 + 40), red), ((350 + 5, 230 + 5), field),
+                    ((350 + 60, 230 + 70), (10, 10, 20))]
+
+        def minimap_drawn():
+            screen = run.screenshot()
+            return all(close_to(screen.pixel(x, HEIGHT - 1 - y), colour, 2) for (x, y), colour in expected)
+
+        self.wait_for(minimap_drawn, run, "the minimap")
+        output = self.finished(run)
+        self.assertIn("render-texture: minimap 120 x 80", output.splitlines(), output)
+        self.assertIn("render-texture: saved " + saved, output.splitlines(), output)
+        picture = driver.Picture(saved, alpha=True)
+        self.assertEqual((picture.width, picture.height), (120, 80))
+        self.assertTrue(close_to(picture.pixel(20, 79 - 40), red + (255,), 2), picture.pixel(20, 79 - 40))
+
+    def test_blend_modes(self):
+        run = self.start("blend-modes", "--frames", "300")
+        run.find_window()
+        light, alpha, under = (255, 210, 80), 153 / 255, (30, 30, 60)
+
+        def blended(mode, s, d):
+            s, d = s / 255, d / 255
+            out = {"normal": s * alpha + d * (1 - alpha), "additive": d + s * alpha,
+                   "multiply": d * (1 - alpha) + s * d * alpha, "screen": d + s * alpha * (1 - d),
+                   "premultiplied": s + d * (1 - alpha), "opaque": s, "custom (one, one)": s + d}[mode]
+            return round(min(out, 1) * 255)
+
+        modes = ["normal", "additive", "multiply", "screen", "premultiplied", "opaque", "custom (one, one)"]
+        width = WIDTH / len(modes)
+
+        def discs_blended():
+            screen = run.screenshot()
+            return all(close_to(screen.pixel(int(width * (c + 0.5)), HEIGHT - 1 - 40),
+                                tuple(blended(mode, s, d) for s, d in zip(light, under)), 3)
+                       for c, mode in enumerate(modes))
+
+        self.wait_for(discs_blended, run, "each mode's disc")
+        output = self.finished(run)
+        for c, mode in enumerate(modes):
+            self.assertIn("blend-modes: column %d %s" % (c, mode), output.splitlines(), output)
+
     def test_replay(self):
         recording = os.path.join(self.work, "birds.rec")
         run = self.start("replay", "record", recording)

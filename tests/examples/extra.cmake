@@ -24,7 +24,9 @@ if(NOT PLENKO_SANITIZE)
             inspector
             replay
             sound_control
-            particles)
+            particles
+            render_texture
+            blend_modes)
         add_test(NAME examples.${case}
             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/examples_test.py Examples.test_${case})
         set_tests_properties(examples.${case} PROPERTIES

@@ -34,3 +34,11 @@ endif()
 if(TARGET test_render_fillplanner)
     target_sources(test_render_fillplanner PRIVATE ${PROJECT_SOURCE_DIR}/plenko/render/internal/fillplanner.cpp)
 endif()
+
+# The blend-mode, render-texture and 9-slice tests write their pictures with
+# libpng (tests/support/sprite_pictures.*).
+foreach(target test_render_blendmode test_render_rendertexture test_node_nineslicesprite)
+    if(TARGET ${target})
+        target_link_libraries(${target} PRIVATE PkgConfig::PNG)
+    endif()
+endforeach()

@@ -35,6 +35,9 @@ thread_local std::vector<ChildPass> t_passes;
 thread_local const Node* t_handedNode = nullptr;
 thread_local GlobalTransform t_handedTransform;
 
+// Set while a tree is drawn without stepping its actions.
+thread_local bool t_still = false;
+
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 // The function a node's draw() call reaches: the entry in its class's
@@ -87,6 +90,19 @@ void DrawWalk::drawTree(Node* root)
     if (root->drawContent(global) && root->stepActionsForDraw())
         drawChildren(root, global);
     renderer->flush();
+}
+
+void DrawWalk::drawTreeStill(Node* root)
+{
+    const bool outer = t_still;
+    t_still = true;
+    drawTree(root);
+    t_still = outer;
+}
+
+bool DrawWalk::isStill()
+{
+    return t_still;
 }
 
 void DrawWalk::drawChildren(Node* top, const GlobalTransform& topGlobal)

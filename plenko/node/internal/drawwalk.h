@@ -23,6 +23,11 @@ class DrawWalk {
 public:
     /// Draws root and its subtree as above, then what waits in the batch.
     static void drawTree(Node* root);
+    /// drawTree without stepping any action: the tree's picture again, as
+    /// a render texture takes it of a tree the scene's walk steps.
+    static void drawTreeStill(Node* root);
+    /// True while drawTreeStill draws.
+    static bool isStill();
     /// Draws parent's children and their subtrees (not what waits), parent
     /// being placed by `global`.
     static void drawChildren(Node* parent, const GlobalTransform& global);

@@ -29,9 +29,15 @@ QuadBatch::QuadBatch()
       cornerColours(new QuadColour[kCapacity]), count(0), batchTexture(0), batchCrossing(false), batchUnblended(false),
       batchNearest(false), batchSplit(false), splitInterior(), splitCovered(), mixedColours(false), batching(true),
       savingFill(fillSavingByDefault()), oneToOne(false), open(Kind::None), boundTexture(0), colourArrayOn(false),
-      blendOn(false), texelsReplaced(false), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f),
-      drewQuads(false)
+      blendOn(false), texelsReplaced(false), batchBlend(), appliedBlend(),
+      stageTexture(0), lastColour{1.0f, 1.0f, 1.0f, 1.0f}, lastS(0.0f), lastT(0.0f), drewQuads(false)
 {
+}
+
+QuadBatch::~QuadBatch()
+{
+    if (stageTexture != 0)
+        glDeleteTextures(1, &stageTexture);
 }
 
 void QuadBatch::setBatching(bool on)
@@ -122,24 +128,46 @@ void QuadBatch::drawOne(unsigned int texture, const QuadColour& colour, const fl
     ++counts.drawCalls;
     ++counts.quads;
     glColor4f(colour.r, colour.g, colour.b, colour.a);
-    beginTexturedQuad(texture);
+    if (batchBlend.isEntry()) {
+        beginTexturedQuad(texture);
+    } else {
+        setTexturedQuadState(texture);
+        enterBlend();
+        // An opaque quad writes every texel, as its batch does.
+        if (batchBlend.blending)
+            glEnable(GL_ALPHA_TEST);
+        else
+            glDisable(GL_BLEND);
+        glAlphaFunc(GL_GREATER, 0.0f);
+        glBegin(GL_QUADS);
+    }
     for (int k = 0; k < 4; ++k) {
         glTexCoord2f(coords[2 * k], coords[2 * k + 1]);
         glVertex2f(positions[2 * k], positions[2 * k + 1]);
     }
     endTexturedQuad();
+    if (!batchBlend.isEntry())
+        leaveBlend();
 }
 
 void QuadBatch::drawTrianglesAlone(const float* positions, const QuadColour* colours, std::size_t vertexCount)
 {
     ++counts.drawCalls;
     beginFlatDraw();
+    const bool blended = !batchBlend.isEntry();
+    if (blended) {
+        enterBlend();
+        if (!batchBlend.blending)
+            glDisable(GL_BLEND);
+    }
     glBegin(GL_TRIANGLES);
     for (std::size_t v = 0; v < vertexCount; ++v) {
         glColor4f(colours[v].r, colours[v].g, colours[v].b, colours[v].a);
         glVertex2f(positions[2 * v], positions[2 * v + 1]);
     }
     glEnd();
+    if (blended)
+        leaveBlend();
     endFlatDraw();
 }
 
@@ -171,6 +199,10 @@ void QuadBatch::setUp(Kind kind)
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     blendOn = true;
+    // Both entries set the source-over function; the stage is left as it was.
+    const bool staged = appliedBlend.premultiply;
+    appliedBlend = BlendState();
+    appliedBlend.premultiply = staged;
     open = kind;
 }
 
@@ -182,6 +214,25 @@ void QuadBatch::setTexelsReplaced(bool replaced)
     texelsReplaced = replaced;
 }
 
+void QuadBatch::enterBlend()
+{
+    if (!batchBlend.sameFactors(appliedBlend))
+        setBlendFactors(batchBlend);
+    if (batchBlend.premultiply != appliedBlend.premultiply)
+        setPremultiplyStage(batchBlend.premultiply, stageTexture);
+    appliedBlend = batchBlend;
+}
+
+void QuadBatch::leaveBlend()
+{
+    const BlendState entry;
+    if (!appliedBlend.sameFactors(entry))
+        setBlendFactors(entry);
+    if (appliedBlend.premultiply)
+        setPremultiplyStage(false, stageTexture);
+    appliedBlend = entry;
+}
+
 void QuadBatch::closeState()
 {
     if (open == Kind::None)
@@ -190,6 +241,7 @@ void QuadBatch::closeState()
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     setTexelsReplaced(false);
+    leaveBlend();
     endFlatDraw();
     // Drawing from arrays leaves the current colour and texture coordinates
     // undefined; one at a time leaves the last corner's.
@@ -210,13 +262,16 @@ void QuadBatch::drawBatch()
         glBindTexture(GL_TEXTURE_2D, batchTexture);
         boundTexture = batchTexture;
     }
-    if (!flat && batchUnblended == blendOn) {
-        if (batchUnblended)
+    const bool unblended = batchUnblended || !batchBlend.blending;
+    if (unblended == blendOn) {
+        if (unblended)
             glDisable(GL_BLEND);
         else
             glEnable(GL_BLEND);
-        blendOn = !batchUnblended;
+        blendOn = !unblended;
     }
+    if (batchBlend != appliedBlend)
+        enterBlend();
 
     if (!flat && mixedColours) {
         for (std::size_t corner = 0; corner < count; ++corner)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "plenko/base/framecounters.h"
+#include "plenko/render/internal/blendstate.h"
 #include "plenko/render/internal/pixelbox.h"
 
 namespace plenko {
@@ -67,6 +68,12 @@ struct QuadCorner {
 /// current (a sprite trimmed to its visible texels leaves its trimmed
 /// corner's).
 ///
+/// Each batch also has one blend state (setBlend, from the nodes' blend
+/// modes): a change of state is a boundary, and the state is set as the batch
+/// is drawn. The entry state, source over in one function, is what the
+/// sequences set anyway and costs no call; closeState() puts it back, with
+/// the premultiplying texture stage of multiply and screen off.
+///
 /// The renderer of each engine holds one (render/internal/renderer.h);
 /// main thread only, with the context current.
 class QuadBatch {
@@ -75,6 +82,8 @@ public:
     static constexpr std::size_t kCapacity = 4096;
 
     QuadBatch();
+    /// Deletes the premultiplying stage's texture, if one was made.
+    ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
@@ -98,7 +107,20 @@ public:
     /// pixels one to one; false until then. Waiting geometry is drawn first
     /// when it changes.
     void setViewportOneToOne(bool exact);
+    /// What setViewportOneToOne was last told.
+    bool isViewportOneToOne() const { return oneToOne; }
 
+    /// The blend state of the geometry added from now on (the entry state
+    /// at first). A change is a batch boundary: what waits is drawn with the
+    /// state it was added under.
+    void setBlend(const BlendState& state)
+    {
+        if (state == batchBlend)
+            return;
+        if (count != 0)
+            drawBatch();
+        batchBlend = state;
+    }
     /// One quad of texture `texture` (a GL texture name, not 0): `positions`
     /// holds four device-coordinate pairs x, y and `coords` four texture
     /// coordinate pairs s, t, both in drawing order (GL_QUADS: around the
@@ -188,6 +210,11 @@ private:
     // GL_REPLACE (true) or GL_MODULATE as the texture environment, set only
     // when it changes.
     void setTexelsReplaced(bool replaced);
+    // Puts the blend function and the premultiplying stage of batchBlend in
+    // place (GL_BLEND is switched where the batch is drawn).
+    void enterBlend();
+    // The entry sequences' blend function and no premultiplying stage.
+    void leaveBlend();
 
     std::unique_ptr<QuadCorner[]> corners;
     // A quad's colour in quadColours; spread over the corners into
@@ -217,6 +244,10 @@ private:
     // Whether the texture environment is GL_REPLACE while the state is open
     // (GL_MODULATE otherwise, as the one-at-a-time way leaves it).
     bool texelsReplaced;
+    // What the waiting geometry blends by, and what GL is set to.
+    BlendState batchBlend;
+    BlendState appliedBlend;
+    unsigned int stageTexture;
     // What the one-at-a-time sequences would leave current; the texture
     // coordinates only once quads were drawn since the state was opened.
     QuadColour lastColour;

@@ -1,6 +1,8 @@
 #include "plenko/render/internal/renderer.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "plenko/base/glview.h"
 #include "plenko/base/internal/window/letterbox.h"
@@ -12,6 +14,13 @@ namespace plenko {
 namespace {
 
 Renderer* s_current = nullptr;
+
+// The colour of a quad whose picture holds colours multiplied by their
+// alpha: its tint is weighed by its opacity too.
+QuadColour weighedByAlpha(const QuadColour& colour)
+{
+    return QuadColour{colour.r * colour.a, colour.g * colour.a, colour.b * colour.a, colour.a};
+}
 
 } // namespace
 
@@ -80,6 +89,42 @@ void Renderer::endFrame()
     glDisable(GL_TEXTURE_2D);
 }
 
+void Renderer::beginTarget(unsigned int framebuffer, int width, int height, const Vec2& view,
+                           const Color4B& clearColour)
+{
+    batch.flush();
+    OuterTarget outer{0, {0, 0, 0, 0}, deviceMapping, batch.isViewportOneToOne()};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &outer.framebuffer);
+    glGetIntegerv(GL_VIEWPORT, outer.viewport);
+    targets.push_back(outer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    deviceMapping = DeviceMapping(view);
+    batch.setViewportOneToOne(view.x == static_cast<float>(width) && view.y == static_cast<float>(height));
+    GLfloat windowClear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, windowClear);
+    glClearColor(clearColour.r / 255.0f, clearColour.g / 255.0f, clearColour.b / 255.0f, clearColour.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(windowClear[0], windowClear[1], windowClear[2], windowClear[3]);
+    putEntryState();
+}
+
+void Renderer::endTarget()
+{
+    if (targets.empty())
+        return;
+    batch.flush();
+    const OuterTarget outer = targets.back();
+    targets.pop_back();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(outer.framebuffer));
+    glViewport(outer.viewport[0], outer.viewport[1], outer.viewport[2], outer.viewport[3]);
+    deviceMapping = outer.mapping;
+    batch.setViewportOneToOne(outer.oneToOne);
+    // The blend state of the next geometry is worked out for the window
+    // again as it is described.
+    putEntryState();
+}
+
 bool Renderer::offWindow(const float device[8])
 {
     float minX = device[0], maxX = device[0], minY = device[1], maxY = device[1];
@@ -102,7 +147,11 @@ bool Renderer::drawPicture(const PictureQuad& quad)
     }
     if (quad.skipOffWindow && offWindow(device))
         return false;
-    if (quad.shown && batch.isSavingFill()) {
+    useBlend(quad.blend, quad.premultiplied);
+    QuadColour colour = quad.colour;
+    if (BlendState::scalesColor(quad.blend, quad.premultiplied)) {
+        colour = weighedByAlpha(colour);
+    } else if (quad.shown && batch.isSavingFill() && quad.blend == BlendRule::Normal) {
         const FillPlan plan = planner.plan(quad.corners, device, quad.coords, quad.colour.a, *quad.shown);
         switch (plan.way) {
         case FillPlan::Way::Unblended:
@@ -119,7 +168,7 @@ bool Renderer::drawPicture(const PictureQuad& quad)
             return true;
         }
     }
-    batch.add(quad.texture, quad.colour, device, quad.coords);
+    batch.add(quad.texture, colour, device, quad.coords);
     return true;
 }
 
@@ -136,12 +185,15 @@ bool Renderer::drawCentred(const CentredQuad& quad)
         return false;
     const float device[8] = {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y - half.y,
                              centre.x + half.x, centre.y + half.y, centre.x - half.x, centre.y + half.y};
-    batch.add(quad.texture, quad.colour, device, quad.coords);
+    useBlend(quad.blend, false);
+    const bool weighed = BlendState::scalesColor(quad.blend, false);
+    batch.add(quad.texture, weighed ? weighedByAlpha(quad.colour) : quad.colour, device, quad.coords);
     return true;
 }
 
-void Renderer::drawTriangles(const Vec2* corners, const QuadColour* colours, std::size_t count, BlendRule)
+void Renderer::drawTriangles(const Vec2* corners, const QuadColour* colours, std::size_t count, BlendRule blend)
 {
+    useBlend(blend, false);
     trianglePositions.resize(2 * count);
     for (std::size_t v = 0; v < count; ++v) {
         const Vec2 vertex = deviceMapping.toDevice(corners[v]);

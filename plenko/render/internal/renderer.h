@@ -6,6 +6,7 @@
 #include "plenko/base/color4b.h"
 #include "plenko/base/internal/bitmaptextsink.h"
 #include "plenko/base/vec2.h"
+#include "plenko/render/blendmode.h"
 #include "plenko/render/internal/bitmapfont.h"
 #include "plenko/render/internal/devicemapping.h"
 #include "plenko/render/internal/fillplanner.h"
@@ -15,13 +16,9 @@ namespace plenko {
 
 class GLView;
 
-/// How a picture's pixels meet what is under them. Only the one rule the
-/// engine draws with today; a new rule is a new value here and a batch
-/// boundary in the renderer.
-enum class BlendRule {
-    /// Source over: colour * alpha + under * (1 - alpha).
-    Normal,
-};
+/// How a picture's pixels meet what is under them: a node's BlendMode. A
+/// change of rule is a batch boundary in the renderer.
+using BlendRule = BlendMode;
 
 /// One textured quad as a node describes it: where its corners lie in
 /// window pixels (origin bottom-left, y up), what part of which texture it
@@ -37,6 +34,9 @@ struct PictureQuad {
     /// Multiplies the texels; its alpha is the opacity.
     QuadColour colour{1.0f, 1.0f, 1.0f, 1.0f};
     BlendRule blend = BlendRule::Normal;
+    /// The picture's colours are already multiplied by their alpha (a
+    /// render target's): blended as such under every rule.
+    bool premultiplied = false;
     /// What the quad shows of its picture, for fill saving; null: drawn
     /// whole whatever the picture.
     const ShownPicture* shown = nullptr;
@@ -101,6 +101,16 @@ public:
     /// Draws what waits and leaves texturing off.
     void endFrame();
 
+    /// From now until endTarget, draws into the framebuffer object
+    /// `framebuffer` of width x height pixels, cleared to clearColour, the
+    /// window pixels (0, 0) to `view` filling it (no letterbox), with the
+    /// alpha kept by its own blend factors (BlendState::of). What waited is
+    /// drawn first, where it was meant to go. Targets nest.
+    void beginTarget(unsigned int framebuffer, int width, int height, const Vec2& view, const Color4B& clearColour);
+    /// Draws what waits into the target and puts back the framebuffer, the
+    /// viewport and the mapping drawn with before beginTarget.
+    void endTarget();
+
     /// False, and nothing drawn, when the quad asks to be left out off the
     /// window and lies wholly outside it.
     bool drawPicture(const PictureQuad& quad);
@@ -150,7 +160,21 @@ private:
     /// Identity matrices, texturing on, blending and the alpha test off.
     static void putEntryState();
 
+    // What beginTarget replaced, to be put back by endTarget.
+    struct OuterTarget {
+        int framebuffer;
+        int viewport[4];
+        DeviceMapping mapping;
+        bool oneToOne;
+    };
+    /// The blend state of the geometry described next.
+    void useBlend(const BlendRule& blend, bool premultiplied)
+    {
+        batch.setBlend(BlendState::of(blend, premultiplied, !targets.empty()));
+    }
+
     DeviceMapping deviceMapping;
+    std::vector<OuterTarget> targets;
     FillPlanner planner;
     QuadBatch batch;
     BitmapFont bitmapFont;
