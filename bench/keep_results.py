@@ -13,6 +13,8 @@ BENCHES = {
     "micro": set(),
     "games": {"games"},
     "replay": {"bigrecording"},
+    "music": {"music"},
+    "instructions": {"instructions"},
 }
 
 

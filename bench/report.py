@@ -517,6 +517,30 @@ def music_rows(table, records):
                   fmt(run["start_ms"]), "", "", "", "")
 
 
+def instruction_rows(table, records):
+    """Instructions per frame from callgrind (bench/instructions): the
+    engine against the limit (the cheapest exact drawing of the same quads)
+    and against SFML's program."""
+    counted = {(r["scene"], r["impl"]): r["instructions_per_frame"] for r in records
+               if r.get("bench") == "instructions"}
+    names = {"sprites_sub": "1,000 sprites 32x32, sub-pixel places: instructions/frame",
+             "sprites_whole": "1,000 sprites 32x32, whole pixels: instructions/frame",
+             "skimmo": "Skimmo's play: instructions/frame"}
+    for scene, name in names.items():
+        engine = counted.get((scene, "engine"))
+        if engine is None:
+            continue
+        limit = counted.get((scene, "limit"))
+        sfml = counted.get((scene, "sfml"))
+        if limit is not None:
+            rate = ratio(engine, limit)
+            budgeted = scene == "sprites_sub"
+            table.add(name, "%.1f M" % (engine / 1e6), "limit %.1f M" % (limit / 1e6), rate,
+                      "<= 1.05 x limit" if budgeted else "", verdict(rate, 1.05) if budgeted else "")
+        if sfml is not None:
+            table.add(name, "%.1f M" % (engine / 1e6), "SFML %.1f M" % (sfml / 1e6), ratio(engine, sfml))
+
+
 def main():
     results = sys.argv[1]
     records = load_lines(os.path.join(results, "frames.jsonl"))
@@ -542,6 +566,7 @@ def main():
     game_rows(table, records)
     replay_rows(table, records)
     music_rows(table, records)
+    instruction_rows(table, records)
     table.print()
     for line in breakdown_lines(records):
         print("\n" + line)

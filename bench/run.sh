@@ -8,7 +8,7 @@
 #   bench/run.sh --rounds N repeat the side-by-side sprite runs N times
 #   bench/run.sh --only pacing,launch
 #                           measure only these parts (sprites, pacing, micro,
-#                           launch, games, replay, music) again, keeping the other parts' results of
+#                           launch, games, replay, music, instructions) again, keeping the other parts' results of
 #                           the previous run, and print the whole table
 #
 # Side-by-side figures are measured in the same run, interleaved, and
@@ -23,7 +23,7 @@ if [ "${1:-}" != "--measure" ]; then
     cmake --build "$build" -j"$(nproc)" --target Skimmo bench_sprites bench_sprite_depth bench_sprites_sfml bench_pacing \
         bench_pacing_sfml bench_math bench_churn bench_textures bench_text bench_launch bench_onesprite bench_onesprite_glfw \
         bench_onesprite_sfml bench_games bench_skimmo_engine bench_skimmo_sfml bench_catch_engine bench_catch_sfml \
-        bench_music >/dev/null
+        bench_music bench_sprites_limit >/dev/null
     exec "$root/scripts/with-display.sh" "$0" --measure "$@"
 fi
 shift
@@ -200,6 +200,14 @@ measure_music() {
         $([ $quick -eq 1 ] && echo "--long 120") >>"$out/frames.jsonl"
 }
 wanted music && measure_music
+
+measure_instructions() {
+    # 12. Instructions per frame (callgrind): engine, limit and SFML.
+    "$root/scripts/install-deps.sh" valgrind >&2
+    "$root/bench/instructions/rows.sh" "$bin" "$build/skimmo" "$out/frames.jsonl" \
+        $([ $quick -eq 1 ] && echo "--quick")
+}
+wanted instructions && measure_instructions
 
 echo "{\"bench\": \"machine_after\", \"load_after\": \"$(cut -d' ' -f1-3 /proc/loadavg)\"}" >>"$out/frames.jsonl"
 # Debian's interpreter: the plotting library comes from its package.

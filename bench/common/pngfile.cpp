@@ -27,6 +27,11 @@ bool encode(png_structp png, png_infop info, std::FILE* file, const std::vector<
 
 bool writeTestPng(const std::string& path, int size, int variant)
 {
+    return writeRgbaPng(path, size, size, testPixels(size, variant));
+}
+
+std::vector<unsigned char> testPixels(int size, int variant)
+{
     static const unsigned char kColours[4][3] = {{230, 60, 60}, {60, 200, 80}, {70, 90, 230}, {240, 200, 40}};
     const unsigned char* colour = kColours[variant & 3];
     std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
@@ -39,7 +44,7 @@ bool writeTestPng(const std::string& path, int size, int variant)
             texel[3] = (x == 0 && y == 0 && size > 2) ? 0 : 255;
         }
     }
-    return writeRgbaPng(path, size, size, pixels);
+    return pixels;
 }
 
 bool writeRgbaPng(const std::string& path, int width, int height, const std::vector<unsigned char>& pixels)

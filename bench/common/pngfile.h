@@ -9,6 +9,9 @@
 /// Returns false when the file cannot be written.
 bool writeTestPng(const std::string& path, int size, int variant);
 
+/// The pixels writeTestPng writes (rows top to bottom, 4 bytes a pixel).
+std::vector<unsigned char> testPixels(int size, int variant);
+
 /// Writes width x height RGBA pixels (rows top to bottom, 4 bytes a pixel)
 /// to path as a PNG. Returns false when the size does not match the pixels
 /// or the file cannot be written.

@@ -1,0 +1,147 @@
+// The limit: the quads of the sprite scene drawn the cheapest way that
+// gives the engine's pixels on this renderer, with nothing around them. No
+// nodes, no engine: one window as the engine opens it (16-bit colour, no
+// depth buffer), each picture uploaded and sampled as the engine samples
+// pictures (linear, clamped to a transparent border), and every quad of a
+// frame in client arrays drawn in one call per picture, blended, the texels
+// taken as they are (white sprites). On whole pixels, where each pixel
+// samples a texel's centre, the nearest texel is taken, which is the
+// same pixel.
+//
+//   bench_sprites_limit --size 32 --count N --textures 1|4 [--frames 300]
+//                       [--whole-pixels] [--smoke]
+//
+// Prints one JSON line of frame times; bench/instructions counts its
+// instructions per frame.
+#include <GL/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "benchclock.h"
+#include "frameseries.h"
+#include "options.h"
+#include "pngfile.h"
+#include "scatter.h"
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+GLFWwindow* openWindow()
+{
+    if (!glfwInit())
+        return nullptr;
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_RED_BITS, 5);
+    glfwWindowHint(GLFW_GREEN_BITS, 6);
+    glfwWindowHint(GLFW_BLUE_BITS, 5);
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
+    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "limit", nullptr, nullptr);
+    if (window) {
+        glfwMakeContextCurrent(window);
+        glfwSwapInterval(0);
+    }
+    return window;
+}
+
+unsigned int upload(int size, int variant, bool nearest)
+{
+    std::vector<unsigned char> pixels = testPixels(size, variant);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // The engine's pictures are stored top row first and shown with t = 0
+    // at the top.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return name;
+}
+
+// x, y, s, t per corner; the quads of picture p are those with i % textures
+// == p, in drawing order.
+std::vector<std::vector<float>> quadsByPicture(const SpotList& spots, int size, int textures)
+{
+    std::vector<std::vector<float>> byPicture(static_cast<std::size_t>(textures));
+    const float half = static_cast<float>(size) / 2.0f;
+    for (std::size_t i = 0; i < spots.x.size(); ++i) {
+        const float left = (spots.x[i] - half) * (2.0f / kWidth) - 1.0f;
+        const float right = (spots.x[i] + half) * (2.0f / kWidth) - 1.0f;
+        const float bottom = (spots.y[i] - half) * (2.0f / kHeight) - 1.0f;
+        const float top = (spots.y[i] + half) * (2.0f / kHeight) - 1.0f;
+        std::vector<float>& quads = byPicture[i % static_cast<std::size_t>(textures)];
+        quads.insert(quads.end(), {left, bottom, 0, 1, right, bottom, 1, 1, right, top, 1, 0, left, top, 0, 0});
+    }
+    return byPicture;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options(argc, argv);
+    const bool smoke = options.has("--smoke");
+    const int size = options.integer("--size", 32);
+    const int count = options.integer("--count", 1000);
+    const int textures = options.integer("--textures", 1);
+    const int frames = smoke ? 5 : options.integer("--frames", 300);
+    const int warmup = smoke ? 2 : options.integer("--warmup", 30);
+    const bool whole = options.has("--whole-pixels");
+
+    GLFWwindow* window = openWindow();
+    if (!window) {
+        std::fprintf(stderr, "no window: is DISPLAY set?\n");
+        return 1;
+    }
+    std::vector<unsigned int> names;
+    for (int i = 0; i < textures; ++i)
+        names.push_back(upload(size, i, whole));
+    const SpotList scattered = scatter(count, kWidth, kHeight);
+    const std::vector<std::vector<float>> quads =
+        quadsByPicture(whole ? onWholePixels(scattered) : scattered, size, textures);
+
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    FrameSeries series;
+    for (int frame = 0; frame < warmup + frames; ++frame) {
+        const std::int64_t wall = benchclock::wallNs();
+        const std::int64_t cpu = benchclock::threadCpuNs();
+        glfwPollEvents();
+        glClear(GL_COLOR_BUFFER_BIT);
+        // Quads of one picture go together, as the engine batches them
+        // when the scene's order allows it (one picture: always).
+        for (std::size_t p = 0; p < quads.size(); ++p) {
+            glBindTexture(GL_TEXTURE_2D, names[p]);
+            glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), &quads[p][0]);
+            glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), &quads[p][2]);
+            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads[p].size() / 4));
+        }
+        const std::int64_t issuedCpu = benchclock::threadCpuNs();
+        const std::int64_t issuedWall = benchclock::wallNs();
+        glfwSwapBuffers(window);
+        glFinish();
+        const std::int64_t end = benchclock::wallNs();
+        if (frame >= warmup)
+            series.add(benchclock::ms(end - wall), benchclock::ms(issuedCpu - cpu), benchclock::ms(issuedWall - wall));
+    }
+    char fields[192];
+    std::snprintf(fields, sizeof fields,
+                  "\"bench\": \"sprites\", \"impl\": \"limit\", \"size\": %d, \"count\": %d, \"textures\": %d", size,
+                  count, textures);
+    std::printf("%s\n", series.json(fields).c_str());
+    glfwTerminate();
+    return 0;
+}
