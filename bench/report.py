@@ -92,12 +92,10 @@ def verdict(value, limit, lower=None):
 
 
 def sprite_budget(size, textures):
-    """Sprites holding 60 fps against the peer: 32 x 32 on one picture
-    1.2 x (the peer filtering linearly, as the engine does), four pictures in
-    turn 2 x, 2 x 2 on one picture 2 x."""
-    if textures > 1:
-        return 2.0
-    return 1.2 if size == 32 else 2.0
+    """Sprites holding 60 fps against the peer: 32 x 32 at sub-pixel places
+    1.3 x (the peer filtering linearly, as the engine does), with one picture
+    or four in turn; 2 x 2 2 x."""
+    return 1.3 if size == 32 else 2.0
 
 
 def sprite_rows(table, records):
@@ -180,6 +178,13 @@ def sprite_rows(table, records):
                           fmt(fit(engine)), "%s %s" % (peerName, fmt(fit(sfml))), rate,
                           ">= %.1f x SFML" % floor, "n/a" if rate is None else ("met" if rate >= floor else
                                                                                "**missed**"))
+    whole = get(32, largest, 1, "engine_whole", "frame_ms_median")
+    if whole is not None:
+        sfml = get(32, largest, 1, "sfml_whole", "frame_ms_median")
+        rate = ratio(fit(whole), fit(sfml))
+        table.add("1. sprites holding 60 fps, 32x32 on whole pixels, 1 tex (from N=%d)" % largest, fmt(fit(whole)),
+                  "SFML %s" % fmt(fit(sfml)), rate, ">= 3.0 x SFML",
+                  "n/a" if rate is None else ("met" if rate >= 3.0 else "**missed**"))
     for textures in sorted({k[2] for k in configs}):
         engine = get(2, largest, textures, "engine", "issue_cpu_ms_median")
         sfml = get(2, largest, textures, "sfml", "issue_cpu_ms_median")
@@ -456,7 +461,7 @@ def game_rows(table, records):
         if not rounds:
             continue
         title = "9. %s, %d frames" % (GAME_TITLES.get(game, game), ours[rounds[0]]["frames"])
-        for field, label, limit in (("cpu_per_second", "CPU seconds per second", 0.8),
+        for field, label, limit in (("cpu_per_second", "CPU seconds per second", 0.75),
                                     ("peak_rss_mb", "peak RSS, MB", 1.0),
                                     ("deviation_ms_p99", "p99 |interval - 1/60 s|, ms", None)):
             mine = median([ours[n][field] for n in rounds])
@@ -465,7 +470,7 @@ def game_rows(table, records):
                              if ratio(ours[n][field], peer[n][field]) is not None])
             rate = "%s (medians %s)" % (fmt(paired), fmt(ratio(mine, theirs))) if len(rounds) > 1 else paired
             table.add("%s: %s (median of %d)" % (title, label, len(rounds)), fmt(mine), "SFML %s" % fmt(theirs),
-                      rate, "<= %.1f x SFML" % limit if limit else "", verdict(paired, limit) if limit else "")
+                      rate, "<= %.2f x SFML" % limit if limit else "", verdict(paired, limit) if limit else "")
 
 
 def breakdown_lines(records):

@@ -109,6 +109,17 @@ measure_sprites() {
         done
     done
 
+    # 32 x 32 sprites on whole pixels, one texel per pixel: the engine and
+    # the peer as it comes (nearest texels, the same pixels there).
+    for round in $(seq 1 "$rounds"); do
+        log "sprites on whole pixels: round $round, 32x32, N=$largest, 1 texture"
+        "$bin/bench_sprites" --size 32 --count "$largest" --textures 1 --frames "$frames" --whole-pixels \
+            2>/dev/null | grep '^{' | grep '"impl": "engine"' |
+            sed 's/"impl": "engine"/"impl": "engine_whole"/' >>"$out/frames.jsonl"
+        "$bin/bench_sprites_sfml" --size 32 --count "$largest" --textures 1 --frames "$frames" --whole-pixels \
+            2>/dev/null | grep '^{' | sed 's/"impl": "sfml"/"impl": "sfml_whole"/' >>"$out/frames.jsonl"
+    done
+
     # 5,000 sprites 32 levels down against one level down, frame by frame in
     # turn: the cost of depth.
     for round in $(seq 1 "$rounds"); do
