@@ -83,7 +83,8 @@ RenderTexture::RenderTexture(int width, int height)
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    setTextureSampling();
+    // Drawn to its edge: its rims filter against a transparent border.
+    setTextureSampling(false);
     const std::vector<unsigned char> transparent(static_cast<std::size_t>(width) * height * 4, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "plenko/base/internal/check.h"
 #include "plenko/base/internal/startuplog.h"
@@ -140,14 +141,40 @@ void Texture2D::initWithImageIn(Image* image, Atlas* atlas, bool keepName)
         glGenTextures(1, &_textureid);
     if (_textureid == 0)
         PLENKO_ASSERT(false, "render/texture2d");
+    uploadWithRing(format, alignment);
+}
+
+void Texture2D::uploadWithRing(unsigned int format, int alignment)
+{
+    // The buffer sits one texel inside a ring of transparent black, sampled
+    // clamped to the texture's edge: at the picture's rims the filter meets
+    // the ring just as it would meet a transparent border, on a path a
+    // software renderer runs faster (and the only one some GL dialects
+    // have).
+    const int width = _image->_width + 2 * kRing;
+    const int height = _image->_height + 2 * kRing;
     glBindTexture(GL_TEXTURE_2D, _textureid);
     setTextureSampling();
+    const std::vector<unsigned char> transparent(static_cast<std::size_t>(width) * height * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
     // Set for every upload, so none depends on what the previous one left.
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->_width, image->_height, 0, format, GL_UNSIGNED_BYTE,
-                 image->getData());
-    TextureMemory::uploaded(_textureid, image->_width, image->_height);
-    glBindTexture(GL_TEXTURE_2D, _textureid);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, kRing, kRing, _image->_width, _image->_height, format, GL_UNSIGNED_BYTE,
+                    _image->getData());
+    TextureMemory::uploaded(_textureid, width, height);
+    placeCoords(kRing, kRing, static_cast<float>(width), static_cast<float>(height));
+}
+
+void Texture2D::placeCoords(int x, int y, float textureWidth, float textureHeight)
+{
+    const float s[2] = {x / textureWidth, (x + _image->_width) / textureWidth};
+    const float t[2] = {y / textureHeight, (y + _image->_height) / textureHeight};
+    for (int k = 0; k < 4; ++k) {
+        _place[2 * k] = s[_coords[2 * k] == 0.0f ? 0 : 1];
+        _place[2 * k + 1] = t[_coords[2 * k + 1] == 0.0f ? 0 : 1];
+    }
+    _coords = _place;
 }
 
 bool Texture2D::placeInAtlas(Atlas& atlas, unsigned int format, int alignment)
@@ -158,17 +185,10 @@ bool Texture2D::placeInAtlas(Atlas& atlas, unsigned int format, int alignment)
     if (!place.page)
         return false;
     place.page->upload(place.x, place.y, width, height, format, alignment, _image->getData());
-    // The whole buffer, as a texture of its own maps it from 0 to 1 (a BMP's
-    // rescaled buffer included). The page's side is a power of two, so these
-    // fractions are exact.
+    // The whole buffer (a BMP's rescaled buffer included). The page's side
+    // is a power of two, so these fractions are exact.
     const float side = static_cast<float>(place.page->getSide());
-    const float s[2] = {place.x / side, (place.x + width) / side};
-    const float t[2] = {place.y / side, (place.y + height) / side};
-    for (int k = 0; k < 4; ++k) {
-        _place[2 * k] = s[_coords[2 * k] == 0.0f ? 0 : 1];
-        _place[2 * k + 1] = t[_coords[2 * k + 1] == 0.0f ? 0 : 1];
-    }
-    _coords = _place;
+    placeCoords(place.x, place.y, side, side);
     _textureid = place.page->getTextureID();
     _page = std::move(place.page);
     _placex = place.x;

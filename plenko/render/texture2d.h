@@ -50,8 +50,10 @@ public:
 
     /// 8 floats, read-only, valid while the texture lives: the (s, t) of the
     /// quad's corners in the order bottom-left, bottom-right, top-right,
-    /// top-left. 0 and 1 for a texture of its own; within (0, 1) for one in
-    /// an atlas page, the corners of its place there.
+    /// top-left. A texture of its own holds the picture inside a ring of one
+    /// transparent texel (sampled clamped to its edge, so the picture's rims
+    /// filter against transparency), so these lie one texel inside 0 and 1;
+    /// in an atlas page they are the corners of the picture's place there.
     float* getCoord2fPoints() const;
     /// The file name of the image it was made from, as given; empty without
     /// an image.
@@ -113,11 +115,23 @@ private:
     /// first, as a render target leaves them.
     void initAsTarget(unsigned int name, int width, int height);
 
+    /// Uploads the image into a texture of its own (_textureid), inside its
+    /// transparent ring, and points _coords at the picture there.
+    void uploadWithRing(unsigned int format, int alignment);
+    /// _coords for the image's buffer at texel (x, y) of a texture of that
+    /// many texels, from the buffer's row order in _coords.
+    void placeCoords(int x, int y, float textureWidth, float textureHeight);
+
+    /// Transparent texels around the picture in a texture of its own.
+    static constexpr int kRing = 1;
+
     unsigned int _textureid;
     RefPtr<Image> _image;
     float* _coords;
-    // Set while the picture lives in a page; _coords then points at _place.
+    // Set while the picture lives in a page.
     std::shared_ptr<AtlasPage> _page;
+    // Where the picture lies in its texture (inside its ring, or its room in
+    // a page); _coords points here once it is uploaded.
     float _place[8];
     // The room in the page, while _page is set: its first texel and size.
     int _placex;

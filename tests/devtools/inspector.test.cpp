@@ -77,7 +77,8 @@ struct KnownScene {
     }
 
     static constexpr int kNodesVisited = 5; // the scene, three sprites, the hidden node
-    static constexpr std::int64_t kTextureBytes = 4 * (kWidthA * kHeightA + kWidthB * kHeightB);
+    // Each picture in a texture of its own, inside a ring of one texel.
+    static constexpr std::int64_t kTextureBytes = 4 * ((kWidthA + 2) * (kHeightA + 2) + (kWidthB + 2) * (kHeightB + 2));
 
     Scene* scene = nullptr;
 };
@@ -136,7 +137,7 @@ TEST_F(InspectorTest, CountersAreWhatTheEngineDidForAKnownScene)
     testsupport::runFrame();
     const Inspector* inspector = DirectorAccess::inspector(director);
     ASSERT_NE(inspector, nullptr);
-    const std::vector<std::string> expected = {"draws 2  quads 3", "nodes 5  actions 1", "textures 2  5 KB",
+    const std::vector<std::string> expected = {"draws 2  quads 3", "nodes 5  actions 1", "textures 2  6 KB",
                                                "sounds 0  http 0"};
     EXPECT_EQ(inspector->lines(), expected);
     EXPECT_EQ(director->getFrameCounters().drawCalls, 2);

@@ -182,8 +182,11 @@ TEST_F(AtlasTest, AFullPageMakesANewOneAndALargePictureKeepsItsOwnTexture)
     for (const char* name : {"wide.png", "square.png"}) {
         Texture2D* own = cache->addFile(name);
         EXPECT_FALSE(own->isInAtlas()) << name;
+        // The whole texture but its ring of one transparent texel.
         const float* c = own->getCoord2fPoints();
-        EXPECT_EQ(std::vector<float>(c, c + 8), (std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0})) << name;
+        const float w = own->getRect().x + 2.0f, h = own->getRect().y + 2.0f;
+        const float l = 1.0f / w, r = (w - 1.0f) / w, b = (h - 1.0f) / h, t = 1.0f / h;
+        EXPECT_EQ(std::vector<float>(c, c + 8), (std::vector<float>{l, b, r, b, r, t, l, t})) << name;
     }
     EXPECT_EQ(cache->getAtlasPageCount(), 2);
 

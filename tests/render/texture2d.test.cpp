@@ -48,7 +48,19 @@ GlSize glTextureSize(const Texture2D* texture)
     return size;
 }
 
-// The texture's level 0 as tightly packed R, G, B, A rows.
+// The corners' coordinates of a buffer one texel inside the transparent
+// ring of a texture of gl texels, in the corner order of `corners`.
+std::vector<float> insideRing(const float* corners, const GlSize& gl)
+{
+    std::vector<float> inset(8);
+    for (int k = 0; k < 4; ++k) {
+        inset[2 * k] = (corners[2 * k] == 0 ? 1.0f : gl.width - 1.0f) / gl.width;
+        inset[2 * k + 1] = (corners[2 * k + 1] == 0 ? 1.0f : gl.height - 1.0f) / gl.height;
+    }
+    return inset;
+}
+
+// The texture's level 0 as tightly packed R, G, B, A rows, ring included.
 std::vector<unsigned char> readTexture(const Texture2D* texture)
 {
     const GlSize size = glTextureSize(texture);
@@ -56,6 +68,27 @@ std::vector<unsigned char> readTexture(const Texture2D* texture)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
+}
+
+// The texels inside the ring, and whether every ring texel is transparent
+// black.
+std::vector<unsigned char> readPicture(const Texture2D* texture, bool* ringClear = nullptr)
+{
+    const GlSize size = glTextureSize(texture);
+    const std::vector<unsigned char> all = readTexture(texture);
+    std::vector<unsigned char> inside;
+    bool clear = true;
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const unsigned char* texel = &all[(size_t(y) * size.width + x) * 4];
+            if (x == 0 || y == 0 || x == size.width - 1 || y == size.height - 1)
+                clear = clear && texel[0] == 0 && texel[1] == 0 && texel[2] == 0 && texel[3] == 0;
+            else
+                inside.insert(inside.end(), texel, texel + 4);
+        }
+    if (ringClear)
+        *ringClear = clear;
+    return inside;
 }
 
 class Texture2DTest : public testsupport::EngineTest {
@@ -79,15 +112,15 @@ TEST_F(Texture2DTest, UploadsTheBufferAndReportsThePictureSize)
         const float* coords;
     };
     const Case cases[] = {
-        {"b.bmp", renderfiles::bmpBytes(100, 50, renderfiles::solid), 100, 50, 24576, {128, 64}, kBottomUp},
+        {"b.bmp", renderfiles::bmpBytes(100, 50, renderfiles::solid), 100, 50, 24576, {130, 66}, kBottomUp},
         {"p.png",
          renderfiles::rgbaPngBytes(10, 10, [](int, int) { return 0x102030ffu; }),
          10,
          10,
          400,
-         {10, 10},
+         {12, 12},
          kTopDown},
-        {"j.jpg", renderfiles::jpegBytes(300, 200, JpegKind::Rgb, redOverBlue), 300, 200, 180000, {300, 200}, kTopDown},
+        {"j.jpg", renderfiles::jpegBytes(300, 200, JpegKind::Rgb, redOverBlue), 300, 200, 180000, {302, 202}, kTopDown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,10 +132,15 @@ TEST_F(Texture2DTest, UploadsTheBufferAndReportsThePictureSize)
         EXPECT_EQ(texture->getRect().x, c.rectX);
         EXPECT_EQ(texture->getRect().y, c.rectY);
         EXPECT_EQ(texture->getImageSize(), c.imageSize);
-        EXPECT_EQ(coords(texture), std::vector<float>(c.coords, c.coords + 8));
+        // The buffer (a BMP's rescaled to powers of two) inside a ring of
+        // one transparent texel.
         const GlSize gl = glTextureSize(texture);
         EXPECT_EQ(gl.width, c.gl.width);
         EXPECT_EQ(gl.height, c.gl.height);
+        EXPECT_EQ(coords(texture), insideRing(c.coords, gl));
+        bool ringClear = false;
+        readPicture(texture, &ringClear);
+        EXPECT_TRUE(ringClear);
     }
 }
 
@@ -129,7 +167,7 @@ TEST_F(Texture2DTest, UploadsDoNotDependOnLeftoverPixelStoreAlignment)
             glPixelStorei(GL_UNPACK_ALIGNMENT, leftover);
             glPixelStorei(GL_PACK_ALIGNMENT, leftover);
             Texture2D* texture = Texture2D::create(c.name);
-            const std::vector<unsigned char> pixels = readTexture(texture);
+            const std::vector<unsigned char> pixels = readPicture(texture);
             ASSERT_FALSE(pixels.empty());
             for (size_t i = 0; i < pixels.size(); i += 4) {
                 ASSERT_NEAR(pixels[i], 10, c.tolerance) << "pixel " << i / 4;
@@ -188,3 +226,24 @@ TEST(Texture2DWithoutContext, MakingATextureBeforeTheWindowStopsTheRun)
 }
 
 } // namespace
+
+// A picture's rims filter against transparency, as against the transparent
+// border pictures were once clamped to, not against copies of their edge:
+// an opaque white picture whose edges fall on pixel centres shows its
+// outermost pixels sampled half from the transparent ring (half the colour
+// at half the alpha: a quarter of white over black), and its middle whole.
+TEST_F(Texture2DTest, APicturesRimsFilterAgainstItsTransparentRing)
+{
+    ASSERT_TRUE(
+        testsupport::writeFile("white.png", renderfiles::rgbaPngBytes(8, 8, [](int, int) { return 0xffffffffu; })));
+    Sprite* sprite = Sprite::create("white.png");
+    // Corners at 96.5 and 104.5: pixel 96's centre lies on the left edge.
+    sprite->setPosition(100.5f, 300.5f);
+    scene->addChild(sprite);
+    const testsupport::Frame frame = drawFrame();
+    EXPECT_NEAR(frame.channel(96, 300, 0), 64, 2) << "the left rim";
+    EXPECT_NEAR(frame.channel(100, 296, 1), 64, 2) << "the bottom rim";
+    EXPECT_EQ(frame.channel(100, 300, 2), 255) << "the middle";
+    EXPECT_EQ(frame.channel(103, 303, 0), 255) << "the last pixel inside";
+    EXPECT_EQ(frame.channel(95, 300, 0), 0) << "outside";
+}

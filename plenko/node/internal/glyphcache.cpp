@@ -82,7 +82,8 @@ GlyphImage* rendered(FT_Library library, FT_Face face, const GlyphKey& key, cons
 // The pages every glyph image shares; a page goes with its last glyph.
 struct GlyphPages {
     static constexpr int kSide = 512;
-    Atlas atlas{kSide};
+    // Sampled as glyphs of their own are (GlyphImage::uploadTexture).
+    Atlas atlas{kSide, false};
     bool enabled = true;
 };
 

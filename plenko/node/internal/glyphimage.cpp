@@ -90,7 +90,9 @@ void GlyphImage::uploadTexture(Atlas* pages)
     glGenTextures(1, &name);
     textureID = name;
     glBindTexture(GL_TEXTURE_2D, textureID);
-    setTextureSampling();
+    // Glyphs keep the exact filter at their rims: against a transparent
+    // border (pictures use a transparent ring instead, for speed).
+    setTextureSampling(false);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.get());
     TextureMemory::uploaded(textureID, width, height);
 }

@@ -15,7 +15,7 @@ constexpr int kSmallestPage = 256;
 
 } // namespace
 
-Atlas::Atlas(int largestSide) : largest(largestSide), side(0)
+Atlas::Atlas(int largestSide, bool transparentEdge) : largest(largestSide), edge(transparentEdge), side(0)
 {
 }
 
@@ -56,7 +56,7 @@ AtlasPlace Atlas::place(int width, int height)
             return place;
         }
     }
-    auto page = std::make_shared<AtlasPage>(pageWidth);
+    auto page = std::make_shared<AtlasPage>(pageWidth, edge);
     if (page->getTextureID() == 0 || !page->reserve(width, height, place.x, place.y))
         return AtlasPlace();
     pages.push_back(page);

@@ -35,8 +35,9 @@ public:
     /// Pages are not made wider than this (texels).
     static constexpr int kPageSide = 1024;
 
-    /// Pages of at most largestSide texels a side (kPageSide by default).
-    explicit Atlas(int largestSide = kPageSide);
+    /// Pages of at most largestSide texels a side (kPageSide by default),
+    /// sampled with setTextureSampling(transparentEdge).
+    explicit Atlas(int largestSide = kPageSide, bool transparentEdge = true);
     ~Atlas();
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
@@ -54,6 +55,7 @@ private:
 
     std::vector<std::weak_ptr<AtlasPage>> pages;
     int largest;
+    bool edge;
     int side;
 };
 

@@ -17,7 +17,7 @@ int s_livePages = 0;
 
 } // namespace
 
-AtlasPage::AtlasPage(int pageSide) : textureId(0), side(pageSide), room(pageSide, kGutter)
+AtlasPage::AtlasPage(int pageSide, bool transparentEdge) : textureId(0), side(pageSide), room(pageSide, kGutter)
 {
     ++s_livePages;
     GLuint name = 0;
@@ -28,7 +28,7 @@ AtlasPage::AtlasPage(int pageSide) : textureId(0), side(pageSide), room(pageSide
     // The zeroes are the gutters: nothing but pictures is ever written.
     const std::vector<unsigned char> transparent(std::size_t(side) * std::size_t(side) * 4, 0);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    setTextureSampling();
+    setTextureSampling(transparentEdge);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
     TextureMemory::uploaded(textureId, side, side);

@@ -25,7 +25,9 @@ public:
     /// Creates the GL texture, side x side RGBA texels of zero, sampled like
     /// every picture texture (setTextureSampling). getTextureID() is 0 when
     /// GL gave no name (no context).
-    explicit AtlasPage(int side);
+    /// `transparentEdge`: as setTextureSampling takes it (the gutters make
+    /// both rules give the same samples).
+    explicit AtlasPage(int side, bool transparentEdge = true);
     /// Deletes the GL texture, drawing first any quad that waits on it.
     ~AtlasPage();
     AtlasPage(const AtlasPage&) = delete;

@@ -27,7 +27,7 @@ PictureTextures& pictures()
 
 } // namespace
 
-void setTextureSampling()
+void setTextureSampling(bool transparentEdge)
 {
     // The binding and the environment change under the batcher's feet.
     Renderer::closeCurrentState();
@@ -35,8 +35,9 @@ void setTextureSampling()
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     if (bound != 0)
         pictures().names.insert(static_cast<unsigned int>(bound));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    const GLint wrap = transparentEdge ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pictures().filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, pictures().filter);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);

@@ -6,10 +6,14 @@ namespace plenko {
 // place so that sprites, labels, textures and glyphs cannot drift apart.
 
 /// Sets the sampling of the texture bound to GL_TEXTURE_2D: linear
-/// filtering both ways (nearest while setPictureFiltering says so), clamped
-/// at the edges, REPLACE texture environment.
+/// filtering both ways (nearest while setPictureFiltering says so), REPLACE
+/// texture environment, and clamped: to the texture's edge when its
+/// outermost texels are transparent (`transparentEdge`: a picture's ring,
+/// a page's gutters), which filters the pictures' rims against transparency
+/// on a software renderer's fast path; otherwise to a transparent border
+/// (GL_CLAMP), for a texture drawn to its very edge (a render target).
 /// Called once per texture, before its upload.
-void setTextureSampling();
+void setTextureSampling(bool transparentEdge = true);
 
 /// Samples every picture texture (those set up by setTextureSampling and
 /// not deleted) and those made later with the nearest texel (true: crisp
