@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "benchclock.h"
+#include "enginewindow.h"
 #include "frameseries.h"
 #include "options.h"
 #include "pngfile.h"
@@ -32,20 +33,9 @@ constexpr int kHeight = 640;
 
 GLFWwindow* openWindow()
 {
-    if (!glfwInit())
-        return nullptr;
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_RED_BITS, 5);
-    glfwWindowHint(GLFW_GREEN_BITS, 6);
-    glfwWindowHint(GLFW_BLUE_BITS, 5);
-    glfwWindowHint(GLFW_ALPHA_BITS, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 0);
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "limit", nullptr, nullptr);
-    if (window) {
-        glfwMakeContextCurrent(window);
+    GLFWwindow* window = openEngineLikeWindow("limit", kWidth, kHeight);
+    if (window)
         glfwSwapInterval(0);
-    }
     return window;
 }
 

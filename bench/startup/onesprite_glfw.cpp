@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "enginewindow.h"
 #include "firstswap.h"
 #include "options.h"
 
@@ -40,20 +41,7 @@ bool decode(const std::string& path, Picture& picture)
 
 GLFWwindow* openWindow()
 {
-    if (!glfwInit())
-        return nullptr;
-    // The engine's hints, so both ask the driver for the same frame buffer.
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_RED_BITS, 5);
-    glfwWindowHint(GLFW_GREEN_BITS, 6);
-    glfwWindowHint(GLFW_BLUE_BITS, 5);
-    glfwWindowHint(GLFW_ALPHA_BITS, 0);
-    glfwWindowHint(GLFW_DEPTH_BITS, 16);
-    glfwWindowHint(GLFW_STENCIL_BITS, 0);
-    GLFWwindow* window = glfwCreateWindow(360, 640, "onesprite", nullptr, nullptr);
-    if (window)
-        glfwMakeContextCurrent(window);
-    return window;
+    return openEngineLikeWindow("onesprite", 360, 640);
 }
 
 GLuint upload(const Picture& picture)
