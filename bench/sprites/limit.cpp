@@ -2,8 +2,10 @@
 // gives the engine's pixels on this renderer, with nothing around them. No
 // nodes, no engine: one window as the engine opens it (16-bit colour, no
 // depth buffer), each picture uploaded and sampled as the engine samples
-// pictures (linear, clamped to a transparent border), and every quad of a
-// frame in client arrays drawn in one call per picture, blended, the texels
+// pictures (linear, inside a ring of one transparent texel, clamped to the
+// texture's edge), and every quad of a
+// frame in client arrays drawn in as few calls as the engine's pixels allow,
+// blended, the texels
 // taken as they are (white sprites). On whole pixels, where each pixel
 // samples a texel's centre, the nearest texel is taken, which is the
 // same pixel.
@@ -41,36 +43,56 @@ GLFWwindow* openWindow()
 
 unsigned int upload(int size, int variant, bool nearest)
 {
-    std::vector<unsigned char> pixels = testPixels(size, variant);
+    const std::vector<unsigned char> pixels = testPixels(size, variant);
+    const int ringed = size + 2;
+    const std::vector<unsigned char> transparent(static_cast<std::size_t>(ringed) * ringed * 4, 0);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     // The engine's pictures are stored top row first and shown with t = 0
     // at the top.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ringed, ringed, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 1, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return name;
 }
 
-// x, y, s, t per corner; the quads of picture p are those with i % textures
-// == p, in drawing order.
-std::vector<std::vector<float>> quadsByPicture(const SpotList& spots, int size, int textures)
+// A run of quads drawn in one call: one picture's, all inside the window or
+// all reaching past its edge (as the engine batches them: a renderer clips
+// a whole call once any corner in it lies outside, which places the other
+// quads of that call a rounding away).
+struct Run {
+    unsigned int texture;
+    std::vector<float> corners; // x, y, s, t per corner
+};
+
+std::vector<Run> runsInOrder(const SpotList& spots, int size, const std::vector<unsigned int>& names)
 {
-    std::vector<std::vector<float>> byPicture(static_cast<std::size_t>(textures));
+    std::vector<Run> runs;
     const float half = static_cast<float>(size) / 2.0f;
+    // The picture's corners inside its ring.
+    const float low = 1.0f / static_cast<float>(size + 2);
+    const float high = static_cast<float>(size + 1) / static_cast<float>(size + 2);
+    bool lastCrossing = false;
     for (std::size_t i = 0; i < spots.x.size(); ++i) {
         const float left = (spots.x[i] - half) * (2.0f / kWidth) - 1.0f;
         const float right = (spots.x[i] + half) * (2.0f / kWidth) - 1.0f;
         const float bottom = (spots.y[i] - half) * (2.0f / kHeight) - 1.0f;
         const float top = (spots.y[i] + half) * (2.0f / kHeight) - 1.0f;
-        std::vector<float>& quads = byPicture[i % static_cast<std::size_t>(textures)];
-        quads.insert(quads.end(), {left, bottom, 0, 1, right, bottom, 1, 1, right, top, 1, 0, left, top, 0, 0});
+        const bool crossing = left < -1.0f || right > 1.0f || bottom < -1.0f || top > 1.0f;
+        const unsigned int texture = names[i % names.size()];
+        if (runs.empty() || runs.back().texture != texture || crossing != lastCrossing)
+            runs.push_back(Run{texture, {}});
+        lastCrossing = crossing;
+        runs.back().corners.insert(runs.back().corners.end(), {left, bottom, low, high, right, bottom, high, high,
+                                                               right, top, high, low, left, top, low, low});
     }
-    return byPicture;
+    return runs;
 }
 
 } // namespace
@@ -95,8 +117,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < textures; ++i)
         names.push_back(upload(size, i, whole));
     const SpotList scattered = scatter(count, kWidth, kHeight);
-    const std::vector<std::vector<float>> quads =
-        quadsByPicture(whole ? onWholePixels(scattered) : scattered, size, textures);
+    const std::vector<Run> runs = runsInOrder(whole ? onWholePixels(scattered) : scattered, size, names);
 
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -111,13 +132,11 @@ int main(int argc, char** argv)
         const std::int64_t cpu = benchclock::threadCpuNs();
         glfwPollEvents();
         glClear(GL_COLOR_BUFFER_BIT);
-        // Quads of one picture go together, as the engine batches them
-        // when the scene's order allows it (one picture: always).
-        for (std::size_t p = 0; p < quads.size(); ++p) {
-            glBindTexture(GL_TEXTURE_2D, names[p]);
-            glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), &quads[p][0]);
-            glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), &quads[p][2]);
-            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(quads[p].size() / 4));
+        for (const Run& run : runs) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), &run.corners[0]);
+            glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), &run.corners[2]);
+            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(run.corners.size() / 4));
         }
         const std::int64_t issuedCpu = benchclock::threadCpuNs();
         const std::int64_t issuedWall = benchclock::wallNs();
