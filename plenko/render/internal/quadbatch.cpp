@@ -1,6 +1,8 @@
 #include "plenko/render/internal/quadbatch.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -240,6 +242,7 @@ void QuadBatch::closeState()
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
+    useNearestSampler(false);
     setTexelsReplaced(false);
     leaveBlend();
     endFlatDraw();
@@ -294,6 +297,7 @@ void QuadBatch::drawBatch()
         setTexelsReplaced(!colourArray && isWhite(lastColour));
 
     if (batchSplit) {
+        useNearestSampler(false);
         drawSplit();
     } else if (flat) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
@@ -315,19 +319,42 @@ void QuadBatch::drawBatch()
 
 void QuadBatch::drawQuads()
 {
-    // The filter is the texture's own state, which every other way of
-    // drawing it counts on: it is put back at once.
-    const bool switchFilter = batchNearest && !picturesSampledNearest();
-    if (switchFilter) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    useNearestSampler(batchNearest && !picturesSampledNearest());
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count));
     ++counts.drawCalls;
-    if (switchFilter) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+void QuadBatch::useNearestSampler(bool nearest)
+{
+    // A sampler object overrides the bound texture's own filter without
+    // changing it (a change of a texture's state makes a software renderer
+    // draw what it holds first). Without sampler objects the texture's own
+    // filter, linear, stays: the same pixels, at the usual cost.
+    if (nearest == nearestBound)
+        return;
+    if (nearest && nearestSampler == 0) {
+        if (!samplersAvailable())
+            return;
+        glGenSamplers(1, &nearestSampler);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    glBindSampler(0, nearest ? nearestSampler : 0);
+    nearestBound = nearest;
+}
+
+bool QuadBatch::samplersAvailable()
+{
+    static const bool available = [] {
+        GLint major = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        GLint minor = 0;
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        return major > 3 || (major == 3 && minor >= 3);
+    }();
+    return available;
 }
 
 void QuadBatch::drawSplit()

@@ -202,6 +202,10 @@ private:
     // glDrawArrays of the waiting quads, sampled nearest for the draw when
     // the batch asks it and pictures are filtered linearly.
     void drawQuads();
+    /// Binds the nearest sampler to unit 0, or none (the texture's own
+    /// filter), when that changes.
+    void useNearestSampler(bool nearest);
+    static bool samplersAvailable();
     void drawBatch();
     // The draw calls of a batch of one quad split into its opaque interior
     // and the strips around it.
@@ -254,6 +258,10 @@ private:
     float lastS;
     float lastT;
     bool drewQuads;
+    // The sampler of nearest-texel batches, made when first needed (the
+    // context's: it goes with it), and whether it is bound.
+    unsigned int nearestSampler = 0;
+    bool nearestBound = false;
     FrameCounters counts;
 };
 
