@@ -8,6 +8,7 @@
 #include "plenko/render/internal/devicemapping.h"
 #include "plenko/render/internal/fillplanner.h"
 #include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/viewtransform.h"
 
 namespace plenko {
 
@@ -107,6 +108,16 @@ public:
     /// Leaves colour current, as a node that drew nothing visible would.
     void leaveColour(const QuadColour& colour);
 
+    /// What is drawn from now on is in world pixels: every corner is taken
+    /// through the camera's view before the device mapping.
+    void setView(const ViewTransform& view)
+    {
+        cameraView = view;
+        viewOn = true;
+    }
+    /// What is drawn from now on is in window pixels (the default).
+    void clearView() { viewOn = false; }
+
     /// Before GL of anyone else's: draws what waits and closes the state.
     void beginOwnGL();
     /// After it: the state a game's draw() may count on (node.h).
@@ -138,12 +149,19 @@ private:
     static bool offWindow(const float device[8]);
     /// Identity matrices, texturing on, blending and the alpha test off.
     static void putEntryState();
+    /// The draws above under the camera's view.
+    bool drawPictureViewed(const PictureQuad& quad);
+    bool drawCentredViewed(const CentredQuad& quad);
 
     DeviceMapping deviceMapping;
     FillPlanner planner;
     QuadBatch batch;
     // The device corners of drawTriangles, grown to the largest list once.
     std::vector<float> trianglePositions;
+    ViewTransform cameraView;
+    bool viewOn = false;
+    // drawTriangles' corners taken through the view.
+    std::vector<Vec2> viewedCorners;
 };
 
 } // namespace plenko
