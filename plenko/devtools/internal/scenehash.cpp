@@ -8,8 +8,8 @@
 #include <typeinfo>
 
 #include "plenko/base/internal/classname.h"
-#include "plenko/node/internal/preorder.h"
 #include "plenko/node/camera2d.h"
+#include "plenko/node/internal/preorder.h"
 #include "plenko/node/node.h"
 #include "plenko/node/particleemitter.h"
 #include "plenko/node/scene.h"
