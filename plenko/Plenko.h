@@ -40,6 +40,7 @@
 #include "plenko/base/writablepath.h"
 
 #include "plenko/node/button.h"
+#include "plenko/node/camera2d.h"
 #include "plenko/node/drawnode.h"
 #include "plenko/node/node.h"
 #include "plenko/node/particleemitter.h"
@@ -48,6 +49,11 @@
 #include "plenko/node/text.h"
 #include "plenko/node/textalign.h"
 #include "plenko/node/textlayout.h"
+
+#include "plenko/tilemap/tilemap.h"
+#include "plenko/tilemap/tilemapobject.h"
+#include "plenko/tilemap/tilemapproperties.h"
+#include "plenko/tilemap/tilemaptile.h"
 
 #include "plenko/render/image.h"
 #include "plenko/render/imagetype.h"

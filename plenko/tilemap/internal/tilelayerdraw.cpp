@@ -1,0 +1,129 @@
+#include "plenko/tilemap/internal/tilelayerdraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "plenko/node/internal/screentransform.h"
+#include "plenko/render/internal/renderer.h"
+#include "plenko/tilemap/internal/maplayer.h"
+#include "plenko/tilemap/internal/tilegid.h"
+#include "plenko/tilemap/internal/tilemapstate.h"
+
+namespace plenko {
+
+namespace {
+
+// The texture coordinates of one corner of a tile's picture as the editor
+// shows it flipped: (x, y) of the shown corner from its top-left, 0 or 1,
+// y down; the diagonal flip swaps x and y first, then the picture is
+// mirrored.
+void flippedCoord(const TileGid& gid, float x, float y, const float box[4], float* coord)
+{
+    if (gid.flipVertical)
+        y = 1.0f - y;
+    if (gid.flipHorizontal)
+        x = 1.0f - x;
+    if (gid.flipDiagonal)
+        std::swap(x, y);
+    coord[0] = box[0] + (box[2] - box[0]) * x;
+    coord[1] = box[1] + (box[3] - box[1]) * y;
+}
+
+} // namespace
+
+CellRange TileLayerDraw::shownCells(const TileMapState& state, const MapLayer& layer, const Rect& shown)
+{
+    const TileMapData& map = state.data;
+    // How far past its cell a tile may reach, either way.
+    float reachX = 0.0f;
+    float reachY = 0.0f;
+    for (const TilesetData& tileset : map.tilesets) {
+        reachX = std::max(reachX, static_cast<float>(tileset.tileWidth - map.tileWidth + std::abs(tileset.tileOffsetX)));
+        reachY =
+            std::max(reachY, static_cast<float>(tileset.tileHeight - map.tileHeight + std::abs(tileset.tileOffsetY)));
+    }
+    // The layer's offset moves its tiles: x right, y down.
+    const float left = shown.getMinX() - static_cast<float>(layer.offsetX) - reachX;
+    const float right = shown.getMaxX() - static_cast<float>(layer.offsetX) + reachX;
+    const float bottom = shown.getMinY() + static_cast<float>(layer.offsetY) - reachY;
+    const float top = shown.getMaxY() + static_cast<float>(layer.offsetY) + reachY;
+    const float height = static_cast<float>(state.pixelHeight());
+    CellRange cells;
+    cells.firstColumn = std::max(0, static_cast<int>(std::floor(left / map.tileWidth)));
+    cells.lastColumn = std::min(map.width - 1, static_cast<int>(std::floor(right / map.tileWidth)));
+    // Rows count down from the top edge.
+    cells.firstRow = std::max(0, static_cast<int>(std::floor((height - top) / map.tileHeight)));
+    cells.lastRow = std::min(map.height - 1, static_cast<int>(std::floor((height - bottom) / map.tileHeight)));
+    return cells;
+}
+
+void TileLayerDraw::draw(const TileMapState& state, const MapLayer& layer, const CellRange& cells,
+                         const ScreenTransform& toWindow, const Vec2& origin, float opacity)
+{
+    for (std::size_t tileset = 0; tileset < state.tilesets.size(); ++tileset)
+        drawTileset(state, layer, tileset, cells, toWindow, origin, opacity);
+}
+
+void TileLayerDraw::drawTileset(const TileMapState& state, const MapLayer& layer, std::size_t tileset,
+                                const CellRange& cells, const ScreenTransform& toWindow, const Vec2& origin,
+                                float opacity)
+{
+    const TileMapData& map = state.data;
+    const std::uint32_t first = map.tilesets[tileset].firstGid;
+    const std::uint32_t end =
+        tileset + 1 < map.tilesets.size() ? map.tilesets[tileset + 1].firstGid : std::uint32_t(0xffffffffu);
+    const bool up = map.renderOrder == MapRenderOrder::RightUp || map.renderOrder == MapRenderOrder::LeftUp;
+    const bool left = map.renderOrder == MapRenderOrder::LeftDown || map.renderOrder == MapRenderOrder::LeftUp;
+    const int rowCount = cells.lastRow - cells.firstRow + 1;
+    const int columnCount = cells.lastColumn - cells.firstColumn + 1;
+    for (int r = 0; r < rowCount; ++r) {
+        const int row = up ? cells.lastRow - r : cells.firstRow + r;
+        const std::uint32_t* line = layer.gids.data() + static_cast<std::size_t>(row) * map.width;
+        for (int c = 0; c < columnCount; ++c) {
+            const int column = left ? cells.lastColumn - c : cells.firstColumn + c;
+            const std::uint32_t gid = line[column];
+            const std::uint32_t id = gid & ~kGidFlagMask;
+            if (id >= first && id < end)
+                drawTile(state, layer, tileset, gid, column, row, toWindow, origin, opacity);
+        }
+    }
+}
+
+void TileLayerDraw::drawTile(const TileMapState& state, const MapLayer& layer, std::size_t tileset,
+                             std::uint32_t gid, int column, int row, const ScreenTransform& toWindow,
+                             const Vec2& origin, float opacity)
+{
+    const TileMapData& map = state.data;
+    const TilesetData& set = map.tilesets[tileset];
+    const TilesetDrawing& drawing = state.tilesets[tileset];
+    const TileGid parts = splitGid(gid);
+    const std::uint32_t shown = drawing.shownTile(parts.id - set.firstGid, state.elapsedMs());
+    float box[4];
+    drawing.texture->coordsOf(shown, box);
+    // The tile stands on its cell's bottom-left corner, moved by the
+    // tileset's and the layer's offsets (both y down).
+    const float x = static_cast<float>(column * map.tileWidth + set.tileOffsetX + layer.offsetX) + origin.x;
+    const float y =
+        static_cast<float>(state.pixelHeight() - (row + 1) * map.tileHeight - set.tileOffsetY - layer.offsetY) + origin.y;
+    const float w = static_cast<float>(set.tileWidth);
+    const float h = static_cast<float>(set.tileHeight);
+    PictureQuad quad;
+    quad.texture = drawing.texture->name();
+    float coords[8];
+    flippedCoord(parts, 0.0f, 1.0f, box, coords);
+    flippedCoord(parts, 1.0f, 1.0f, box, coords + 2);
+    flippedCoord(parts, 1.0f, 0.0f, box, coords + 4);
+    flippedCoord(parts, 0.0f, 0.0f, box, coords + 6);
+    quad.coords = coords;
+    quad.corners[0] = toWindow.toWindow(Vec2(x, y));
+    quad.corners[1] = toWindow.toWindow(Vec2(x + w, y));
+    quad.corners[2] = toWindow.toWindow(Vec2(x + w, y + h));
+    quad.corners[3] = toWindow.toWindow(Vec2(x, y + h));
+    quad.colour = QuadColour{1.0f, 1.0f, 1.0f, opacity};
+    quad.skipOffWindow = true;
+    Renderer::current()->drawPicture(quad);
+}
+
+} // namespace plenko
