@@ -199,8 +199,8 @@ bool TileMap::getTileCoordAt(const Vec2& point, int& column, int& row) const
     if (state->empty)
         return false;
     const int c = static_cast<int>(std::floor(point.x / static_cast<float>(map.tileWidth)));
-    const int r = static_cast<int>(std::floor((static_cast<float>(state->pixelHeight()) - point.y) /
-                                              static_cast<float>(map.tileHeight)));
+    // A cell holds its bottom and left edges, as a column holds its left.
+    const int r = map.height - 1 - static_cast<int>(std::floor(point.y / static_cast<float>(map.tileHeight)));
     if (c < 0 || r < 0 || c >= map.width || r >= map.height)
         return false;
     column = c;
@@ -259,7 +259,7 @@ bool TileMap::drawContent(const GlobalTransform& global)
             continue;
         const CellRange cells = TileLayerDraw::shownCells(*state, layer, shown);
         if (!cells.isEmpty())
-            TileLayerDraw::draw(*state, layer, cells, toWindow, origin, layer.opacity * opacity);
+            TileLayerDraw::draw(*state, layer, cells, shown, toWindow, origin, layer.opacity * opacity);
     }
     return true;
 }

@@ -41,10 +41,7 @@ struct TileMapObject {
     TileMapProperties properties;
 
     /// The unturned box: from the bottom-left corner, size wide and high.
-    Vec2 bottomLeft() const
-    {
-        return shape == Shape::Tile ? position : Vec2(position.x, position.y - size.y);
-    }
+    Vec2 bottomLeft() const { return shape == Shape::Tile ? position : Vec2(position.x, position.y - size.y); }
 };
 
 } // namespace plenko

@@ -111,7 +111,7 @@ TEST_F(CameraTest, ScreenToWorldUndoesWorldToScreen)
         float rotation;
     };
     const Case cases[] = {
-        {Vec2(180, 320), 1.0f, 0.0f},   {Vec2(1234.5f, -77.25f), 1.0f, 0.0f}, {Vec2(600, 900), 2.0f, 0.0f},
+        {Vec2(180, 320), 1.0f, 0.0f},  {Vec2(1234.5f, -77.25f), 1.0f, 0.0f}, {Vec2(600, 900), 2.0f, 0.0f},
         {Vec2(600, 900), 0.5f, 30.0f}, {Vec2(-40, 10), 3.0f, -135.0f},
     };
     const Vec2 points[] = {Vec2(0, 0), Vec2(359, 639), Vec2(17.5f, 400.25f), Vec2(-200, 1000)};

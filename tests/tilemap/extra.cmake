@@ -16,3 +16,8 @@ foreach(target test_tilemap_realmaps test_tilemap_mapformats test_tilemap_malfor
             PLENKO_SHARED_MAPS_DIR="${PROJECT_SOURCE_DIR}/../shared/tiled-maps")
     endif()
 endforeach()
+
+# The drawing tests write their tilesets' pictures (libpng).
+if(TARGET test_tilemap_tilemapdraw)
+    target_link_libraries(test_tilemap_tilemapdraw PRIVATE PkgConfig::PNG)
+endif()

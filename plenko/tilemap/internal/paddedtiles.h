@@ -27,8 +27,8 @@ struct PaddedTiles {
     // parts of a tile past the picture's edge stay transparent. `key`, when
     // given, is made transparent.
     static PaddedTiles build(const unsigned char* source, int sourceWidth, int sourceHeight, int tileWidth,
-                             int tileHeight, int margin, int spacing, std::uint32_t tileCount, std::uint32_t sourceColumns,
-                             const Color4B* key);
+                             int tileHeight, int margin, int spacing, std::uint32_t tileCount,
+                             std::uint32_t sourceColumns, const Color4B* key);
 
     // Where tile `id` is in the copy: its texture coordinates, left, top,
     // right and bottom (t runs down the rows).

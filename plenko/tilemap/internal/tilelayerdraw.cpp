@@ -40,7 +40,8 @@ CellRange TileLayerDraw::shownCells(const TileMapState& state, const MapLayer& l
     float reachX = 0.0f;
     float reachY = 0.0f;
     for (const TilesetData& tileset : map.tilesets) {
-        reachX = std::max(reachX, static_cast<float>(tileset.tileWidth - map.tileWidth + std::abs(tileset.tileOffsetX)));
+        reachX =
+            std::max(reachX, static_cast<float>(tileset.tileWidth - map.tileWidth + std::abs(tileset.tileOffsetX)));
         reachY =
             std::max(reachY, static_cast<float>(tileset.tileHeight - map.tileHeight + std::abs(tileset.tileOffsetY)));
     }
@@ -59,16 +60,18 @@ CellRange TileLayerDraw::shownCells(const TileMapState& state, const MapLayer& l
     return cells;
 }
 
-void TileLayerDraw::draw(const TileMapState& state, const MapLayer& layer, const CellRange& cells,
+void TileLayerDraw::draw(const TileMapState& state, const MapLayer& layer, const CellRange& cells, const Rect& shown,
                          const ScreenTransform& toWindow, const Vec2& origin, float opacity)
 {
-    for (std::size_t tileset = 0; tileset < state.tilesets.size(); ++tileset)
-        drawTileset(state, layer, tileset, cells, toWindow, origin, opacity);
+    for (std::size_t tileset = 0; tileset < state.tilesets.size(); ++tileset) {
+        drawTileset(state, layer, tileset, cells, shown, false, toWindow, origin, opacity);
+        drawTileset(state, layer, tileset, cells, shown, true, toWindow, origin, opacity);
+    }
 }
 
 void TileLayerDraw::drawTileset(const TileMapState& state, const MapLayer& layer, std::size_t tileset,
-                                const CellRange& cells, const ScreenTransform& toWindow, const Vec2& origin,
-                                float opacity)
+                                const CellRange& cells, const Rect& shown, bool acrossEdge,
+                                const ScreenTransform& toWindow, const Vec2& origin, float opacity)
 {
     const TileMapData& map = state.data;
     const std::uint32_t first = map.tilesets[tileset].firstGid;
@@ -85,37 +88,49 @@ void TileLayerDraw::drawTileset(const TileMapState& state, const MapLayer& layer
             const int column = left ? cells.lastColumn - c : cells.firstColumn + c;
             const std::uint32_t gid = line[column];
             const std::uint32_t id = gid & ~kGidFlagMask;
-            if (id >= first && id < end)
-                drawTile(state, layer, tileset, gid, column, row, toWindow, origin, opacity);
+            if (id < first || id >= end)
+                continue;
+            const Rect box = tileBox(state, layer, tileset, column, row);
+            const bool inside = box.getMinX() >= shown.getMinX() && box.getMaxX() <= shown.getMaxX() &&
+                                box.getMinY() >= shown.getMinY() && box.getMaxY() <= shown.getMaxY();
+            if (inside != acrossEdge)
+                drawTile(state, tileset, gid, box, toWindow, origin, opacity);
         }
     }
 }
 
-void TileLayerDraw::drawTile(const TileMapState& state, const MapLayer& layer, std::size_t tileset,
-                             std::uint32_t gid, int column, int row, const ScreenTransform& toWindow,
-                             const Vec2& origin, float opacity)
+Rect TileLayerDraw::tileBox(const TileMapState& state, const MapLayer& layer, std::size_t tileset, int column, int row)
 {
     const TileMapData& map = state.data;
     const TilesetData& set = map.tilesets[tileset];
+    // The tile stands on its cell's bottom-left corner, moved by the
+    // tileset's and the layer's offsets (both y down).
+    const double x = column * map.tileWidth + set.tileOffsetX + layer.offsetX;
+    const double y = state.pixelHeight() - (row + 1) * map.tileHeight - set.tileOffsetY - layer.offsetY;
+    return Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(set.tileWidth),
+                static_cast<float>(set.tileHeight));
+}
+
+void TileLayerDraw::drawTile(const TileMapState& state, std::size_t tileset, std::uint32_t gid, const Rect& box,
+                             const ScreenTransform& toWindow, const Vec2& origin, float opacity)
+{
+    const TilesetData& set = state.data.tilesets[tileset];
     const TilesetDrawing& drawing = state.tilesets[tileset];
     const TileGid parts = splitGid(gid);
     const std::uint32_t shown = drawing.shownTile(parts.id - set.firstGid, state.elapsedMs());
-    float box[4];
-    drawing.texture->coordsOf(shown, box);
-    // The tile stands on its cell's bottom-left corner, moved by the
-    // tileset's and the layer's offsets (both y down).
-    const float x = static_cast<float>(column * map.tileWidth + set.tileOffsetX + layer.offsetX) + origin.x;
-    const float y =
-        static_cast<float>(state.pixelHeight() - (row + 1) * map.tileHeight - set.tileOffsetY - layer.offsetY) + origin.y;
-    const float w = static_cast<float>(set.tileWidth);
-    const float h = static_cast<float>(set.tileHeight);
+    float texels[4];
+    drawing.texture->coordsOf(shown, texels);
+    const float x = box.x + origin.x;
+    const float y = box.y + origin.y;
+    const float w = box.width;
+    const float h = box.height;
     PictureQuad quad;
     quad.texture = drawing.texture->name();
     float coords[8];
-    flippedCoord(parts, 0.0f, 1.0f, box, coords);
-    flippedCoord(parts, 1.0f, 1.0f, box, coords + 2);
-    flippedCoord(parts, 1.0f, 0.0f, box, coords + 4);
-    flippedCoord(parts, 0.0f, 0.0f, box, coords + 6);
+    flippedCoord(parts, 0.0f, 1.0f, texels, coords);
+    flippedCoord(parts, 1.0f, 1.0f, texels, coords + 2);
+    flippedCoord(parts, 1.0f, 0.0f, texels, coords + 4);
+    flippedCoord(parts, 0.0f, 0.0f, texels, coords + 6);
     quad.coords = coords;
     quad.corners[0] = toWindow.toWindow(Vec2(x, y));
     quad.corners[1] = toWindow.toWindow(Vec2(x + w, y));

@@ -31,19 +31,25 @@ public:
     // past its cell (larger tiles, offsets).
     static CellRange shownCells(const TileMapState& state, const MapLayer& layer, const Rect& shown);
 
-    // The layer's tiles in `cells`, tileset by tileset (one draw call each),
-    // in the map's render order within each; `origin` is where map pixel
-    // (0, 0) lies in the node's own pixels.
-    static void draw(const TileMapState& state, const MapLayer& layer, const CellRange& cells,
+    // The layer's tiles in `cells`, tileset by tileset, in the map's render
+    // order within each: first those wholly inside `shown` (map pixels), in
+    // one draw call, then those across its edge, in another (the batcher
+    // never lets geometry past the window's edge share a call with geometry
+    // inside it). `origin` is where map pixel (0, 0) lies in the node's own
+    // pixels.
+    static void draw(const TileMapState& state, const MapLayer& layer, const CellRange& cells, const Rect& shown,
                      const ScreenTransform& toWindow, const Vec2& origin, float opacity);
 
 private:
+    // The tiles of one tileset, inside `shown` or across its edge.
     static void drawTileset(const TileMapState& state, const MapLayer& layer, std::size_t tileset,
-                            const CellRange& cells, const ScreenTransform& toWindow, const Vec2& origin,
-                            float opacity);
-    static void drawTile(const TileMapState& state, const MapLayer& layer, std::size_t tileset,
-                         std::uint32_t gid, int column, int row, const ScreenTransform& toWindow,
-                         const Vec2& origin, float opacity);
+                            const CellRange& cells, const Rect& shown, bool acrossEdge, const ScreenTransform& toWindow,
+                            const Vec2& origin, float opacity);
+    // Where a tile of `tileset` in the cell at column, row is drawn, in map
+    // pixels.
+    static Rect tileBox(const TileMapState& state, const MapLayer& layer, std::size_t tileset, int column, int row);
+    static void drawTile(const TileMapState& state, std::size_t tileset, std::uint32_t gid, const Rect& box,
+                         const ScreenTransform& toWindow, const Vec2& origin, float opacity);
 };
 
 } // namespace plenko

@@ -56,7 +56,7 @@ bool TilesetTexture::load(const TilesetData& tileset, std::string& error)
     }
     RefPtr<Image> image = RefPtr<Image>::adopt(new Image);
     if (!image->initWithFileQuietly(tileset.image)) {
-        error = image->getError();
+        error = tileset.image + ": " + image->getError();
         return false;
     }
     std::vector<unsigned char> rgba;
@@ -64,10 +64,10 @@ bool TilesetTexture::load(const TilesetData& tileset, std::string& error)
         error = tileset.image + " is a BMP; a tileset's picture is a PNG or a JPEG";
         return false;
     }
-    const PaddedTiles padded = PaddedTiles::build(
-        rgba.data(), static_cast<int>(image->getRect().x), static_cast<int>(image->getRect().y), tileset.tileWidth,
-        tileset.tileHeight, tileset.margin, tileset.spacing, tileset.tileCount, tileset.columns,
-        tileset.hasTransparentColor ? &tileset.transparentColor : nullptr);
+    const PaddedTiles padded =
+        PaddedTiles::build(rgba.data(), static_cast<int>(image->getRect().x), static_cast<int>(image->getRect().y),
+                           tileset.tileWidth, tileset.tileHeight, tileset.margin, tileset.spacing, tileset.tileCount,
+                           tileset.columns, tileset.hasTransparentColor ? &tileset.transparentColor : nullptr);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (padded.width == 0 || padded.width > largest || padded.height > largest) {
