@@ -17,7 +17,12 @@ foreach(target test_tilemap_realmaps test_tilemap_mapformats test_tilemap_malfor
     endif()
 endforeach()
 
-# The drawing tests write their tilesets' pictures (libpng).
-if(TARGET test_tilemap_tilemapdraw)
-    target_link_libraries(test_tilemap_tilemapdraw PRIVATE PkgConfig::PNG)
-endif()
+# The drawing tests write their tilesets' pictures and read the editor's
+# (libpng); the real maps are read from beside the repository.
+foreach(target test_tilemap_tilemapdraw test_tilemap_realmapsdraw)
+    if(TARGET ${target})
+        target_link_libraries(${target} PRIVATE PkgConfig::PNG)
+        target_compile_definitions(${target} PRIVATE
+            PLENKO_SHARED_MAPS_DIR="${PROJECT_SOURCE_DIR}/../shared/tiled-maps")
+    endif()
+endforeach()

@@ -40,7 +40,8 @@ Rgba tilePixel(int tile, int x, int y)
 // 4 x 2 tiles of 8 px after a margin of 1, 2 px apart, magenta between.
 testsupport::Picture tilesetPicture()
 {
-    testsupport::Picture picture = testsupport::solidPicture(1 + 4 * kTile + 3 * 2 + 1, 1 + 2 * kTile + 2 + 1, kMagenta);
+    testsupport::Picture picture =
+        testsupport::solidPicture(1 + 4 * kTile + 3 * 2 + 1, 1 + 2 * kTile + 2 + 1, kMagenta);
     for (int tile = 0; tile < 8; ++tile)
         for (int y = 0; y < kTile; ++y)
             for (int x = 0; x < kTile; ++x)
@@ -67,16 +68,15 @@ std::string jsonMap(int width, int height, const std::string& layers, const std:
  "tilesets": [{"firstgid": 1, "name": "set", "tilewidth": 8, "tileheight": 8, "spacing": 2, "margin": 1,
   "tilecount": 8, "columns": 4, "image": "set.png", "imagewidth": 40, "imageheight": 20)" +
            tilesetExtra + "}" + moreTilesets + R"(],
- "layers": [)" + layers +
-           "]}";
+ "layers": [)" +
+           layers + "]}";
 }
 
 std::string tileLayer(const std::string& name, int width, int height, const std::vector<std::uint32_t>& gids,
                       const std::string& extra = "")
 {
-    return R"({"type": "tilelayer", "name": ")" + name + R"(", "width": )" + std::to_string(width) +
-           R"(, "height": )" + std::to_string(height) + R"(, "opacity": 1, "visible": true, "data": [)" +
-           gidList(gids) + "]" + extra + "}";
+    return R"({"type": "tilelayer", "name": ")" + name + R"(", "width": )" + std::to_string(width) + R"(, "height": )" +
+           std::to_string(height) + R"(, "opacity": 1, "visible": true, "data": [)" + gidList(gids) + "]" + extra + "}";
 }
 
 class TileMapDrawTest : public testsupport::EngineTest {
@@ -135,8 +135,8 @@ TEST_F(TileMapDrawTest, AtWholePixelsEveryTexelLandsOnItsPixel)
 
 TEST_F(TileMapDrawTest, FlipBitsTurnAndMirrorTilesAsTheEditorDoes)
 {
-    const std::uint32_t flips[] = {kFlipH, kFlipV, kFlipD, kFlipH | kFlipD, kFlipV | kFlipD, kFlipH | kFlipV,
-                                   kFlipH | kFlipV | kFlipD, 0};
+    const std::uint32_t flips[] = {
+        kFlipH, kFlipV, kFlipD, kFlipH | kFlipD, kFlipV | kFlipD, kFlipH | kFlipV, kFlipH | kFlipV | kFlipD, 0};
     std::vector<std::uint32_t> gids;
     for (std::uint32_t flip : flips)
         gids.push_back(3 | flip);
@@ -202,10 +202,10 @@ TEST_F(TileMapDrawTest, LargeTilesStandOnTheirCellAndOffsetsMoveThem)
 
 TEST_F(TileMapDrawTest, LayersBlendByTheirOpacityAndHiddenOnesAreLeftOut)
 {
-    TileMap* map = addMap(jsonMap(
-        2, 1,
-        tileLayer("Back", 2, 1, {1, 1}) + "," + tileLayer("Glass", 2, 1, {2, 0}, R"(, "opacity": 0.5)") + "," +
-            tileLayer("Hidden", 2, 1, {0, 3}, R"(, "visible": false)")));
+    TileMap* map =
+        addMap(jsonMap(2, 1,
+                       tileLayer("Back", 2, 1, {1, 1}) + "," + tileLayer("Glass", 2, 1, {2, 0}, R"(, "opacity": 0.5)") +
+                           "," + tileLayer("Hidden", 2, 1, {0, 3}, R"(, "visible": false)")));
     ASSERT_EQ(map->getLayerCount(), 3);
     EXPECT_FLOAT_EQ(map->getLayerOpacity(1), 0.5f);
     EXPECT_FALSE(map->isLayerVisible(2));
@@ -239,8 +239,9 @@ TEST_F(TileMapDrawTest, TheColourKeyIsTransparent)
 TEST_F(TileMapDrawTest, AnimatedTilesStepByTheFixedStep)
 {
     // Tile 0 shows tile 5 for 100 ms (6 steps), then tile 6 for 50 ms.
-    addMap(jsonMap(1, 1, tileLayer("Ground", 1, 1, {1}), "",
-                   R"(, "tiles": [{"id": 0, "animation": [{"tileid": 5, "duration": 100}, {"tileid": 6, "duration": 50}]}])"));
+    addMap(jsonMap(
+        1, 1, tileLayer("Ground", 1, 1, {1}), "",
+        R"(, "tiles": [{"id": 0, "animation": [{"tileid": 5, "duration": 100}, {"tileid": 6, "duration": 50}]}])"));
     const auto shownTile = [&]() {
         const testsupport::Frame frame = drawFrame();
         for (int tile = 0; tile < 8; ++tile) {
@@ -297,7 +298,10 @@ TEST_F(TileMapDrawTest, TheGameReadsTilesPropertiesAndObjects)
   {"id": 2, "name": "door", "type": "trigger", "x": 0, "y": 8, "width": 16, "height": 8, "rotation": 90,
    "visible": true, "properties": [{"name": "to", "type": "string", "value": "cave"}]}]})";
     TileMap* map = addMap(
-        jsonMap(3, 2, tileLayer("Ground", 3, 2, {0, 2 | kFlipH, 0, 3, 0, 0}, R"(, "properties": [{"name": "solid", "type": "bool", "value": true}])") + objects,
+        jsonMap(3, 2,
+                tileLayer("Ground", 3, 2, {0, 2 | kFlipH, 0, 3, 0, 0},
+                          R"(, "properties": [{"name": "solid", "type": "bool", "value": true}])") +
+                    objects,
                 "", R"(, "tiles": [{"id": 1, "properties": [{"name": "kind", "type": "string", "value": "ice"}]}])"));
     ASSERT_FALSE(map->isEmpty());
     EXPECT_EQ(map->getColumns(), 3);
@@ -362,8 +366,9 @@ TEST_F(TileMapDrawTest, AMapThatCannotBeUsedWarnsOnceAndDrawsNothing)
         {"iso.tmj", std::string(R"({"type": "map", "orientation": "isometric", "width": 1, "height": 1,
   "tilewidth": 8, "tileheight": 8, "tilesets": [], "layers": []})"),
          "orthogonal"},
-        {"nopicture.tmj", std::string(jsonMap(1, 1, tileLayer("G", 1, 1, {1}))).replace(
-                              jsonMap(1, 1, tileLayer("G", 1, 1, {1})).find("set.png"), 7, "gone.png"),
+        {"nopicture.tmj",
+         std::string(jsonMap(1, 1, tileLayer("G", 1, 1, {1})))
+             .replace(jsonMap(1, 1, tileLayer("G", 1, 1, {1})).find("set.png"), 7, "gone.png"),
          "gone.png"},
         {"cells.tmj", jsonMap(2, 2, tileLayer("G", 2, 2, {1, 1, 1})), "cells.tmj"},
         {"gid.tmj", jsonMap(1, 1, tileLayer("G", 1, 1, {77})), "gid.tmj"},

@@ -63,15 +63,31 @@ CellRange TileLayerDraw::shownCells(const TileMapState& state, const MapLayer& l
 void TileLayerDraw::draw(const TileMapState& state, const MapLayer& layer, const CellRange& cells, const Rect& shown,
                          const ScreenTransform& toWindow, const Vec2& origin, float opacity)
 {
+    // Tiles that may overlap keep the render order whole: the ones across
+    // the edge then break the batch where they come.
+    const bool overlap = tilesMayOverlap(state);
     for (std::size_t tileset = 0; tileset < state.tilesets.size(); ++tileset) {
-        drawTileset(state, layer, tileset, cells, shown, false, toWindow, origin, opacity);
-        drawTileset(state, layer, tileset, cells, shown, true, toWindow, origin, opacity);
+        if (overlap) {
+            drawTileset(state, layer, tileset, cells, Rect(), Order::Whole, toWindow, origin, opacity);
+            continue;
+        }
+        drawTileset(state, layer, tileset, cells, shown, Order::Inside, toWindow, origin, opacity);
+        drawTileset(state, layer, tileset, cells, shown, Order::AcrossEdge, toWindow, origin, opacity);
     }
 }
 
+bool TileLayerDraw::tilesMayOverlap(const TileMapState& state)
+{
+    for (const TilesetData& tileset : state.data.tilesets)
+        if (tileset.tileWidth > state.data.tileWidth || tileset.tileHeight > state.data.tileHeight ||
+            tileset.tileOffsetX != 0 || tileset.tileOffsetY != 0)
+            return true;
+    return false;
+}
+
 void TileLayerDraw::drawTileset(const TileMapState& state, const MapLayer& layer, std::size_t tileset,
-                                const CellRange& cells, const Rect& shown, bool acrossEdge,
-                                const ScreenTransform& toWindow, const Vec2& origin, float opacity)
+                                const CellRange& cells, const Rect& shown, Order order, const ScreenTransform& toWindow,
+                                const Vec2& origin, float opacity)
 {
     const TileMapData& map = state.data;
     const std::uint32_t first = map.tilesets[tileset].firstGid;
@@ -93,7 +109,7 @@ void TileLayerDraw::drawTileset(const TileMapState& state, const MapLayer& layer
             const Rect box = tileBox(state, layer, tileset, column, row);
             const bool inside = box.getMinX() >= shown.getMinX() && box.getMaxX() <= shown.getMaxX() &&
                                 box.getMinY() >= shown.getMinY() && box.getMaxY() <= shown.getMaxY();
-            if (inside != acrossEdge)
+            if (order == Order::Whole || inside == (order == Order::Inside))
                 drawTile(state, tileset, gid, box, toWindow, origin, opacity);
         }
     }

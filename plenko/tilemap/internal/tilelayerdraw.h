@@ -35,15 +35,22 @@ public:
     // order within each: first those wholly inside `shown` (map pixels), in
     // one draw call, then those across its edge, in another (the batcher
     // never lets geometry past the window's edge share a call with geometry
-    // inside it). `origin` is where map pixel (0, 0) lies in the node's own
-    // pixels.
+    // inside it); in the render order alone when tiles may overlap. `origin`
+    // is where map pixel (0, 0) lies in the node's own pixels.
     static void draw(const TileMapState& state, const MapLayer& layer, const CellRange& cells, const Rect& shown,
                      const ScreenTransform& toWindow, const Vec2& origin, float opacity);
 
 private:
-    // The tiles of one tileset, inside `shown` or across its edge.
+    // Which of a tileset's tiles one pass draws.
+    enum class Order { Whole, Inside, AcrossEdge };
+
+    // True when a tile may reach into a neighbouring cell (larger than the
+    // grid, or moved by an offset): the order of drawing then shows.
+    static bool tilesMayOverlap(const TileMapState& state);
+    // The tiles of one tileset: all, those inside `shown` or those across
+    // its edge.
     static void drawTileset(const TileMapState& state, const MapLayer& layer, std::size_t tileset,
-                            const CellRange& cells, const Rect& shown, bool acrossEdge, const ScreenTransform& toWindow,
+                            const CellRange& cells, const Rect& shown, Order order, const ScreenTransform& toWindow,
                             const Vec2& origin, float opacity);
     // Where a tile of `tileset` in the cell at column, row is drawn, in map
     // pixels.

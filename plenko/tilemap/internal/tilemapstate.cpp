@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "plenko/tilemap/internal/mapcheck.h"
 #include "plenko/tilemap/internal/maplayer.h"
+#include "plenko/tilemap/internal/mapproblem.h"
 
 namespace plenko {
 
@@ -57,7 +59,7 @@ TileMapObject publicObject(const MapObject& object, const MapLayer& layer, int p
     return out;
 }
 
-bool prepareTileset(const TilesetData& tileset, TilesetDrawing& drawing, std::string& error)
+bool prepareTileset(TilesetData& tileset, TilesetDrawing& drawing, std::string& error)
 {
     drawing.texture = std::make_unique<TilesetTexture>();
     if (!drawing.texture->load(tileset, error))
@@ -120,6 +122,13 @@ bool prepareTileMap(TileMapData data, TileMapState& state, std::string& error)
     for (std::size_t t = 0; t < data.tilesets.size(); ++t)
         if (!prepareTileset(data.tilesets[t], state.tilesets[t], error))
             return false;
+    // Tilesets sized only now, from their pictures, hold their gids now.
+    try {
+        checkTileMap(data);
+    } catch (const MapProblem& problem) {
+        error = problem.text;
+        return false;
+    }
     state.properties = publicProperties(data.properties);
     const int pixelHeight = data.height * data.tileHeight;
     for (const MapLayer& layer : data.layers) {

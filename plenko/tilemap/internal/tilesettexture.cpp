@@ -8,6 +8,8 @@
 #include "plenko/render/image.h"
 #include "plenko/render/internal/texturedquad.h"
 #include "plenko/render/internal/texturememory.h"
+#include "plenko/tilemap/internal/mapcheck.h"
+#include "plenko/tilemap/internal/mapproblem.h"
 #include "plenko/tilemap/internal/tilesetdata.h"
 
 namespace plenko {
@@ -48,7 +50,7 @@ TilesetTexture::~TilesetTexture()
     deleteTextureName(_name);
 }
 
-bool TilesetTexture::load(const TilesetData& tileset, std::string& error)
+bool TilesetTexture::load(TilesetData& tileset, std::string& error)
 {
     if (tileset.image.empty()) {
         error = "tileset \"" + tileset.name + "\" is made of separate pictures, which maps do not draw";
@@ -63,6 +65,16 @@ bool TilesetTexture::load(const TilesetData& tileset, std::string& error)
     if (!rgbaOf(*image, rgba)) {
         error = tileset.image + " is a BMP; a tileset's picture is a PNG or a JPEG";
         return false;
+    }
+    if (tileset.columns == 0) {
+        tileset.imageWidth = static_cast<int>(image->getRect().x);
+        tileset.imageHeight = static_cast<int>(image->getRect().y);
+        try {
+            completeTileset(tileset);
+        } catch (const MapProblem& problem) {
+            error = "tileset \"" + tileset.name + "\": " + problem.text;
+            return false;
+        }
     }
     const PaddedTiles padded =
         PaddedTiles::build(rgba.data(), static_cast<int>(image->getRect().x), static_cast<int>(image->getRect().y),

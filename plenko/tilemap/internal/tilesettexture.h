@@ -21,8 +21,10 @@ public:
 
     // Loads the tileset's picture and uploads the copy; false with error
     // saying why (the picture does not load, is a BMP, is larger than a
-    // texture may be, the tileset is made of separate pictures).
-    bool load(const TilesetData& tileset, std::string& error);
+    // texture may be, the tileset is made of separate pictures). A tileset
+    // whose file left out its picture's size is completed from the picture
+    // (completeTileset).
+    bool load(TilesetData& tileset, std::string& error);
 
     unsigned int name() const { return _name; }
     // The texture coordinates of tile id: left, top, right, bottom.
