@@ -121,9 +121,11 @@ TEST_P(RealMapDrawTest, ItsJsonTwinDrawsTheSame)
     ASSERT_FALSE(xml->isEmpty());
     ASSERT_FALSE(json->isEmpty());
     scene->addChild(xml);
-    const testsupport::Frame fromXml = drawFrame();
-    xml->removeFromParent();
     scene->addChild(json);
+    json->setVisible(false);
+    const testsupport::Frame fromXml = drawFrame();
+    xml->setVisible(false);
+    json->setVisible(true);
     const testsupport::Frame fromJson = drawFrame();
     EXPECT_TRUE(fromXml.pixels == fromJson.pixels);
     EXPECT_EQ(json->getLayerCount(), xml->getLayerCount());
