@@ -24,7 +24,8 @@ if(NOT PLENKO_SANITIZE)
             inspector
             replay
             sound_control
-            particles)
+            particles
+            platformer)
         add_test(NAME examples.${case}
             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/examples_test.py Examples.test_${case})
         set_tests_properties(examples.${case} PROPERTIES
