@@ -83,6 +83,7 @@ public:
     void setLimits(const Rect& limits);
     /// Shows the world without limits (the default).
     void clearLimits();
+    /// Whether limits are set.
     bool hasLimits() const;
     /// The limits set, or Rect() when there are none.
     const Rect& getLimits() const;

@@ -60,10 +60,13 @@ public:
     /// The file as given to create.
     const std::string& getFile() const;
 
-    /// The map's size in cells, and one cell's size in pixels.
+    ///@{
+    /// The map's size in cells, and one cell's size in pixels (0 for an
+    /// empty map).
     int getColumns() const;
     int getRows() const;
     Vec2 getTileSize() const;
+    ///@}
     /// The whole map: columns x rows cells, placed by the anchor point.
     Rect getContentRect() const override;
 

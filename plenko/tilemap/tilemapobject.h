@@ -21,9 +21,11 @@ struct TileMapObject {
     std::uint32_t id = 0;
     /// The object layer it is in.
     std::string layer;
+    /// The name the editor gave it ("" for none).
     std::string name;
     /// Its class ("type" in older files).
     std::string type;
+    /// Its outline.
     Shape shape = Shape::Rectangle;
     /// The point the editor places it by, which it turns about: the top-left
     /// corner of a rectangle or ellipse, the bottom-left of a tile object,
@@ -33,11 +35,13 @@ struct TileMapObject {
     Vec2 size;
     /// Degrees, counterclockwise (the engine's way) about position.
     float rotation = 0.0f;
+    /// Whether the editor shows it.
     bool visible = true;
     /// A tile object's gid with its flip bits; 0 for the other shapes.
     std::uint32_t gid = 0;
     /// A polygon's or polyline's points, in pixels from position, y up.
     std::vector<Vec2> points;
+    /// Its custom properties.
     TileMapProperties properties;
 
     /// The unturned box: from the bottom-left corner, size wide and high.

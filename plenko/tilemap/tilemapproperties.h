@@ -23,25 +23,37 @@ public:
     /// One property as the file gave it; only the field of its type holds
     /// its value (see the getters).
     struct Entry {
+        /// Unique within one list.
         std::string name;
+        /// Which field below holds the value.
         Type type = Type::String;
+        /// String and File.
         std::string text;
+        /// Int, and Object (the object's id, 0 for none).
         std::int64_t integer = 0;
+        /// Float, and Int as a double.
         double number = 0.0;
+        /// Bool.
         bool flag = false;
+        /// Color.
         Color4B color{0, 0, 0, 0};
     };
 
     /// No properties.
     TileMapProperties() = default;
+    /// These, in this order (names unique).
     explicit TileMapProperties(std::vector<Entry> entries);
 
+    /// True when a property of this name exists, of any type.
     bool has(const std::string& name) const;
+    ///@{
+    /// The value of the property called name, or fallback (see above).
     std::string getString(const std::string& name, const std::string& fallback = "") const;
     std::int64_t getInt(const std::string& name, std::int64_t fallback = 0) const;
     double getFloat(const std::string& name, double fallback = 0.0) const;
     bool getBool(const std::string& name, bool fallback = false) const;
     Color4B getColor(const std::string& name, const Color4B& fallback = Color4B{0, 0, 0, 0}) const;
+    ///@}
     /// Every property, in the file's order.
     const std::vector<Entry>& getEntries() const { return entries; }
 

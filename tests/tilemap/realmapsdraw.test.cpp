@@ -20,11 +20,11 @@
 
 #include "engine.h"
 #include "enginetest.h"
-#include "png_reader.h"
 #include "plenko/base/director.h"
 #include "plenko/node/camera2d.h"
 #include "plenko/node/scene.h"
 #include "plenko/tilemap/tilemap.h"
+#include "png_reader.h"
 
 using namespace plenko;
 
