@@ -6,11 +6,13 @@
 
 #include "plenko/base/director.h"
 #include "plenko/base/internal/logat.h"
+#include "plenko/base/internal/reloadfamilies.h"
 #include "plenko/base/log.h"
 #include "plenko/node/camera2d.h"
 #include "plenko/node/internal/cameraof.h"
 #include "plenko/node/internal/globaltransform.h"
 #include "plenko/node/internal/screentransform.h"
+#include "plenko/tilemap/internal/mapreloads.h"
 #include "plenko/tilemap/internal/tilegid.h"
 #include "plenko/tilemap/internal/tilelayerdraw.h"
 #include "plenko/tilemap/internal/tilemapreader.h"
@@ -37,9 +39,13 @@ Vec2 toLocal(const GlobalTransform& global, const Vec2& window)
 TileMap::TileMap() : state(std::make_unique<TileMapState>())
 {
     anchorPoint = Vec2(0.0f, 0.0f);
+    MapReloads::add(this);
 }
 
-TileMap::~TileMap() = default;
+TileMap::~TileMap()
+{
+    MapReloads::remove(this);
+}
 
 TileMap* TileMap::create(const std::string& file)
 {
@@ -53,19 +59,32 @@ void TileMap::load(const std::string& file)
 {
     state = std::make_unique<TileMapState>();
     state->file = file;
-    TileMapData data;
+    state->files.push_back(file);
     std::string reason;
-    if (!readTileMapFile(file, data, reason)) {
+    if (!reload(reason))
         logAt(LogLevel::Warning, "[TileMap]: %s; the map is empty", reason.c_str());
-        return;
-    }
+    // Even a map that did not load is watched: a later save may mend it.
+    for (const std::string& name : state->files)
+        noteLoadedFile(name);
+}
+
+bool TileMap::reload(std::string& reason)
+{
+    const std::string& file = state->file;
+    TileMapData data;
+    if (!readTileMapFile(file, data, reason))
+        return false;
     TileMapState prepared;
     prepared.file = file;
+    prepared.files.push_back(file);
     if (!prepareTileMap(std::move(data), prepared, reason)) {
-        logAt(LogLevel::Warning, "[TileMap]: %s: %s; the map is empty", file.c_str(), reason.c_str());
-        return;
+        reason = file + ": " + reason;
+        return false;
     }
+    // Animations go on from where they were.
+    prepared.steps = state->steps;
     *state = std::move(prepared);
+    return true;
 }
 
 bool TileMap::isEmpty() const

@@ -14,6 +14,7 @@
 
 namespace plenko {
 
+class MapReloads;
 struct TileMapState;
 
 /// A level made in the Tiled map editor, drawn as a node: its tile layers,
@@ -47,8 +48,15 @@ struct TileMapState;
 /// A map that cannot be used (a file that is missing or malformed, a
 /// tileset whose picture does not load, another orientation) writes one
 /// Warning line naming the file and why, and the node is an empty map: it
-/// draws nothing and every query answers as for a map of no cells. Needs
-/// the window's GL context. Main thread only.
+/// draws nothing and every query answers as for a map of no cells.
+///
+/// Live reload (Director::setWatchResources): when the map's file, one of
+/// its tileset files or one of their pictures is saved, the map is read
+/// again at the start of the next frame and shows the new contents (layers'
+/// visibility and opacity as the file now sets them, objects and properties
+/// anew; pointers from getTileAt and findObject are then stale). A file that
+/// no longer reads writes one Warning line and the old map stays. Needs the
+/// window's GL context. Main thread only.
 class PLENKO_API TileMap : public Node {
 public:
     /// The map read from file, autoreleased; never null.
@@ -112,8 +120,14 @@ public:
     const TileMapObject* findObject(const std::string& name) const;
 
 private:
+    friend class MapReloads;
+
     TileMap();
+    /// The map from file, or an empty one with its Warning line.
     void load(const std::string& file);
+    /// The map read again from its file, kept only when it reads: false,
+    /// with why in reason, otherwise.
+    bool reload(std::string& reason);
     bool drawContent(const GlobalTransform& global) override;
 
     std::unique_ptr<TileMapState> state;

@@ -137,6 +137,11 @@ bool prepareTileMap(TileMapData data, TileMapState& state, std::string& error)
             for (const MapObject& object : layer.objects)
                 state.objects.push_back(publicObject(object, layer, pixelHeight));
     }
+    for (const TilesetData& tileset : data.tilesets) {
+        if (!tileset.source.empty())
+            state.files.push_back(tileset.source);
+        state.files.push_back(tileset.image);
+    }
     state.data = std::move(data);
     state.empty = false;
     return true;

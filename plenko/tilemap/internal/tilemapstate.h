@@ -47,6 +47,9 @@ struct TileMapState {
     TileMapProperties properties;
     std::vector<TileMapProperties> layerProperties; // as data.layers
     std::vector<TileMapObject> objects;
+    // Every file the map was made from, as the readers were given them: the
+    // map's, its tilesets' and their pictures'.
+    std::vector<std::string> files;
     // Fixed steps of 1/60 s the map has been drawn for.
     std::uint64_t steps = 0;
 
