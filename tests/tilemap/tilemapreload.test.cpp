@@ -35,8 +35,8 @@ std::string map(const std::string& cells)
     return R"({"type": "map", "orientation": "orthogonal", "width": 2, "height": 1, "tilewidth": 8,
  "tileheight": 8, "tilesets": [{"firstgid": 1, "source": "set.tsj"}],
  "layers": [{"type": "tilelayer", "name": "G", "width": 2, "height": 1, "opacity": 1, "visible": true,
-  "data": [)" + cells +
-           "]}]}";
+  "data": [)" +
+           cells + "]}]}";
 }
 
 std::string tileset(const std::string& picture)
