@@ -43,6 +43,8 @@ function(plenko_fuzz_harness name target)
         # The map readers too, with the bounded file reader, the log quoting
         # and the XML parse they share with the save store.
         file(GLOB readers ${PROJECT_SOURCE_DIR}/plenko/tilemap/internal/*.cpp)
+        # Not the drawing and reloading side, which needs GL and the engine.
+        list(FILTER readers EXCLUDE REGEX "/(paddedtiles|tilesettexture|tilemapstate|tilelayerdraw|mapreloads)\\.cpp$")
         add_executable(${name} ${PLENKO_FUZZ_DIR}/tilemap_fuzzer.cpp ${readers}
             ${PROJECT_SOURCE_DIR}/plenko/base/internal/logtext.cpp
             ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp

@@ -40,6 +40,7 @@
 #include "plenko/base/writablepath.h"
 
 #include "plenko/node/button.h"
+#include "plenko/node/camera2d.h"
 #include "plenko/node/drawnode.h"
 #include "plenko/node/nineslicesprite.h"
 #include "plenko/node/node.h"
@@ -57,6 +58,11 @@
 #include "plenko/render/spritesheet.h"
 #include "plenko/render/texture2d.h"
 #include "plenko/render/texturecache.h"
+
+#include "plenko/tilemap/tilemap.h"
+#include "plenko/tilemap/tilemapobject.h"
+#include "plenko/tilemap/tilemapproperties.h"
+#include "plenko/tilemap/tilemaptile.h"
 
 #include "plenko/action/action.h"
 #include "plenko/action/actionmgr.h"

@@ -11,6 +11,7 @@ packages=(
     libsdl2-mixer-dev nlohmann-json3-dev fonts-dejavu-core
     xvfb xauth x11-utils xdotool libxtst-dev libxfixes-dev xclip imagemagick sox lame python3
     clang clang-format libclang-rt-14-dev doxygen libsfml-dev libsdl2-image-dev
+    tiled
     "$@"
 )
 

@@ -148,7 +148,8 @@ public:
     void saveScreenshot(const std::string& path);
 
     /// Live reload, for working on a game's art while it runs: with watch on,
-    /// the pictures, sprite sheets, sound effects and fonts that the game
+    /// the pictures, sprite sheets, sound effects, fonts and tile maps (their
+    /// tileset files and pictures too) that the game
     /// loaded (and loads from now on) are watched on disk, and each one that
     /// is written (closed after writing) or replaced by a rename is loaded
     /// again at the start of the next frame. Everything using it takes the
@@ -159,7 +160,8 @@ public:
     /// the new picture; sprites and animations showing a sheet's frame by
     /// name take the frame the sheet now gives under that name; effects
     /// play the new sound (copies playing the old one stop); labels are
-    /// laid out again in the new font. A file written in several steps or
+    /// laid out again in the new font; a TileMap is read again whole. A file
+    /// written in several steps or
     /// replaced by a rename is taken once, whole. A file that does not
     /// decode keeps the old contents and writes one Warning line naming it;
     /// a later write that decodes is taken. Off by default, and then

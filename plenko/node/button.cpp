@@ -6,6 +6,8 @@
 #include "plenko/base/eventdispatcher.h"
 #include "plenko/base/eventtouchlistener.h"
 #include "plenko/base/math.h"
+#include "plenko/node/camera2d.h"
+#include "plenko/node/internal/cameraof.h"
 #include "plenko/node/sprite.h"
 
 namespace plenko {
@@ -83,7 +85,12 @@ Rect Button::getContentRect() const
 bool Button::hitTest()
 {
     const Vec2 size = normalSprite->getSize() * normalSprite->getGlobalScale();
-    return Math::isInUI(getGlobalPosition(), size, normalSprite->getAnchorPoint(), listener->getTouchGlobalPosition());
+    // The pointer is in window pixels; a button in the world is placed in
+    // world pixels.
+    Vec2 pointer = listener->getTouchGlobalPosition();
+    if (const Camera2D* camera = cameraOf(this))
+        pointer = camera->screenToWorld(pointer);
+    return Math::isInUI(getGlobalPosition(), size, normalSprite->getAnchorPoint(), pointer);
 }
 
 void Button::showPressed(bool pressed)

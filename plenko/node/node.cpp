@@ -65,9 +65,10 @@ Rect boxAround(const Rect& content, const Vec2& position, float rotation, const 
 } // namespace
 
 Node::Node()
-    : visible(true), position(0.0f, 0.0f), scale(1.0f, 1.0f), order(0), tag(0), name("unnamed"), parent(nullptr),
-      parentEntries(0), reportedSecondParent(false), scheduler(Director::getInstance()->getScheduler()),
-      anchorPoint(0.5f, 0.5f), opacity(1.0f), rotation(0.0f), actionMgr(RefPtr<ActionMgr>::adopt(new ActionMgr)),
+    : visible(true), keptOutOfCamera(false), position(0.0f, 0.0f), scale(1.0f, 1.0f), order(0), tag(0), name("unnamed"),
+      parent(nullptr), parentEntries(0), reportedSecondParent(false),
+      scheduler(Director::getInstance()->getScheduler()), anchorPoint(0.5f, 0.5f), opacity(1.0f), rotation(0.0f),
+      actionMgr(RefPtr<ActionMgr>::adopt(new ActionMgr)),
       eventDispatcher(Director::getInstance()->getEventDispatcher()), childHoles(0), childPasses(0), slotInParent(0),
       engineGeneration(EngineLifetime::generation())
 {
@@ -568,6 +569,16 @@ bool Node::isVisible() const
 void Node::setVisible(bool value)
 {
     visible = value;
+}
+
+bool Node::isKeptOutOfCamera() const
+{
+    return keptOutOfCamera;
+}
+
+void Node::setKeptOutOfCamera(bool keptOut)
+{
+    keptOutOfCamera = keptOut;
 }
 
 int Node::getDrawOrder() const

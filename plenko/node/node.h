@@ -229,6 +229,15 @@ public:
     void setVisible(bool visible);
     ///@}
     ///@{
+    /// Whether the node and everything under it belong to the screen rather
+    /// than the world (a HUD's score and buttons): kept out of the scene's
+    /// camera, they are drawn and hit-tested in window pixels wherever the
+    /// camera looks. False by default; a node under one kept out is kept out
+    /// whatever its own flag.
+    bool isKeptOutOfCamera() const;
+    void setKeptOutOfCamera(bool keptOut);
+    ///@}
+    ///@{
     /// A number of the game's own choosing (0 by default); the engine only
     /// shows it (Director::dumpScene).
     int getTag() const;
@@ -259,6 +268,8 @@ protected:
 
     /// Whether the node and its children are drawn.
     bool visible;
+    /// Whether the node and its children are drawn without the camera.
+    bool keptOutOfCamera;
     /// Position in pixels in the parent's space.
     Vec2 position;
     /// Scale factors on x and y.

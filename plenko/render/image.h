@@ -55,6 +55,8 @@ private:
     friend class Texture2D;
     // Decodes a changed picture again for live reload.
     friend class TextureCache;
+    // Reads a map's tileset pictures, saying itself why one cannot be used.
+    friend class TilesetTexture;
     PLENKO_TEST_ACCESS
 
     /// initWithFile without the failure's Warning line: the reason is left

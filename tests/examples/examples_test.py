@@ -374,6 +374,41 @@ class Examples(unittest.TestCase):
         output = self.finished(run)
         for c, mode in enumerate(modes):
             self.assertIn("blend-modes: column %d %s" % (c, mode), output.splitlines(), output)
+    def test_platformer(self):
+        run = self.start("platformer", "--frames", "3600")
+        run.find_window()
+        grass, player, score = (70, 170, 60), (40, 90, 220), (255, 255, 255)
+        self.wait_for(lambda: count_colour(run.screenshot(), grass) > 400, run, "the ground")
+        start = run.screenshot()
+        # The player stands on the grass near the left wall, the score at the
+        # top left.
+        self.assertGreater(count_colour(start, player, 0, 200, 160, 320), 40)
+        self.assertGreater(count_colour(start, score, 0, 0, 120, 40), 20)
+        # Run right, jumping twice on the way.
+        run.xdotool("mousemove", "--window", run.window, "1", str(HEIGHT - 1), "keydown", "Right", "sleep", "2.5",
+                    "key", "space", "sleep", "0.6", "key", "space", "sleep", "1", "keyup", "Right", "sleep", "1")
+        moved = run.screenshot()
+        # Followed by the camera, the player is still in the window, and the
+        # score stayed where it was while the level scrolled under it.
+        self.assertGreater(count_colour(moved, player), 40)
+        self.assertGreater(count_colour(moved, grass, 0, 200, WIDTH, 320), 400)
+        self.assertGreater(count_colour(moved, score, 0, 0, 120, 40), 20)
+        run.key("Escape")
+        output = self.finished(run)
+        taken = [line for line in output.splitlines() if line.startswith("platformer: coin ")]
+        self.assertGreaterEqual(len(taken), 3, output)
+        player_at = re.search(r"platformer: player at \((-?\d+), (-?\d+)\)", output)
+        camera_at = re.search(r"platformer: camera at \((-?\d+), (-?\d+)\)", output)
+        self.assertIsNotNone(player_at, output)
+        self.assertIsNotNone(camera_at, output)
+        # Run well past the first window; the camera came after it, the
+        # player inside its dead zone (120 x 80 around the centre) once it
+        # settled, and never below the level's bottom edge (160: half the
+        # window).
+        self.assertGreater(int(player_at.group(1)), 400, output)
+        self.assertGreater(int(camera_at.group(1)), 240, output)
+        self.assertLessEqual(abs(int(camera_at.group(1)) - int(player_at.group(1))), 61, output)
+        self.assertGreaterEqual(int(camera_at.group(2)), 160, output)
 
     def test_replay(self):
         recording = os.path.join(self.work, "birds.rec")

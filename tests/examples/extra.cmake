@@ -26,7 +26,8 @@ if(NOT PLENKO_SANITIZE)
             sound_control
             particles
             render_texture
-            blend_modes)
+            blend_modes
+            platformer)
         add_test(NAME examples.${case}
             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/examples_test.py Examples.test_${case})
         set_tests_properties(examples.${case} PROPERTIES

@@ -20,3 +20,10 @@ if(TARGET test_node_deeptree)
         ${PROJECT_SOURCE_DIR}/plenko/devtools/internal/scenedump.cpp ${PROJECT_SOURCE_DIR}/plenko/base/internal/classname.cpp)
     target_link_libraries(test_node_deeptree PRIVATE PkgConfig::XXHASH)
 endif()
+
+# The camera test checks the scene's hash with the recorder's own code.
+if(TARGET test_node_camera)
+    target_link_libraries(test_node_camera PRIVATE PkgConfig::PNG PkgConfig::XXHASH)
+    target_sources(test_node_camera PRIVATE ${PROJECT_SOURCE_DIR}/plenko/devtools/internal/scenehash.cpp
+        ${PROJECT_SOURCE_DIR}/plenko/base/internal/classname.cpp)
+endif()

@@ -37,6 +37,12 @@ void listLoadedFonts(std::vector<std::string>& names);
 /// The font of path: the labels using it are laid out again.
 bool reloadFonts(const std::string& path);
 
+/// Tile maps alive: their files, their tilesets' and the tilesets'
+/// pictures.
+void listLoadedMaps(std::vector<std::string>& names);
+/// The maps made from path, read again whole.
+bool reloadMaps(const std::string& path);
+
 /// Told by the loaders of each file they load, named as they were given it:
 /// handed to the listener while one is set (the watch, while watching is
 /// on); nothing otherwise. Frame-loop thread.

@@ -29,6 +29,7 @@ ResourceWatch::ResourceWatch()
     listLoadedSheets(names);
     listLoadedSounds(names);
     listLoadedFonts(names);
+    listLoadedMaps(names);
     for (const std::string& name : names)
         watchName(name);
 }
@@ -67,6 +68,7 @@ void ResourceWatch::reloadChanged()
         taken = reloadSheets(path) || taken;
         taken = reloadSounds(path) || taken;
         taken = reloadFonts(path) || taken;
+        taken = reloadMaps(path) || taken;
         // Once every family holds the new contents: a sprite cut from a
         // sheet sees its new picture and its new frames together.
         ReloadNotices::deliver();

@@ -6,7 +6,7 @@
 
 namespace plenko {
 
-/// Live reload: watches the pictures, sheets, sounds and fonts the game
+/// Live reload: watches the pictures, sheets, sounds, fonts and tile maps the game
 /// loaded and, once per frame, loads again the ones that changed on disk, so
 /// that everything showing or playing them takes the new contents without
 /// the game doing anything (see Director::setWatchResources).
@@ -35,7 +35,7 @@ public:
 
     /// Once per frame: loads again every watched file that was written or
     /// replaced since the last call, each once, in the order pictures,
-    /// sheets, sounds, fonts.
+    /// sheets, sounds, fonts, maps.
     void reloadChanged();
 
 private:

@@ -8,9 +8,11 @@
 #include <typeinfo>
 
 #include "plenko/base/internal/classname.h"
+#include "plenko/node/camera2d.h"
 #include "plenko/node/internal/preorder.h"
 #include "plenko/node/node.h"
 #include "plenko/node/particleemitter.h"
+#include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
 #include "plenko/render/texture2d.h"
@@ -42,6 +44,22 @@ private:
     }
     std::vector<unsigned char> _bytes;
 };
+
+// A scene's camera, where it looks, its zoom and its rotation; nothing for
+// one left as every scene starts it, so the recordings made before scenes
+// had cameras keep their hashes.
+void addCamera(NodeBytes& bytes, const Camera2D& camera)
+{
+    const Vec2 home = camera.getViewSize() / 2.0f;
+    const Vec2& centre = camera.getCentre();
+    if (centre.x == home.x && centre.y == home.y && camera.getZoom() == 1.0f && camera.getRotation() == 0.0f)
+        return;
+    bytes.add(std::string("camera"));
+    bytes.add(centre.x);
+    bytes.add(centre.y);
+    bytes.add(camera.getZoom());
+    bytes.add(camera.getRotation());
+}
 
 // Paths of deeper nodes are cut to their last steps, so a report on a node
 // of a very deep tree stays one readable line.
@@ -91,6 +109,8 @@ std::uint64_t SceneHash::hashNode(Node* node, int depth) const
     }
     if (const auto* text = dynamic_cast<const Text*>(node))
         bytes.add(text->getString());
+    if (const auto* scene = dynamic_cast<const Scene*>(node))
+        addCamera(bytes, *scene->getCamera());
     if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(node)) {
         bytes.add(emitter->getParticleCount());
         const std::uint64_t particles = emitter->getStateHash();

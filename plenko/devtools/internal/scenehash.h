@@ -13,8 +13,9 @@ class Node;
 // node in tree order (a node, then its children in drawing order). A node's
 // own hash covers its class, its depth in the tree, position, rotation,
 // scale, opacity, visibility, its texture's file and region (a sprite's),
-// its string (a label's) and its particles' count and state (an
-// emitter's): what a game's logic changes, not GL names or
+// its string (a label's), its particles' count and state (an
+// emitter's) and its camera's centre, zoom and rotation (a scene's, once
+// moved from where it starts): what a game's logic changes, not GL names or
 // addresses, so one run matches another on any machine. Internal.
 class SceneHash {
 public:

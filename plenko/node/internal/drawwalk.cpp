@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "plenko/node/button.h"
+#include "plenko/node/camera2d.h"
 #include "plenko/node/drawnode.h"
+#include "plenko/node/internal/cameraof.h"
 #include "plenko/node/internal/globaltransform.h"
 #include "plenko/node/node.h"
 #include "plenko/node/scene.h"
 #include "plenko/node/sprite.h"
 #include "plenko/node/text.h"
 #include "plenko/render/internal/renderer.h"
+#include "plenko/render/internal/viewtransform.h"
 
 namespace plenko {
 
@@ -23,6 +26,8 @@ struct ChildPass {
     Node* parent;
     std::size_t next;
     GlobalTransform global;
+    // Drawn through the camera (not kept out of it).
+    bool inWorld;
 };
 
 // The passes of every walk under way, innermost last; a game's draw() called
@@ -37,6 +42,28 @@ thread_local GlobalTransform t_handedTransform;
 
 // Set while a tree is drawn without stepping its actions.
 thread_local bool t_still = false;
+// The view of the camera the walk under way draws world nodes through, when
+// that camera is not at rest.
+thread_local ViewTransform t_view;
+thread_local bool t_viewOn = false;
+
+// Takes the view from the camera node is drawn through; whether it is drawn
+// through one.
+bool takeView(const Node* node)
+{
+    const Camera2D* camera = cameraOf(node);
+    t_viewOn = camera && DrawWalk::viewOf(*camera, t_view);
+    return camera != nullptr;
+}
+
+// World nodes are drawn through the view, the others in window pixels.
+void placeIn(Renderer& renderer, bool inWorld)
+{
+    if (inWorld && t_viewOn)
+        renderer.setView(t_view);
+    else
+        renderer.clearView();
+}
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
@@ -87,9 +114,16 @@ void DrawWalk::drawTree(Node* root)
     if (!renderer)
         return;
     const GlobalTransform global = transformOf(root);
+    placeIn(*renderer, takeView(root));
     if (root->drawContent(global) && root->stepActionsForDraw())
         drawChildren(root, global);
     renderer->flush();
+    renderer->clearView();
+}
+
+bool DrawWalk::viewOf(const Camera2D& camera, ViewTransform& view)
+{
+    return camera.viewTransform(view);
 }
 
 void DrawWalk::drawTreeStill(Node* root)
@@ -118,7 +152,7 @@ void DrawWalk::drawChildren(Node* top, const GlobalTransform& topGlobal)
     // (removeChild autoreleases it), so the parents here stay valid.
     const std::size_t base = t_passes.size();
     ++top->childPasses;
-    t_passes.push_back(ChildPass{top, 0, topGlobal});
+    t_passes.push_back(ChildPass{top, 0, topGlobal, t_viewOn && cameraOf(top) != nullptr});
     while (t_passes.size() > base) {
         ChildPass& pass = t_passes.back();
         Node* parent = pass.parent;
@@ -144,9 +178,11 @@ void DrawWalk::drawChildren(Node* top, const GlobalTransform& topGlobal)
             renderer->endOwnGL();
             continue;
         }
+        const bool inWorld = pass.inWorld && !child->keptOutOfCamera;
+        placeIn(*renderer, inWorld);
         if (child->drawContent(global) && child->stepActionsForDraw()) {
             ++child->childPasses;
-            t_passes.push_back(ChildPass{child, 0, global});
+            t_passes.push_back(ChildPass{child, 0, global, inWorld});
         }
     }
 }

@@ -2,8 +2,10 @@
 
 namespace plenko {
 
+class Camera2D;
 class Node;
 struct GlobalTransform;
+struct ViewTransform;
 
 /// The frame's walk over a tree of nodes, in a loop rather than by recursion,
 /// so a tree of any depth draws with a stack of constant size. Each parent's
@@ -18,7 +20,8 @@ struct GlobalTransform;
 /// called, then the renderer puts its state back; when that draw() calls
 /// the engine's (Node::draw), the node's subtree is walked in the same way
 /// and what it batched is drawn before control goes back to the game's
-/// code. Main thread only.
+/// code. The nodes of a scene are drawn through its camera (Camera2D)
+/// unless kept out of it (Node::setKeptOutOfCamera). Main thread only.
 class DrawWalk {
 public:
     /// Draws root and its subtree as above, then what waits in the batch.
@@ -38,6 +41,9 @@ public:
 
     /// True when node's draw() is the engine's own (Node::draw).
     static bool knowsDraw(Node* node);
+    /// The view the renderer draws a camera's world nodes through; false
+    /// when the camera is at rest (nothing to apply).
+    static bool viewOf(const Camera2D& camera, ViewTransform& view);
 };
 
 } // namespace plenko

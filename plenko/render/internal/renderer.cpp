@@ -139,6 +139,8 @@ bool Renderer::offWindow(const float device[8])
 
 bool Renderer::drawPicture(const PictureQuad& quad)
 {
+    if (viewOn)
+        return drawPictureViewed(quad);
     float device[8];
     for (int k = 0; k < 4; ++k) {
         const Vec2 vertex = deviceMapping.toDevice(quad.corners[k]);
@@ -174,6 +176,8 @@ bool Renderer::drawPicture(const PictureQuad& quad)
 
 bool Renderer::drawCentred(const CentredQuad& quad)
 {
+    if (viewOn)
+        return drawCentredViewed(quad);
     const Vec2 centre = deviceMapping.centreToDevice(quad.centre);
     const Vec2 half = deviceMapping.halfExtent(quad.size, quad.scale);
     const float reachX = half.x < 0.0f ? -half.x : half.x;
@@ -194,6 +198,12 @@ bool Renderer::drawCentred(const CentredQuad& quad)
 void Renderer::drawTriangles(const Vec2* corners, const QuadColour* colours, std::size_t count, BlendRule blend)
 {
     useBlend(blend, false);
+    if (viewOn) {
+        viewedCorners.resize(count);
+        for (std::size_t v = 0; v < count; ++v)
+            viewedCorners[v] = cameraView.apply(corners[v]);
+        corners = viewedCorners.data();
+    }
     trianglePositions.resize(2 * count);
     for (std::size_t v = 0; v < count; ++v) {
         const Vec2 vertex = deviceMapping.toDevice(corners[v]);
@@ -201,6 +211,35 @@ void Renderer::drawTriangles(const Vec2* corners, const QuadColour* colours, std
         trianglePositions[2 * v + 1] = vertex.y;
     }
     batch.addTriangles(trianglePositions.data(), colours, count);
+}
+
+bool Renderer::drawPictureViewed(const PictureQuad& quad)
+{
+    PictureQuad placed = quad;
+    for (Vec2& corner : placed.corners)
+        corner = cameraView.apply(corner);
+    viewOn = false;
+    const bool drawn = drawPicture(placed);
+    viewOn = true;
+    return drawn;
+}
+
+bool Renderer::drawCentredViewed(const CentredQuad& quad)
+{
+    // Under a turned or zoomed view the box is no longer along the window's
+    // axes: it becomes a picture quad with the same corners.
+    const Vec2 half(quad.size.x * quad.scale.x / 2.0f, quad.size.y * quad.scale.y / 2.0f);
+    PictureQuad picture;
+    picture.texture = quad.texture;
+    picture.coords = quad.coords;
+    picture.corners[0] = Vec2(quad.centre.x - half.x, quad.centre.y - half.y);
+    picture.corners[1] = Vec2(quad.centre.x + half.x, quad.centre.y - half.y);
+    picture.corners[2] = Vec2(quad.centre.x + half.x, quad.centre.y + half.y);
+    picture.corners[3] = Vec2(quad.centre.x - half.x, quad.centre.y + half.y);
+    picture.colour = quad.colour;
+    picture.blend = quad.blend;
+    picture.skipOffWindow = true;
+    return drawPictureViewed(picture);
 }
 
 void Renderer::leaveColour(const QuadColour& colour)

@@ -11,6 +11,7 @@
 #include "plenko/render/internal/devicemapping.h"
 #include "plenko/render/internal/fillplanner.h"
 #include "plenko/render/internal/quadbatch.h"
+#include "plenko/render/internal/viewtransform.h"
 
 namespace plenko {
 
@@ -127,6 +128,15 @@ public:
     /// Draws what waits first: the text goes over it.
     void drawBitmapText(const std::string& text, const Vec2& raster) override;
     int bitmapTextLayouts() const override { return bitmapFont.layouts(); }
+    /// What is drawn from now on is in world pixels: every corner is taken
+    /// through the camera's view before the device mapping.
+    void setView(const ViewTransform& view)
+    {
+        cameraView = view;
+        viewOn = true;
+    }
+    /// What is drawn from now on is in window pixels (the default).
+    void clearView() { viewOn = false; }
 
     /// Before GL of anyone else's: draws what waits and closes the state.
     void beginOwnGL();
@@ -159,6 +169,9 @@ private:
     static bool offWindow(const float device[8]);
     /// Identity matrices, texturing on, blending and the alpha test off.
     static void putEntryState();
+    /// The draws above under the camera's view.
+    bool drawPictureViewed(const PictureQuad& quad);
+    bool drawCentredViewed(const CentredQuad& quad);
 
     // What beginTarget replaced, to be put back by endTarget.
     struct OuterTarget {
@@ -180,6 +193,10 @@ private:
     BitmapFont bitmapFont;
     // The device corners of drawTriangles, grown to the largest list once.
     std::vector<float> trianglePositions;
+    ViewTransform cameraView;
+    bool viewOn = false;
+    // drawTriangles' corners taken through the view.
+    std::vector<Vec2> viewedCorners;
 };
 
 } // namespace plenko
