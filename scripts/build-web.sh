@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Plenko and Skimmo for WebAssembly into build-web/site/, a folder any
-# static web server can serve (index.html, Skimmo.js, Skimmo.wasm and the
-# packed resources in Skimmo.data).
+# static web server can serve (index.html, index.js, index.wasm and the
+# packed resources in index.data).
 #
 # Everything comes from Debian: the compiler is Debian's emscripten, and the
 # libraries the engine links (zlib, libpng, FreeType, libjpeg-turbo, TinyXML,
@@ -112,10 +112,12 @@ build_dependencies() {
     export NODE_PATH=/usr/share/nodejs
     build_plain_library zlib z zlib.h zconf.h adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c \
         gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
-    build_cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-        -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+    local zlib=(-DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include")
+    build_cmake_library libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF "${zlib[@]}"
+    # On the same zlib: without it FreeType builds a copy of its own, whose
+    # names clash with zlib's in one program.
     build_cmake_library freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON \
-        -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+        -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON "${zlib[@]}"
     # Its type-size checks come back empty under emcc: wasm32 sizes, given.
     build_cmake_library libjpeg-turbo -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF \
         -DSIZE_T=4 -DUNSIGNED_LONG=4
@@ -125,7 +127,30 @@ build_dependencies() {
     # Header only: the same version the desktop build uses.
     mkdir -p "$prefix/include"
     [ -d "$prefix/include/nlohmann" ] || cp -r /usr/include/nlohmann "$prefix/include/"
+    # libcurl's declarations, for the request's handle (the browser sends
+    # with fetch and never loads libcurl).
+    mkdir -p "$prefix/include/curl-headers"
+    [ -d "$prefix/include/curl-headers/curl" ] ||
+        cp -r "/usr/include/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/curl" "$prefix/include/curl-headers/"
 }
 
-install_packages emscripten dpkg-dev cmake make nodejs nlohmann-json3-dev fonts-dejavu-core
+# The engine and the game, with the toolchain file emcmake would pass but
+# the plain node as the emulator that runs the sheet packer at build time
+# (emcmake's adds a flag today's node refuses).
+build_game() {
+    local build=$1
+    NODE_PATH=/usr/share/nodejs cmake -S "$root" -B "$build" -Wno-dev -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" -DPLENKO_WEB_PREFIX="$prefix" \
+        -DPLENKO_BUILD_TESTS=OFF -DPLENKO_BUILD_BENCH=OFF >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build "$build" -j"$jobs" --target Skimmo
+    local site=$build/site
+    rm -rf "$site"
+    mkdir -p "$site"
+    cp "$build"/skimmo/index.{html,js,wasm,data} "$site/"
+    echo "Skimmo for the browser: $site ($(du -sh "$site" | cut -f1))"
+}
+
+install_packages emscripten dpkg-dev cmake make nodejs nlohmann-json3-dev libcurl4-openssl-dev fonts-dejavu-core
 build_dependencies
+build_game "${PLENKO_WEB_BUILD:-$root/build-web}"

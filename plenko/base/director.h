@@ -250,6 +250,7 @@ private:
     friend class EngineLifetime;
     friend class Application;
     friend class Application_Win32;
+    friend int runFrameLoop();
     PLENKO_TEST_ACCESS
 
     Director();

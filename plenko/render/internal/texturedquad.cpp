@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/pictureedge.h"
 #include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturememory.h"
 
@@ -35,8 +36,8 @@ void setTextureSampling()
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     if (bound != 0)
         pictures().names.insert(static_cast<unsigned int>(bound));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, kPictureEdgeWrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, kPictureEdgeWrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pictures().filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, pictures().filter);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
