@@ -118,6 +118,7 @@ class SkimmoInTheBrowser(unittest.TestCase):
                     time.sleep(0.04)
             finally:
                 game.kill()
+                shutil.rmtree(game.work, ignore_errors=True)
         finally:
             display.close()
         desktop = min(shots, key=lambda shot: differing(web, shot, box=BIRD_BOX, level=2))
