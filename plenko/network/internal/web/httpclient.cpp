@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "plenko/base/director.h"
-#include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/logat.h"
-#include "plenko/base/internal/serviceends.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
+#include "plenko/network/internal/httpanswer.h"
 #include "plenko/network/internal/httppending.h"
 
 namespace plenko {
@@ -32,8 +31,6 @@ namespace plenko {
 
 namespace {
 
-HttpClient* s_instance = nullptr;
-
 // A request in flight: the client's hold and the caller's reference travel
 // with it as a plain pointer (see deliver).
 struct InFlight {
@@ -42,28 +39,6 @@ struct InFlight {
     // Lists the answer in the client's inbox for the next frame.
     std::function<void(HttpRequest*, HttpRespone*)> arrived;
 };
-// Runs on the frame loop: the references crossed as plain pointers are
-// taken back here, the response's and the request's two, and go when the
-// callback has returned.
-void deliver(HttpRequest* request, HttpRespone* response)
-{
-    const RefPtr<HttpRespone> answer = RefPtr<HttpRespone>::adopt(response);
-    const RefPtr<HttpRequest> clientHold = RefPtr<HttpRequest>::adopt(request);
-    const RefPtr<HttpRequest> callerReference = RefPtr<HttpRequest>::adopt(request);
-    HttpRequest::Callback callback = request->getHttpCallback();
-    HttpPending::answered();
-    if (callback)
-        callback(request, response);
-}
-
-void dropUnanswered(HttpRequest* request, HttpRespone* response)
-{
-    if (response)
-        response->release();
-    request->release();
-    request->release();
-}
-
 // Owned here until answered or dropped; a fetch carries its entry.
 std::vector<InFlight*> s_inflight;
 
@@ -111,23 +86,9 @@ struct HttpClient::Inbox {
             return;
         const std::pair<HttpRequest*, HttpRespone*> answer = answers.front();
         answers.pop_front();
-        deliver(answer.first, answer.second);
+        deliverAnswer(answer.first, answer.second);
     }
 };
-
-HttpClient* HttpClient::getInstance()
-{
-    return EngineLifetime::instance<HttpClient>(s_instance, "HttpClient");
-}
-
-void endHttpClient()
-{
-    HttpClient* client = EngineLifetime::takeInstance(s_instance);
-    if (client) {
-        client->stop();
-        client->release();
-    }
-}
 
 HttpClient::HttpClient()
     : inbox(std::make_shared<Inbox>()), timeoutForConnect(5), timeoutForRead(10), stopping(false),
@@ -196,26 +157,6 @@ void HttpClient::send(HttpRequest* request)
     // An answer given at once has already taken the entry.
     if (std::find(s_inflight.begin(), s_inflight.end(), entry) != s_inflight.end())
         entry->fetch = fetch;
-}
-
-void HttpClient::setTimeoutForConnect(int seconds)
-{
-    timeoutForConnect = seconds;
-}
-
-void HttpClient::setTimeoutForRead(int seconds)
-{
-    timeoutForRead = seconds;
-}
-
-int HttpClient::getTimeoutForConnect() const
-{
-    return timeoutForConnect;
-}
-
-int HttpClient::getTimeoutForRead() const
-{
-    return timeoutForRead;
 }
 
 } // namespace plenko
