@@ -6,8 +6,35 @@
 // {"click": [x, y]} (canvas pixels from the top left), {"key": "Space"},
 // {"reload": true}, {"open": "?query"} (the page again, at another query;
 // both keep the profile, so IndexedDB survives),
-// {"waitFor": "text"} (a console line containing it, within 30 s).
+// {"waitFor": "text"} (a console line containing it, within 30 s),
+// {"saved": ["name", "out"]} (copies the file the game saved as name in its
+// writable folder, as the browser's IndexedDB holds it, to the file out).
+const fs = require('fs');
 const puppeteer = require('puppeteer-core');
+
+// The writable folder the page mounts on IndexedDB (web/prerun.js).
+const SAVED_FOLDER = '/home/web_user/.local/share';
+
+// Base64 of the saved file's bytes, read in the page; null when missing.
+function readSaved(path) {
+    return new Promise((resolve, reject) => {
+        const opening = indexedDB.open(path.slice(0, path.lastIndexOf('/')));
+        opening.onerror = () => reject(opening.error);
+        opening.onsuccess = () => {
+            const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+            reading.onerror = () => reject(reading.error);
+            reading.onsuccess = () => {
+                const entry = reading.result;
+                if (!entry || !entry.contents)
+                    return resolve(null);
+                let text = '';
+                for (const byte of new Uint8Array(entry.contents))
+                    text += String.fromCharCode(byte);
+                resolve(btoa(text));
+            };
+        };
+    });
+}
 
 async function main() {
     const [url, stepsText] = process.argv.slice(2);
@@ -52,6 +79,11 @@ async function main() {
                 await page.reload();
             } else if (step.open !== undefined) {
                 await page.goto(new URL(step.open, url).href);
+            } else if (step.saved) {
+                const bytes = await page.evaluate(readSaved, SAVED_FOLDER + '/' + step.saved[0]);
+                if (bytes === null)
+                    throw new Error('the page saved no ' + step.saved[0]);
+                fs.writeFileSync(step.saved[1], Buffer.from(bytes, 'base64'));
             } else if (step.waitFor) {
                 if (!lines.some((line) => line.includes(step.waitFor))) {
                     await new Promise((resolve, reject) => {

@@ -172,6 +172,31 @@ class SkimmoInTheBrowser(unittest.TestCase):
         self.assertLess(differing(kept, fresh, box=(60, 60, 300, 130)), 20, "the same board and round")
         self.assertGreater(differing(kept, fresh, box=(140, 245, 220, 305)), 40, "the best shown")
 
+    def test_the_sine_table_is_the_desktops_byte_for_byte(self):
+        # Every hash a recording checks depends on it: the page computes and
+        # saves it as the desktop does, and the bytes must be the same.
+        self.play([{"waitFor": "AudioEngine"}, {"wait": 1500}, {"saved": ["sin.dat", self.shot("web-sin.dat")]}])
+        display = driver.PrivateDisplay()
+        try:
+            game = driver.Skimmo(RUN_DIR, display)
+            try:
+                desktop_table = os.path.join(game.work, "sin.dat")
+                deadline = time.time() + 30
+                while not os.path.exists(desktop_table) and time.time() < deadline:
+                    time.sleep(0.1)
+                time.sleep(0.5)
+                with open(desktop_table, "rb") as table:
+                    desktop = table.read()
+            finally:
+                game.kill()
+                shutil.rmtree(game.work, ignore_errors=True)
+        finally:
+            display.close()
+        with open(self.shot("web-sin.dat"), "rb") as table:
+            web = table.read()
+        self.assertGreater(len(desktop), 1000)
+        self.assertEqual(web, desktop)
+
     def test_desktop_recordings_replay_in_the_page_to_the_same_hashes(self):
         for name in ("scores-one-then-hits-a-pipe.rec", "hits-the-first-pipe.rec"):
             with self.subTest(recording=name):
