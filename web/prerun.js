@@ -3,8 +3,9 @@
 //    is mounted on IndexedDB and filled from it, so what a visit saved is
 //    there on the next;
 //  - ?replay=URL fetches a recording (as PLENKO_RECORD writes them) and
-//    replays it, as PLENKO_REPLAY does on the desktop; with &fast, without
-//    pacing (PLENKO_REPLAY_FAST). The page's console gets the result line;
+//    replays it, as PLENKO_REPLAY does on the desktop; with &fast, a frame
+//    on every animation frame (PLENKO_REPLAY_FAST). The page's console gets
+//    the result line;
 //  - ?seed=N starts the random numbers from N, as PLENKO_SEED does.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {
