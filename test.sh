@@ -5,6 +5,8 @@
 # is no display. Every tracked C++ file must be formatted (.clang-format),
 # every include must point down the engine's floors (scripts/check-floors.sh),
 # and no test may leave a plenko-test-* folder behind.
+# Skimmo's page is played in headless Chromium when the browser build
+# (scripts/build-web.sh) is there; without it that part says it skipped.
 # `./test.sh --quick` runs the plain suite only.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -62,6 +64,11 @@ chmod 0755 "$run_tmp"
 suite_status=0
 TMPDIR="$run_tmp" scripts/with-display.sh bash -c "run_suites $quick" || suite_status=1
 
+# The page in headless Chromium, when the browser build exists.
+echo "== Browser suite"
+web_status=0
+TMPDIR="$run_tmp" tests/web/run.sh || web_status=1
+
 leftover_status=0
 left=$(find "$run_tmp" -mindepth 1 -maxdepth 1 -name 'plenko-test-*')
 if [ -n "$left" ]; then
@@ -71,4 +78,5 @@ if [ -n "$left" ]; then
 fi
 [ $format_status -eq 0 ] || echo "format check failed (see the list at the start)"
 [ $floors_status -eq 0 ] || echo "floor check failed (see the includes at the start)"
-[ $suite_status -eq 0 ] && [ $format_status -eq 0 ] && [ $floors_status -eq 0 ] && [ $leftover_status -eq 0 ]
+[ $web_status -eq 0 ] || echo "browser suite failed (see its output above)"
+[ $suite_status -eq 0 ] && [ $web_status -eq 0 ] && [ $format_status -eq 0 ] && [ $floors_status -eq 0 ] && [ $leftover_status -eq 0 ]

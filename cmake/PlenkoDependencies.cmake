@@ -1,4 +1,8 @@
 # Every dependency comes from Debian's -dev packages, found through pkg-config.
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/PlenkoWebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

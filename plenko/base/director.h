@@ -252,6 +252,7 @@ private:
     friend class EngineLifetime;
     friend class Application;
     friend class Application_Win32;
+    friend int runFrameLoop();
     PLENKO_TEST_ACCESS
 
     Director();

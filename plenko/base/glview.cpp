@@ -16,6 +16,9 @@
 #include "plenko/base/internal/window/glfwkeys.h"
 #include "plenko/base/internal/window/letterbox.h"
 #include "plenko/base/log.h"
+#ifdef __EMSCRIPTEN__
+#include "plenko/base/internal/web/glfwadditions.h"
+#endif
 
 namespace plenko {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "plenko/base/internal/atomicfile.h"
@@ -72,7 +73,12 @@ void loadTable(float* table)
     computeTable(table);
     // The table is complete before the writer starts and never written
     // again, so the thread reads it without a lock.
-    std::thread(writeTableFile, path, table).detach();
+    try {
+        std::thread(writeTableFile, path, table).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had (a browser build has none): written here.
+        writeTableFile(path, table);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 
+#include "plenko/base/internal/defaultwritablefolder.h"
 #include "plenko/base/internal/logat.h"
 #include "plenko/base/log.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 std::mutex s_mutex;
 // Absolute and ending in "/", or "" for the working directory.
-std::string s_folder;
+std::string s_folder = defaultWritableFolder();
 // Folders already named in a line, so a game that hands getUserDataPath's
 // answer to setWritablePath hears about a bad folder once.
 std::set<std::string> s_reported;

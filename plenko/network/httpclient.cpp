@@ -8,14 +8,13 @@
 #include <utility>
 
 #include "plenko/base/director.h"
-#include "plenko/base/internal/enginelifetime.h"
 #include "plenko/base/internal/logat.h"
-#include "plenko/base/internal/serviceends.h"
 #include "plenko/base/internal/startuplog.h"
 #include "plenko/base/log.h"
 #include "plenko/network/httprequest.h"
 #include "plenko/network/httprespone.h"
 #include "plenko/network/internal/curllibrary.h"
+#include "plenko/network/internal/httpanswer.h"
 #include "plenko/network/internal/httppending.h"
 
 namespace plenko {
@@ -46,45 +45,11 @@ std::string failureText(const CurlFunctions* curl, long code, CURLcode result, c
     return "";
 }
 
-// Runs on the frame-loop thread, the only one that may change counts, so
-// the references crossed from the worker as plain pointers and are taken
-// back into holders here: the response's only one, the client's hold from
-// send() and the reference the caller handed over with it. All three go
-// when the callback has returned (the request's two first).
-void deliver(HttpRequest* request, HttpRespone* response)
-{
-    const RefPtr<HttpRespone> answer = RefPtr<HttpRespone>::adopt(response);
-    const RefPtr<HttpRequest> clientHold = RefPtr<HttpRequest>::adopt(request);
-    const RefPtr<HttpRequest> callerReference = RefPtr<HttpRequest>::adopt(request);
-    // A copy, so a callback that replaces the request's callback does not
-    // destroy the function object it is running in.
-    HttpRequest::Callback callback = request->getHttpCallback();
-    HttpPending::answered();
-    if (callback)
-        callback(request, response);
-}
-
-} // namespace
-
-namespace {
-
-HttpClient* s_instance = nullptr;
-
 // libcurl's progress callback, called at least about once a second while a
 // transfer waits: a non-zero answer breaks the transfer off.
 int breakOffWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
-}
-
-// An answer that will never be delivered: the references it carries (see
-// deliver) go without a callback.
-void dropUnanswered(HttpRequest* request, HttpRespone* response)
-{
-    if (response)
-        response->release();
-    request->release();
-    request->release();
 }
 
 } // namespace
@@ -110,23 +75,9 @@ struct HttpClient::Inbox {
             answer = answers.front();
             answers.pop_front();
         }
-        deliver(answer.first, answer.second);
+        deliverAnswer(answer.first, answer.second);
     }
 };
-
-HttpClient* HttpClient::getInstance()
-{
-    return EngineLifetime::instance<HttpClient>(s_instance, "HttpClient");
-}
-
-void endHttpClient()
-{
-    HttpClient* client = EngineLifetime::takeInstance(s_instance);
-    if (client) {
-        client->stop();
-        client->release();
-    }
-}
 
 HttpClient::HttpClient()
     : inbox(std::make_shared<Inbox>()), timeoutForConnect(5), timeoutForRead(10), stopping(false),
@@ -181,26 +132,6 @@ void HttpClient::send(HttpRequest* request)
         requests.push_back(std::move(hold));
     }
     condition.notify_one();
-}
-
-void HttpClient::setTimeoutForConnect(int seconds)
-{
-    timeoutForConnect = seconds;
-}
-
-void HttpClient::setTimeoutForRead(int seconds)
-{
-    timeoutForRead = seconds;
-}
-
-int HttpClient::getTimeoutForConnect() const
-{
-    return timeoutForConnect;
-}
-
-int HttpClient::getTimeoutForRead() const
-{
-    return timeoutForRead;
 }
 
 void HttpClient::workFunc()

@@ -17,9 +17,11 @@ foreach(internal liveaddresses window/letterbox regularfile logtext atomicfile)
         target_sources(test_base_${name} PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/${internal}.cpp)
     endif()
 endforeach()
-# The atomic replacement asks the bounded reader's question first.
+# The atomic replacement asks the bounded reader's question first, and
+# makes its rename last with the durable folder.
 if(TARGET test_base_atomicfile)
-    target_sources(test_base_atomicfile PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp)
+    target_sources(test_base_atomicfile PRIVATE ${PROJECT_SOURCE_DIR}/plenko/base/internal/regularfile.cpp
+        ${PROJECT_SOURCE_DIR}/plenko/base/internal/durablefolder.cpp)
 endif()
 
 # The start-up tests run a small game as a process of its own, so that the

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plenko/base/internal/durablefolder.h"
 #include "plenko/base/internal/regularfile.h"
 
 namespace plenko {
@@ -60,17 +61,6 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-// Makes the rename itself survive a power cut; a failure here cannot undo
-// the write, so it is not reported.
-void syncDirectory(const std::string& directory)
-{
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
-}
-
 } // namespace
 
 bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
@@ -119,7 +109,7 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes, st
             *error = failedStep ? describe(failedStep, code) : refusal;
         return false;
     }
-    syncDirectory(directoryOf(path));
+    makeRenamesLast(directoryOf(path));
     return true;
 }
 

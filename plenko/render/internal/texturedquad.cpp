@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "plenko/render/internal/drawstate.h"
+#include "plenko/render/internal/pictureedge.h"
 #include "plenko/render/internal/renderer.h"
 #include "plenko/render/internal/texturememory.h"
 
@@ -35,7 +36,7 @@ void setTextureSampling(bool transparentEdge)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     if (bound != 0)
         pictures().names.insert(static_cast<unsigned int>(bound));
-    const GLint wrap = transparentEdge ? GL_CLAMP_TO_EDGE : GL_CLAMP;
+    const GLint wrap = transparentEdge ? GL_CLAMP_TO_EDGE : kBorderWrap;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, pictures().filter);

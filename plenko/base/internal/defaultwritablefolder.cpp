@@ -1,0 +1,10 @@
+#include "plenko/base/internal/defaultwritablefolder.h"
+
+namespace plenko {
+
+std::string defaultWritableFolder()
+{
+    return std::string();
+}
+
+} // namespace plenko
