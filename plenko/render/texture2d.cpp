@@ -155,9 +155,15 @@ void Texture2D::uploadWithRing(unsigned int format, int alignment)
     const int height = _image->_height + 2 * kRing;
     glBindTexture(GL_TEXTURE_2D, _textureid);
     setTextureSampling();
-    const std::vector<unsigned char> transparent(static_cast<std::size_t>(width) * height * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Only the ring is cleared: the picture fills the rest, so a large
+    // picture costs no second texture's worth of zeroes.
+    const std::vector<unsigned char> transparent(static_cast<std::size_t>(std::max(width, height)) * kRing * 4, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, kRing, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height - kRing, width, kRing, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRing, height, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, width - kRing, 0, kRing, height, GL_RGBA, GL_UNSIGNED_BYTE, transparent.data());
     // Set for every upload, so none depends on what the previous one left.
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glTexSubImage2D(GL_TEXTURE_2D, 0, kRing, kRing, _image->_width, _image->_height, format, GL_UNSIGNED_BYTE,

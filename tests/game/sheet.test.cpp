@@ -21,17 +21,6 @@ using testsupport::Frame;
 
 namespace {
 
-int largestDifference(const Frame& a, const Frame& b)
-{
-    if (a.pixels.size() != b.pixels.size())
-        return 256;
-    int largest = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        if (i % 4 != 3)
-            largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
-    return largest;
-}
-
 class SkimmoSheetTest : public testsupport::EngineTest {
 protected:
     Frame drawAlone(Sprite* sprite, const Vec2& position, float scale = 1.0f)
@@ -83,7 +72,7 @@ TEST_F(SkimmoSheetTest, DrawsTheBirdAndThePipesAsTheirOwnFilesDo)
             const Frame alone = drawAlone(Sprite::create(res + name), place.position, place.scale);
             const Frame packed = drawAlone(Sprite::createFromSheet(sheet.get(), name), place.position, place.scale);
             int& largest = i < kGamePlaces ? largestWhereTheGameDraws : largestBetweenPixels;
-            largest = std::max(largest, largestDifference(alone, packed));
+            largest = std::max(largest, testsupport::largestColourDifference(alone, packed));
         }
     }
     std::cout << "largest difference of any channel: " << largestWhereTheGameDraws << " where the game draws, "
@@ -123,7 +112,7 @@ TEST_F(SkimmoSheetTest, DrawsThePlayFieldAsTheLooseFilesDid)
         frames[fromSheet] = drawFrame();
         scene->removeAllChildren(true);
     }
-    const int largest = largestDifference(frames[0], frames[1]);
+    const int largest = testsupport::largestColourDifference(frames[0], frames[1]);
     std::cout << "largest difference of any channel: " << largest << std::endl;
     EXPECT_LE(largest, 1);
 }

@@ -42,16 +42,6 @@ Picture crop(const Picture& from, int left, int top, int width, int height)
 }
 
 // The largest difference of any colour channel between two frames.
-int largestDifference(const Frame& a, const Frame& b)
-{
-    int largest = 0;
-    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
-        if (i % 4 != 3)
-            largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
-    }
-    return a.pixels.size() == b.pixels.size() ? largest : 256;
-}
-
 class SpriteRegionTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
@@ -108,11 +98,11 @@ TEST_F(SpriteRegionTest, DrawsThePixelsOfAPictureHoldingOnlyThatRegion)
             sprite->setOpacity(c.opacity);
             frames[region] = drawAlone(sprite);
         }
-        EXPECT_NE(largestDifference(frames[0], empty), 0) << "the lone picture drew nothing";
+        EXPECT_NE(testsupport::largestColourDifference(frames[0], empty), 0) << "the lone picture drew nothing";
         // Every pixel samples one texel's centre; the region's coordinates
         // within the larger texture may still round the filter's weights a
         // level apart once tinted. A region one pixel off differs by 5 or more.
-        EXPECT_LE(largestDifference(frames[0], frames[1]), 1);
+        EXPECT_LE(testsupport::largestColourDifference(frames[0], frames[1]), 1);
     }
 }
 
@@ -123,7 +113,7 @@ TEST_F(SpriteRegionTest, ARegionOfABottomUpPictureIsUprightToo)
     const Frame alone = drawAlone(part);
     Sprite* region = Sprite::create("sheet.bmp", Rect(8, 4, 16, 16));
     region->setPosition(180, 320);
-    EXPECT_EQ(largestDifference(alone, drawAlone(region)), 0);
+    EXPECT_EQ(testsupport::largestColourDifference(alone, drawAlone(region)), 0);
 }
 
 TEST_F(SpriteRegionTest, AnswersItsRegionAndTheWholePictureByDefault)
@@ -153,7 +143,7 @@ TEST_F(SpriteRegionTest, ARegionNotInsideThePictureIsOneLineAndNoPixels)
         testsupport::LogCapture log;
         Sprite* sprite = Sprite::create("sheet.png", region);
         sprite->setPosition(180, 320);
-        EXPECT_EQ(largestDifference(drawAlone(sprite), empty), 0);
+        EXPECT_EQ(testsupport::largestColourDifference(drawAlone(sprite), empty), 0);
         const std::string lines = log.err();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
         EXPECT_NE(lines.find("[Sprite]"), std::string::npos) << lines;

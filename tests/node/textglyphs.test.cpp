@@ -418,11 +418,8 @@ TEST_F(TextGlyphsTest, LabelsDrawWhatGlyphsWithTexturesOfTheirOwnDrew)
                 scene->removeChild(lone[i], true);
             }
             ASSERT_EQ(shared.pixels.size(), reference.pixels.size());
-            int largest = 0;
-            for (size_t k = 0; k < shared.pixels.size(); ++k)
-                if (k % 4 != 3)
-                    largest = std::max(largest, std::abs(int{shared.pixels[k]} - int{reference.pixels[k]}));
-            EXPECT_LE(largest, 1) << "scene " << s << ", round " << round;
+            EXPECT_LE(testsupport::largestColourDifference(shared, reference), 1)
+                << "scene " << s << ", round " << round;
             EXPECT_GT(coloursIn(shared, 0, shared.height).lit, 1000) << "scene " << s;
         }
         scene->removeAllChildren(true);
@@ -473,11 +470,7 @@ TEST_F(TextGlyphsTest, GlyphPagesDrawTheGlyphsOfTexturesOfTheirOwn)
         }
         GlyphCache::setPagesEnabled(true);
         ASSERT_EQ(frames[0].pixels.size(), frames[1].pixels.size());
-        int largest = 0;
-        for (size_t k = 0; k < frames[0].pixels.size(); ++k)
-            if (k % 4 != 3)
-                largest = std::max(largest, std::abs(int{frames[0].pixels[k]} - int{frames[1].pixels[k]}));
-        EXPECT_LE(largest, c.tolerance);
+        EXPECT_LE(testsupport::largestColourDifference(frames[0], frames[1]), c.tolerance);
         EXPECT_GT(coloursIn(frames[0], 0, frames[0].height).lit, 500);
     }
 

@@ -53,17 +53,6 @@ int pack(const std::string& arguments, std::string* errors = nullptr)
     return status;
 }
 
-int largestDifference(const Frame& a, const Frame& b)
-{
-    if (a.pixels.size() != b.pixels.size())
-        return 256;
-    int largest = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        if (i % 4 != 3)
-            largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
-    return largest;
-}
-
 class SheetPackerTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
@@ -106,7 +95,7 @@ protected:
                     frames[fromSheet] = drawFrame();
                     scene->removeAllChildren(true);
                 }
-                largest = std::max(largest, largestDifference(frames[0], frames[1]));
+                largest = std::max(largest, testsupport::largestColourDifference(frames[0], frames[1]));
             }
         }
         return largest;

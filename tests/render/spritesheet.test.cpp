@@ -114,17 +114,6 @@ std::string arrayJson()
 }
 
 // The largest difference of any colour channel between two frames.
-int largestDifference(const Frame& a, const Frame& b)
-{
-    if (a.pixels.size() != b.pixels.size())
-        return 256;
-    int largest = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        if (i % 4 != 3)
-            largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
-    return largest;
-}
-
 long lineCount(const std::string& text)
 {
     return std::count(text.begin(), text.end(), '\n');
@@ -169,10 +158,10 @@ TEST_F(SpriteSheetTest, EveryFrameDrawsUprightAtItsUntrimmedPlaceAsItsPictureDoe
     for (const FrameSpec& spec : kFrames) {
         SCOPED_TRACE(spec.name);
         const Frame alone = drawAlone(Sprite::create(spec.name));
-        ASSERT_NE(largestDifference(alone, empty), 0);
+        ASSERT_NE(testsupport::largestColourDifference(alone, empty), 0);
         Sprite* fromSheet = Sprite::createFromSheet(sheet.get(), spec.name);
         EXPECT_EQ(Rect(Vec2(), fromSheet->getContentSize()), Rect(0, 0, spec.sourceW, spec.sourceH));
-        EXPECT_EQ(largestDifference(drawAlone(fromSheet), alone), 0);
+        EXPECT_EQ(testsupport::largestColourDifference(drawAlone(fromSheet), alone), 0);
 
         // Mirrored, the trimmed part moves to its mirrored place.
         for (int flips = 1; flips < 4; ++flips) {
@@ -184,7 +173,7 @@ TEST_F(SpriteSheetTest, EveryFrameDrawsUprightAtItsUntrimmedPlaceAsItsPictureDoe
                 sprite->setFlipY(flips & 2);
                 drawn[framed] = drawAlone(sprite);
             }
-            EXPECT_EQ(largestDifference(drawn[0], drawn[1]), 0);
+            EXPECT_EQ(testsupport::largestColourDifference(drawn[0], drawn[1]), 0);
         }
     }
 }
@@ -278,7 +267,7 @@ TEST_F(SpriteSheetTest, ASheetThatCannotBeUsedIsOneLineAndNothingDrawn)
         Animation* animation = Animation::create();
         EXPECT_FALSE(animation->addFrameFromSheet(sheet.get(), "plain.png"));
         sprite->runAction(animation);
-        EXPECT_EQ(largestDifference(drawAlone(sprite), empty), 0);
+        EXPECT_EQ(testsupport::largestColourDifference(drawAlone(sprite), empty), 0);
         const std::string lines = log.err() + log.out();
         EXPECT_EQ(lineCount(lines), 1) << lines;
         EXPECT_NE(lines.find("bad.json"), std::string::npos) << lines;
@@ -366,7 +355,9 @@ TEST_F(SpriteSheetTest, AnUnknownFrameNameIsOneLineAndNothingDrawn)
     ASSERT_TRUE(sheet->isLoaded());
     {
         testsupport::LogCapture log;
-        EXPECT_EQ(largestDifference(drawAlone(Sprite::createFromSheet(sheet.get(), "nope.png")), empty), 0);
+        EXPECT_EQ(
+            testsupport::largestColourDifference(drawAlone(Sprite::createFromSheet(sheet.get(), "nope.png")), empty),
+            0);
         EXPECT_EQ(lineCount(log.err()), 1) << log.err();
         EXPECT_NE(log.err().find("nope.png"), std::string::npos) << log.err();
     }
@@ -401,19 +392,19 @@ TEST_F(SpriteSheetTest, AnimationFramesFromASheetSwitchRegionAndTexture)
     sprite->runAction(animation);
     // A sprite steps its actions after its quad is drawn: what a step shows
     // is seen in the next frame.
-    EXPECT_EQ(largestDifference(drawFrame(), expected[3]), 0) << "before the first step";
+    EXPECT_EQ(testsupport::largestColourDifference(drawFrame(), expected[3]), 0) << "before the first step";
     const int order[] = {0, 1, 2, 4, 0};
     for (int shown : order) {
         SCOPED_TRACE(shown);
         Frame frame;
         for (int step = 0; step < 6; ++step)
             frame = drawFrame();
-        EXPECT_EQ(largestDifference(frame, expected[shown]), 0);
+        EXPECT_EQ(testsupport::largestColourDifference(frame, expected[shown]), 0);
         if (shown == 4) {
             // The pass-end check holds the last frame one delay longer.
             for (int step = 0; step < 6; ++step)
                 frame = drawFrame();
-            EXPECT_EQ(largestDifference(frame, expected[4]), 0);
+            EXPECT_EQ(testsupport::largestColourDifference(frame, expected[4]), 0);
         }
     }
 }
@@ -433,6 +424,6 @@ TEST_F(SpriteSheetTest, AFinishedAnimationGivesTheSpriteItsOwnFrameBack)
     sprite->runAction(animation);
     for (int step = 0; step < 40; ++step)
         drawFrame();
-    EXPECT_EQ(largestDifference(drawFrame(), own), 0);
+    EXPECT_EQ(testsupport::largestColourDifference(drawFrame(), own), 0);
     EXPECT_EQ(sprite->getTextureRect(), sheet->getFrame("trimmed.png")->region);
 }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 
@@ -61,6 +62,17 @@ Frame readFramebuffer()
     int height = 0;
     glfwGetFramebufferSize(glfwGetCurrentContext(), &width, &height);
     return readBack(width, height);
+}
+
+int largestColourDifference(const Frame& a, const Frame& b)
+{
+    if (a.pixels.size() != b.pixels.size())
+        return 256;
+    int largest = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (i % 4 != 3)
+            largest = std::max(largest, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+    return largest;
 }
 
 } // namespace testsupport

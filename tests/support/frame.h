@@ -20,6 +20,10 @@ struct Frame {
     unsigned int rgbaAt(int x, int y) const;
 };
 
+/// The largest difference of red, green or blue between two frames, pixel
+/// by pixel; 256 when their sizes differ.
+int largestColourDifference(const Frame& a, const Frame& b);
+
 /// Success when the pixel at (x, y) has red, green and blue each within
 /// tolerance of (r, g, b); the failure names the pixel and both colours.
 ::testing::AssertionResult colourNear(const Frame& frame, int x, int y, int r, int g, int b, int tolerance);
